@@ -1,0 +1,44 @@
+# Helpers shared by the modules' CMakeLists.
+
+# veltrane_add_gtest(NAME source... LIBS lib...): one test binary, one ctest
+# entry. GUI tests run on Qt's offscreen platform, so no display is needed.
+function(veltrane_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1"
+    TIMEOUT 600)
+endfunction()
+
+# veltrane_add_benchmark(NAME source... LIBS lib...)
+function(veltrane_add_benchmark name)
+  if(NOT VELTRANE_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+endfunction()
+
+# veltrane_add_fuzzer(NAME source... LIBS lib... CORPUS dir)
+# With VELTRANE_FUZZ (clang) a libFuzzer binary; otherwise the same entry
+# point behind a small driver that replays the seed corpus as a ctest.
+if(NOT TARGET fuzzers)
+  add_custom_target(fuzzers)
+endif()
+function(veltrane_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "CORPUS" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  add_dependencies(fuzzers ${name})
+  if(VELTRANE_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    if(ARG_CORPUS)
+      add_test(NAME ${name}_replay COMMAND ${name} ${ARG_CORPUS})
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Set-up, build and start, or set-up, build and test, on Debian 12.
+#
+#   ./setup.sh run [optimor|tunivar]   install what is missing, build, start a program
+#   ./setup.sh test                    install what is missing, build, run the whole suite
+#   ./setup.sh sanitize                the suite once more under ASan and UBSan (CI)
+#
+# A second call only rebuilds what changed.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(build-essential cmake ninja-build pkg-config
+          qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+          libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
+          clang libclang-rt-14-dev)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc)
+
+# build DIR [cmake options...]: configure once, then build incrementally.
+build() {
+  local dir=$1; shift
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$dir" -G Ninja "$@"
+  fi
+  cmake --build "$dir" -j "$jobs"
+}
+
+run_fuzzers() {
+  # A short bounded libFuzzer run of every target; a crash or a sanitizer
+  # report fails the suite.
+  local seconds=${FUZZ_SECONDS:-15}
+  if [ ! -f build-fuzz/CMakeCache.txt ]; then
+    CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DVELTRANE_FUZZ=ON -DVELTRANE_BENCH=OFF
+  fi
+  cmake --build build-fuzz -j "$jobs" --target fuzzers
+  local found=0
+  for dir in fuzz/*/; do
+    local name
+    name=$(basename "$dir")
+    local bin
+    bin=$(find build-fuzz/fuzz -type f -name "fuzz_$name" -perm -u+x | head -n 1)
+    [ -n "$bin" ] || continue
+    found=1
+    local work
+    work=$(mktemp -d)
+    cp -r "$dir/corpus/." "$work/" 2>/dev/null || true
+    echo "fuzzing $name for ${seconds}s"
+    "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=0 "$work" \
+      > "build-fuzz/fuzz_$name.log" 2>&1 || { tail -n 60 "build-fuzz/fuzz_$name.log"; rm -rf "$work"; return 1; }
+    rm -rf "$work"
+  done
+  [ $found -eq 1 ] || echo "no fuzz targets"
+}
+
+mode=${1:-run}
+install_missing
+case "$mode" in
+  run)
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    program=${2:-optimor}
+    if [ -x "build/apps/$program/$program" ]; then
+      exec "build/apps/$program/$program"
+    fi
+    # Until the window exists: the command-line tool on the worked example.
+    exec "build/apps/$program-cli/$program-cli" run
+    ;;
+  test)
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    ctest --test-dir build --output-on-failure -j "$jobs"
+    run_fuzzers
+    ;;
+  sanitize)
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DVELTRANE_SANITIZE=ON -DVELTRANE_BENCH=OFF
+    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    ;;
+  *)
+    echo "usage: $0 run [optimor|tunivar] | test | sanitize" >&2
+    exit 2
+    ;;
+esac

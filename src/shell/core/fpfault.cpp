@@ -1,0 +1,13 @@
+#include "fpfault.h"
+
+#include "errors.h"
+
+namespace veltrane {
+
+void ThrowFpFault(int flags) {
+  if (flags & FE_INVALID) throw EInvalidOp();
+  if (flags & FE_DIVBYZERO) throw EZeroDivide();
+  throw EOverflow();
+}
+
+}  // namespace veltrane

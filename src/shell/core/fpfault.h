@@ -1,0 +1,60 @@
+// Floating-point faults as exceptions, read from the FPU status flags.
+//
+// Hardware traps stay off: a computation runs with the flags cleared, and the
+// flags are inspected afterwards. Invalid operation, division by zero and
+// overflow are faults; underflow and inexact results are not.
+#pragma once
+
+#include <cfenv>
+#include <type_traits>
+
+namespace veltrane {
+
+inline constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+inline void ClearFpFaults() { std::feclearexcept(kFaultFlags); }
+
+// The fault flags raised since the last clear (a subset of kFaultFlags).
+inline int PendingFpFaults() { return std::fetestexcept(kFaultFlags); }
+
+// Throws the exception for one fault flag set in `flags`. When several are
+// set the choice is invalid, then division by zero, then overflow; callers
+// that must report the first fault in evaluation order check after every
+// operation instead.
+[[noreturn]] void ThrowFpFault(int flags);
+
+// Throws when a fault flag is pending; clears the flags either way.
+inline void CheckFpFaults() {
+  const int flags = PendingFpFaults();
+  if (flags != 0) {
+    ClearFpFaults();
+    ThrowFpFault(flags);
+  }
+}
+
+// Makes the compiler finish computing `value` here, before the flags are
+// read: a result that is only returned could otherwise be computed later,
+// or not at all.
+template <typename T>
+inline void Materialize(T& value) {
+  asm volatile("" : "+m"(value));
+}
+
+// Runs `f` with the fault flags cleared and throws the fault it raised.
+// The caller's pending flags are not kept: a fault is reported where it
+// happens, so there is nothing left to preserve.
+template <typename F>
+auto FpChecked(F&& f) -> decltype(f()) {
+  ClearFpFaults();
+  if constexpr (std::is_void_v<decltype(f())>) {
+    f();
+    CheckFpFaults();
+  } else {
+    auto result = f();
+    Materialize(result);
+    CheckFpFaults();
+    return result;
+  }
+}
+
+}  // namespace veltrane

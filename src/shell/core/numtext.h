@@ -1,0 +1,45 @@
+// Number text: the two written forms of numbers and their parsing.
+//
+// Every number the programs print or read uses "." as decimal separator,
+// whatever the user's locale.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veltrane {
+
+// Fixed form: at least one integer digit, exactly `decimals` decimals,
+// "-" for negatives, no grouping. Ties are rounded half away from zero on
+// the value's 18-digit decimal text, as a person rounds (0.125 -> "0.13").
+// A value that rounds to zero has no minus sign. Magnitudes of 1E18 and
+// above use the general form; non-finite values are INF, -INF and NAN.
+std::string FormatFixed(long double value, int decimals);
+
+// Fixed form with the decimals given as a pattern such as "0.000".
+std::string FormatPattern(long double value, std::string_view pattern);
+
+// General form: at most 15 significant digits, no trailing zeros, exponent
+// form ("1.5E-7", "2.5E15") when the decimal exponent is below -4 or at
+// least 15.
+std::string FormatGeneral(long double value);
+
+// Text to number: optional blanks around, optional sign, digits with an
+// optional fraction, optional exponent. Anything else, or a value beyond the
+// extended range, raises EConvertError
+// "'<text>' is not a valid floating point value".
+long double ParseFloat(std::string_view text);
+std::optional<long double> TryParseFloat(std::string_view text);
+
+// Text to a 32-bit integer: optional blanks around, optional sign, digits.
+// Anything else raises EConvertError "'<text>' is not a valid integer value".
+std::int32_t ParseInteger(std::string_view text);
+std::optional<std::int32_t> TryParseInteger(std::string_view text);
+
+// The conversion error's message for a text, as the parsers raise it.
+std::string NotAFloatMessage(std::string_view text);
+std::string NotAnIntegerMessage(std::string_view text);
+
+}  // namespace veltrane

@@ -1,0 +1,86 @@
+#include "dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace veltrane::ui {
+namespace {
+
+class QtDialogs final : public UserDialogs {
+ public:
+  MessageAnswer Message(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon,
+                        MessageButtons buttons) override {
+    QMessageBox box(owner);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (icon) {
+      case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+      case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+      case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+      case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    if (buttons == MessageButtons::YesNo) {
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return MessageAnswer::Ok;
+  }
+
+  std::optional<QString> SaveFileName(QWidget* owner, const FileDialogRequest& request) override {
+    QFileDialog dialog(owner, request.title, QString(), QtFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    if (!request.initialName.isEmpty()) dialog.selectFile(request.initialName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front();
+  }
+
+  std::optional<QString> OpenFileName(QWidget* owner, const FileDialogRequest& request) override {
+    QFileDialog dialog(owner, request.title, QString(), QtFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front();
+  }
+
+  void Beep(int, int) override { QApplication::beep(); }
+};
+
+QtDialogs& QtImplementation() {
+  static QtDialogs dialogs;
+  return dialogs;
+}
+
+UserDialogs* current = nullptr;
+
+}  // namespace
+
+UserDialogs& Dialogs() { return current != nullptr ? *current : QtImplementation(); }
+
+void SetDialogs(UserDialogs* dialogs) { current = dialogs; }
+
+QString QtFilter(const QString& pipeFilter) {
+  const QStringList parts = pipeFilter.split('|');
+  QStringList entries;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i];
+    const QString patterns = QString(parts[i + 1]).replace(';', ' ');
+    // QFileDialog reads the patterns from the parentheses of the description.
+    if (!description.contains('(')) description += " (" + patterns + ")";
+    entries << description;
+  }
+  return entries.join(";;");
+}
+
+void ShowErrorReport(QWidget* owner, const QString& message) {
+  Dialogs().Message(owner, QApplication::applicationName(), message, MessageIcon::Error, MessageButtons::Ok);
+}
+
+}  // namespace veltrane::ui

@@ -1,0 +1,108 @@
+#include "shell/core/numtext.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+#include "shell/core/errors.h"
+
+namespace veltrane {
+namespace {
+
+struct FixedCase {
+  long double value;
+  int decimals;
+  const char* text;
+};
+
+TEST(FormatFixed, RoundsAsAPersonDoes) {
+  const FixedCase cases[] = {
+      {0.125L, 2, "0.13"},        {0.25L, 1, "0.3"},          {-0.125L, 2, "-0.13"},
+      {0.145L, 2, "0.15"},        {2.5L, 0, "3"},             {0, 6, "0.000000"},
+      {-0.0L, 3, "0.000"},        {-0.0004L, 3, "0.000"},     {-0.0005L, 3, "-0.001"},
+      {1, 6, "1.000000"},         {0.8L, 6, "0.800000"},      {1.28L, 6, "1.280000"},
+      {9.9995L, 3, "10.000"},     {999.96L, 1, "1000.0"},     {123456789.123L, 2, "123456789.12"},
+      {68.0L / 520, 6, "0.130769"}, {1e-20L, 12, "0.000000000000"}, {5.5L, 1, "5.5"},
+      {0.7L * 145 / 1.23L / 15, 3, "5.501"}, {101.5L, 3, "101.500"},
+      {999999999999999999.0L, 1, "999999999999999999.0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << (double)c.value;
+}
+
+TEST(FormatFixed, LargeAndNonFiniteValues) {
+  EXPECT_EQ(FormatFixed(1e18L, 3), "1E18");
+  EXPECT_EQ(FormatFixed(-2.5e20L, 3), "-2.5E20");
+  EXPECT_EQ(FormatFixed(std::numeric_limits<long double>::infinity(), 2), "INF");
+  EXPECT_EQ(FormatFixed(-std::numeric_limits<long double>::infinity(), 2), "-INF");
+  EXPECT_EQ(FormatFixed(std::numeric_limits<long double>::quiet_NaN(), 2), "NAN");
+}
+
+TEST(FormatPattern, CountsTheDecimalsOfThePattern) {
+  EXPECT_EQ(FormatPattern(0.5L, "0.000000"), "0.500000");
+  EXPECT_EQ(FormatPattern(-1.25L, "0.0"), "-1.3");
+  EXPECT_EQ(FormatPattern(3.14159L, "0.000000000000"), "3.141590000000");
+}
+
+TEST(FormatGeneral, ShortestTextWithFifteenDigits) {
+  const std::pair<long double, const char*> cases[] = {
+      {0.5L, "0.5"},       {-3, "-3"},          {1e20L, "1E20"},    {1.5e-7L, "1.5E-7"},
+      {2.5e15L, "2.5E15"}, {1e-5L, "1E-5"},     {0.0001L, "0.0001"}, {0, "0"},
+      {-0.0L, "0"},        {12.25L, "12.25"},   {1.0L / 3, "0.333333333333333"},
+      {999999999999999.0L, "999999999999999"},  {1e15L, "1E15"},     {-4.5L, "-4.5"},
+      {0.909090909090909L, "0.909090909090909"}, {1.0L / 1.1L, "0.909090909090909"},
+      {2.0L / 3 * 1e-10L, "6.66666666666667E-11"}, {123456789012345678.0L, "1.23456789012346E17"},
+      {1.23L, "1.23"},     {145, "145"},        {0.01L, "0.01"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(FormatGeneral(value), text);
+  EXPECT_EQ(FormatGeneral(std::numeric_limits<long double>::infinity()), "INF");
+}
+
+TEST(ParseFloat, AcceptsDecimalTextOnly) {
+  const std::pair<const char*, long double> good[] = {
+      {"0.1", 0.1L}, {" 12.5 ", 12.5L}, {"-3", -3}, {"+2", 2}, {"1e3", 1000},
+      {"1.5E-3", 0.0015L}, {"5.", 5}, {".5", 0.5L}, {"0", 0}, {"\t7\t", 7},
+  };
+  for (const auto& [text, value] : good) EXPECT_EQ(ParseFloat(text), value) << text;
+
+  const char* bad[] = {"1,5", "", " ", "inf", "nan", "0x10", "1e", "1e+", "--1", "1 2", "e5", ".", "1e5000", "abc"};
+  for (const char* text : bad) {
+    EXPECT_FALSE(TryParseFloat(text).has_value()) << text;
+    try {
+      ParseFloat(text);
+      ADD_FAILURE() << text;
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + std::string(text) + "' is not a valid floating point value");
+    }
+  }
+}
+
+TEST(ParseFloat, IgnoresTheProcessLocale) {
+  // A locale whose decimal mark is a comma must not change what is accepted.
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale here";
+  EXPECT_EQ(ParseFloat("0.25"), 0.25L);
+  EXPECT_FALSE(TryParseFloat("0,25").has_value());
+  EXPECT_EQ(FormatGeneral(0.25L), "0.25");
+  EXPECT_EQ(FormatFixed(0.25L, 2), "0.25");
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST(ParseInteger, AcceptsSignedDecimalIn32Bits) {
+  EXPECT_EQ(ParseInteger("5"), 5);
+  EXPECT_EQ(ParseInteger(" -12 "), -12);
+  EXPECT_EQ(ParseInteger("2147483647"), 2147483647);
+  EXPECT_EQ(ParseInteger("-2147483648"), -2147483647 - 1);
+  for (const char* text : {"", "2147483648", "1.0", "abc", "0x10", "1e3", "+"}) {
+    EXPECT_FALSE(TryParseInteger(text).has_value()) << text;
+  }
+  try {
+    ParseInteger("x");
+    ADD_FAILURE();
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "'x' is not a valid integer value");
+  }
+}
+
+}  // namespace
+}  // namespace veltrane
