@@ -1,0 +1,17 @@
+// The subcommands of optimor-cli. Each returns the process exit status:
+// 0 success, 1 a failure the command reports, 2 wrong usage or bad input.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace veltrane::cli {
+
+int DiffCommand(const std::vector<std::string>& args);
+int EvalCommand(const std::vector<std::string>& args);
+int RunCommand(const std::vector<std::string>& args);
+
+// Prints the usage text to standard error and returns 2.
+int Usage();
+
+}  // namespace veltrane::cli

@@ -1,0 +1,34 @@
+// optimor-cli: the formula engine and the search methods without a window.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+
+namespace veltrane::cli {
+
+int Usage() {
+  std::fputs(
+      "usage:\n"
+      "  optimor-cli diff FORMULA VARIABLE       the simplified derivative\n"
+      "  optimor-cli eval FORMULA [V1 ... V8]    the value at x1..x8 (missing ones 0)\n"
+      "  optimor-cli run [options]               one search; prints the result log\n"
+      "run options:\n"
+      "  --formula TEXT  --variables N  --x V1,V2,...  --method 1|2|4|5|gradient|steepest|blind|simplex\n"
+      "  --step TEXT  --accuracy I  --criterion delta|epsilon  --max-iterations N  --seed N\n",
+      stderr);
+  return 2;
+}
+
+}  // namespace veltrane::cli
+
+int main(int argc, char** argv) {
+  using namespace veltrane::cli;
+  if (argc < 2) return Usage();
+  const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "diff") return DiffCommand(args);
+  if (command == "eval") return EvalCommand(args);
+  if (command == "run") return RunCommand(args);
+  return Usage();
+}

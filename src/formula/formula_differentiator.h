@@ -1,0 +1,32 @@
+// The symbolic differentiator: the partial derivative of a formula with
+// respect to one named variable, as simplified formula text.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace veltrane::formula {
+
+class TFormulaDifferentiator {
+ public:
+  TFormulaDifferentiator();  // Formula "0"
+  ~TFormulaDifferentiator();
+  TFormulaDifferentiator(const TFormulaDifferentiator&) = delete;
+  TFormulaDifferentiator& operator=(const TFormulaDifferentiator&) = delete;
+
+  // Plain storage: assigning does not parse.
+  void SetFormula(const std::string& text);
+  const std::string& Formula() const;
+
+  // The simplified derivative of Formula() by `variable` (compared exactly,
+  // case included). Raises EAppError "Error in formula." for a formula it
+  // does not accept or that overflows its 5 000-node table, "Dividion by
+  // zero." from simplification, and the floating-point faults of folding.
+  std::string Differentiate(const std::string& variable);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace veltrane::formula
