@@ -106,3 +106,23 @@ TEST(ParseInteger, AcceptsSignedDecimalIn32Bits) {
 
 }  // namespace
 }  // namespace veltrane
+
+namespace veltrane {
+namespace {
+
+// The fast path of the fixed form must agree with the 18-digit reference
+// rounding everywhere, ties and near-ties included.
+TEST(FormatFixed, FastPathAgreesWithDecimalReference) {
+  std::uint32_t state = 1;
+  auto next = [&] { return state = state * 1664525u + 1013904223u; };
+  for (int i = 0; i < 300000; ++i) {
+    const int decimals = static_cast<int>(next() % 13);
+    long double v = static_cast<long double>(next()) / static_cast<long double>(1u << (next() % 31)) - 1e4L;
+    if (i % 3 == 0) v = std::round(v * 1000) / 1000 + 0.0005L;  // a decimal tie
+    if (i % 3 == 1) v = std::nextafter(v, 0.0L);                 // just beside one
+    ASSERT_EQ(FormatFixed(v, decimals), detail::FormatFixedExact(v, decimals)) << static_cast<double>(v);
+  }
+}
+
+}  // namespace
+}  // namespace veltrane

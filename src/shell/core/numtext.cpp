@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "errors.h"
@@ -78,13 +79,9 @@ bool IsDecimalNumber(std::string_view s) {
   return i == s.size();
 }
 
-}  // namespace
-
-std::string FormatFixed(long double value, int decimals) {
-  if (!std::isfinite(value)) return NonFinite(value);
-  if (std::fabs(value) >= 1e18L) return FormatGeneral(value);
-  if (decimals < 0) decimals = 0;
-
+// The decimal text of the value rounded to 18 significant digits, then
+// rounded half away from zero at `decimals`: the reference rounding.
+std::string ExactFixed(long double value, int decimals) {
   // The integer and fraction digits, before rounding at `decimals`.
   std::string integerPart = "0";
   std::string fraction(static_cast<std::size_t>(decimals), '0');
@@ -129,10 +126,102 @@ std::string FormatFixed(long double value, int decimals) {
   return text;
 }
 
-std::string FormatPattern(long double value, std::string_view pattern) {
+// Powers of ten up to 10^18, exact in extended precision.
+constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L, 1e9L,
+                                        1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L};
+
+// The log writes several numbers per iteration, so the common case avoids
+// the decimal conversion of the C library: the value scaled by 10^decimals
+// is split into integer and fraction exactly, and rounded half away from
+// zero. Near a tie the one rounding of the scaling could differ from
+// rounding the 18-digit decimal text, so such values take the exact path.
+bool AppendFixedFast(std::string& text, long double value, int decimals) {
+  if (decimals > 18) return false;
+  const long double scaled = std::fabs(value) * kPowersOfTen[decimals];
+  if (!(scaled < 1e17L)) return false;
+  // Adding 1.5 * 2^63 leaves no fraction bits, so the sum holds the nearest
+  // integer in its low mantissa bits; reading them avoids switching the
+  // x87 rounding mode for a conversion.
+  constexpr long double kShift = 0x1.8p63L;
+  volatile long double shifted = scaled + kShift;
+  const long double nearest = shifted - kShift;
+  const long double fraction = scaled - nearest;  // in [-0.5, 0.5]
+  if (std::fabs(std::fabs(fraction) - 0.5L) <= scaled * 0x1p-58L + 0x1p-60L) return false;
+  std::uint64_t n;
+  {
+    const long double s = shifted;
+    std::memcpy(&n, &s, sizeof n);
+    n -= 0xC000000000000000ull;
+  }
+  // Digits from the right, two at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char buffer[40];
+  char* end = buffer + sizeof buffer;
+  char* p = end;
+  int produced = 0;
+  auto put = [&](char c) {
+    if (decimals > 0 && produced == decimals) *--p = '.';
+    *--p = c;
+    ++produced;
+  };
+  while (n >= 100) {
+    const unsigned pair = static_cast<unsigned>(n % 100) * 2;
+    n /= 100;
+    put(kPairs[pair + 1]);
+    put(kPairs[pair]);
+  }
+  if (n >= 10) {
+    put(kPairs[n * 2 + 1]);
+    put(kPairs[n * 2]);
+  } else {
+    put(static_cast<char>('0' + n));
+  }
+  while (produced <= decimals) put('0');  // at least one integer digit
+  bool allZero = true;
+  for (const char* q = p; q != end; ++q) allZero = allZero && (*q == '0' || *q == '.');
+  if (std::signbit(value) && !allZero) *--p = '-';
+  text.append(p, static_cast<std::size_t>(end - p));
+  return true;
+}
+
+}  // namespace
+
+void AppendFixed(std::string& text, long double value, int decimals) {
+  if (!std::isfinite(value)) {
+    text += NonFinite(value);
+  } else if (std::fabs(value) >= 1e18L) {
+    text += FormatGeneral(value);
+  } else {
+    if (decimals < 0) decimals = 0;
+    if (!AppendFixedFast(text, value, decimals)) text += ExactFixed(value, decimals);
+  }
+}
+
+std::string FormatFixed(long double value, int decimals) {
+  std::string text;
+  AppendFixed(text, value, decimals);
+  return text;
+}
+
+namespace detail {
+std::string FormatFixedExact(long double value, int decimals) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  if (std::fabs(value) >= 1e18L) return FormatGeneral(value);
+  return ExactFixed(value, decimals < 0 ? 0 : decimals);
+}
+}  // namespace detail
+
+
+int PatternDecimals(std::string_view pattern) {
   const auto point = pattern.find('.');
-  const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
-  return FormatFixed(value, decimals);
+  return point == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
+}
+
+std::string FormatPattern(long double value, std::string_view pattern) {
+  return FormatFixed(value, PatternDecimals(pattern));
 }
 
 std::string FormatGeneral(long double value) {

@@ -18,6 +18,12 @@ namespace veltrane {
 // above use the general form; non-finite values are INF, -INF and NAN.
 std::string FormatFixed(long double value, int decimals);
 
+// The fixed form appended to `text`: the cheap way to build a log line.
+void AppendFixed(std::string& text, long double value, int decimals);
+
+// Decimals of a pattern such as "0.000" (3).
+int PatternDecimals(std::string_view pattern);
+
 // Fixed form with the decimals given as a pattern such as "0.000".
 std::string FormatPattern(long double value, std::string_view pattern);
 
@@ -41,5 +47,10 @@ std::optional<std::int32_t> TryParseInteger(std::string_view text);
 // The conversion error's message for a text, as the parsers raise it.
 std::string NotAFloatMessage(std::string_view text);
 std::string NotAnIntegerMessage(std::string_view text);
+
+namespace detail {
+// The reference rounding of FormatFixed, without its fast path.
+std::string FormatFixedExact(long double value, int decimals);
+}  // namespace detail
 
 }  // namespace veltrane
