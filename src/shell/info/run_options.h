@@ -1,0 +1,82 @@
+// The menus around a run that both programs carry: the iteration limit and
+// the process priority. The handlers' effects on the program's own data
+// (the limit, the progress label, the stored priority) are the caller's.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "shell/info/process_priority.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+
+namespace veltrane::info {
+
+struct IterationLimitItem {
+  const char* objectName;
+  int tag;              // the limit, in iterations
+  const char* caption;  // also the caption of the progress bar's right label
+};
+
+inline constexpr std::array<IterationLimitItem, 9> kIterationLimitItems{{
+    {"N500", 500, "500"},
+    {"N1000", 1000, "1 000"},
+    {"N2500", 2500, "2 500"},
+    {"N5000", 5000, "5 000"},
+    {"N10000", 10000, "10 000"},
+    {"N25000", 25000, "25 000"},
+    {"N50000", 50000, "50 000"},
+    {"N100000", 100000, "100 000"},
+    {"N250000", 250000, "250 000"},
+}};
+// Every start uses it: the limit is not stored.
+inline constexpr int kInitialIterationLimit = 10000;
+
+// The nine exclusive radio items of the iteration-limit menu.
+class IterationLimitMenu : public QObject {
+  Q_OBJECT
+ public:
+  // OnMaxStepClick's own part: `chosen` receives the item's tag and caption
+  // after the item has been checked.
+  using Handler = std::function<void(int tag, const QString& caption)>;
+  IterationLimitMenu(QMenu* menu, Handler chosen);
+
+  QAction* Item(int tag) const;  // nullptr for a tag no item has
+  int CheckedTag() const;
+
+ private:
+  QActionGroup* group_;
+};
+
+struct PriorityCaptions {
+  QString high, aboveNormal, normal, belowNormal, idle;
+};
+PriorityCaptions OptimorPriorityCaptions();
+PriorityCaptions TunivarPriorityCaptions();
+
+// The exclusive radio items of the priority menu: high, normal and idle,
+// and the two hidden items between them that offer nothing.
+class PriorityMenu : public QObject {
+  Q_OBJECT
+ public:
+  // `store` writes the registry value Priority; the normal and idle items
+  // call it with their tags, the high item never does.
+  using Store = std::function<void(int tag)>;
+  PriorityMenu(QMenu* menu, const PriorityCaptions& captions, Store store);
+
+  QAction* Item(PriorityClass priority) const;
+  PriorityClass Checked() const;
+  // What choosing the item does: check it, apply the class (a refused change
+  // is silent; the check mark moves anyway), store normal and idle.
+  void Choose(PriorityClass priority);
+
+ private:
+  QActionGroup* group_;
+  Store store_;
+};
+
+}  // namespace veltrane::info
