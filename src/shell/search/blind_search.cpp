@@ -1,0 +1,109 @@
+#include <cmath>
+
+#include "shell/core/errors.h"
+#include "shell/core/fpfault.h"
+#include "shell/core/rng.h"
+#include "shell/search/log_line.h"
+#include "shell/search/zero_order.h"
+
+namespace veltrane::search {
+namespace {
+
+// A random unit direction: components 500 - r, r uniform in 0..999 (integers
+// from -499 to 500, so not uniform on the sphere), divided by their length;
+// drawn again while all are zero.
+void DrawDirection(int n, long double* unit) {
+  long double raw[kMaxCoordinates];
+  long double length = 0;
+  while (length == 0) {
+    long double sum = 0;
+    for (int i = 0; i < n; ++i) {
+      raw[i] = 500 - static_cast<int>(Random::Next(1000));
+      sum += raw[i] * raw[i];
+    }
+    length = std::sqrt(sum);
+  }
+  for (int i = 0; i < n; ++i) unit[i] = raw[i] / length;
+}
+
+}  // namespace
+
+MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
+  SearchSettings& settings = run.settings;
+  RunState& state = run.state;
+  const PointStoreView& store = run.store;
+  const int n = detail::CoordinateCount(run);
+  try {
+    ClearFpFaults();
+    // Setup.
+    // 1.
+    state.currentIteration = 0;
+    // 2.
+    store.values[0] = run.objective(store.Point(0));
+    // 3.
+    bool newDirection = true;
+    long double unitDirection[kMaxCoordinates] = {};
+    int failLimit = 10 * n;
+    state.criterionReached = false;
+    // 4. A negative limit leaves no iteration.
+    if (settings.maxIterations < 0) return MethodEnd::kBeforeIterations;
+
+    for (int k = 0;; ++k) {
+      const long double* point = store.Point(k);
+      long double* trial = store.Point(k + 1);
+      // 1.
+      state.currentIteration = k;
+      // 2.
+      run.host.AppendLine(detail::PointLine(run, k, point, &settings.step, store.values[k]));
+      // 3. (Host calls may leave floating-point flags behind.)
+      run.host.ProcessEvents();
+      DiscardStrayFpFlags();
+      // 4. In this order: the criterion of the last trial, the limit, the stop request.
+      if (state.criterionReached || k >= detail::IterationLimit(run) || state.abortRequested) {
+        return MethodEnd::kByIterationChecks;
+      }
+      // 5.
+      int failCount = 1;
+      // 6. Trials until one is better or the step has become too small.
+      bool better = false;
+      while (!better && !state.criterionReached) {
+        // 6.1 A failure draws a new direction; a success keeps it.
+        if (newDirection) DrawDirection(n, unitDirection);
+        // 6.2
+        for (int i = 0; i < n; ++i) trial[i] = point[i] + settings.step * unitDirection[i];
+        CheckFpFaults();
+        // 6.3
+        store.values[k + 1] = run.objective(trial);
+        if (store.values[k + 1] < store.values[k]) {
+          // 6.4 Success (strictly better).
+          newDirection = false;
+          better = true;
+        } else {
+          // 6.5 Failure. The counter is compared before it is increased, so
+          // the first halving comes at the failLimit-th failure and later
+          // ones after failLimit - 1 more.
+          newDirection = true;
+          if (failCount >= failLimit) {
+            settings.step /= 2;
+            // Near the end each step size gets ten times as many tries.
+            if (settings.accuracy > settings.step / 2) failLimit *= 10;
+            failCount = 1;
+          }
+          ++failCount;
+          if (settings.accuracy > settings.step) state.criterionReached = true;
+        }
+      }
+      // 7. A worse last trial is discarded; an equal one becomes the next point.
+      if (store.values[k + 1] > store.values[k]) {
+        for (int i = 0; i < n; ++i) trial[i] = point[i];
+        store.values[k + 1] = store.values[k];
+      }
+      // 8. The next iteration logs the point first, so the final one is always logged.
+    }
+  } catch (const EAppError& error) {
+    LogMethodError(run.host, run.style.errorPrefix, error);
+    return MethodEnd::kFailed;
+  }
+}
+
+}  // namespace veltrane::search

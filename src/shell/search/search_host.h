@@ -1,0 +1,48 @@
+// What a search method may reach outside its data: the result log, the
+// event loop, and the criterion choice of the gradient methods.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace veltrane::search {
+
+class SearchHost {
+ public:
+  virtual ~SearchHost() = default;
+
+  // Appends one whole line to the result log. Called once per iteration,
+  // so it should only keep the line (the window repaints on its timer).
+  virtual void AppendLine(std::string line) = 0;
+
+  // Lets pending window events run: once after each iteration line. A stop
+  // request made meanwhile sets RunState::abortRequested, which the method
+  // reads right after this call.
+  virtual void ProcessEvents() = 0;
+
+  // The gradient methods' stop criterion: true for the point change
+  // |x(k+1) - x(k)| < eps (rbEpsilon), false for the gradient norm (rbDelta).
+  // Read once per iteration; the zero-order methods never read it.
+  virtual bool PointChangeCriterion() { return false; }
+};
+
+// A host that keeps the log in memory: tests, benchmarks, the command line.
+class BufferHost : public SearchHost {
+ public:
+  std::vector<std::string> lines;
+  bool pointChange = false;
+  // Runs inside every ProcessEvents call, as a user's action would; a test
+  // sets the stop request from here.
+  std::function<void(BufferHost&)> onProcessEvents;
+  int eventPasses = 0;
+
+  void AppendLine(std::string line) override { lines.push_back(std::move(line)); }
+  void ProcessEvents() override {
+    ++eventPasses;
+    if (onProcessEvents) onProcessEvents(*this);
+  }
+  bool PointChangeCriterion() override { return pointChange; }
+};
+
+}  // namespace veltrane::search

@@ -1,0 +1,193 @@
+#include <cmath>
+
+#include "shell/core/errors.h"
+#include "shell/core/fpfault.h"
+#include "shell/search/log_line.h"
+#include "shell/search/zero_order.h"
+
+namespace veltrane::search {
+namespace {
+
+using Vertex = long double[kMaxCoordinates];
+
+void CopyPoint(long double* to, const long double* from, int n) {
+  for (int j = 0; j < n; ++j) to[j] = from[j];
+}
+
+// The simplex of one run: n + 1 vertices, zero beyond coordinate n.
+struct Simplex {
+  int n = 0;
+  Vertex vertices[kMaxCoordinates + 1] = {};
+  long double values[kMaxCoordinates + 1] = {};  // recorded per vertex, not refreshed by a reduction
+  int worst = 0;  // both keep their value from one selection to the next,
+  int best = 0;   // so among equal values the index chosen earlier stays
+
+  // Steps 2 and 3 of an iteration: the worst, the best, then the largest
+  // value strictly below the worst (the best when there is none).
+  int Select() {
+    for (int i = 0; i <= n; ++i) {
+      if (values[i] > values[worst]) {
+        worst = i;
+      } else if (values[i] < values[best]) {
+        best = i;
+      }
+    }
+    int secondWorst = best;
+    for (int i = 0; i <= n; ++i) {
+      if (values[i] > values[secondWorst] && values[i] < values[worst]) secondWorst = i;
+    }
+    return secondWorst;
+  }
+
+  // Vertex `reflected` mirrored through the centre of the others.
+  void Reflect(int reflected, long double* trial) const {
+    for (int j = 0; j < n; ++j) {
+      long double centroid = 0;
+      for (int i = 0; i <= n; ++i) {
+        if (i != reflected) centroid += vertices[i][j] / n;
+      }
+      trial[j] = 2 * centroid - vertices[reflected][j];
+    }
+    CheckFpFaults();
+  }
+
+  // Every vertex but the best halfway to the best; the values stay.
+  void Reduce() {
+    for (int i = 0; i <= n; ++i) {
+      if (i == best) continue;
+      for (int j = 0; j < n; ++j) vertices[i][j] = (vertices[best][j] + vertices[i][j]) / 2;
+    }
+    Materialize(vertices);
+    CheckFpFaults();
+  }
+
+  // Squared length of the edge between vertices 0 and 1.
+  long double EdgeSquared() const {
+    long double sum = 0;
+    for (int j = 0; j < n; ++j) {
+      const long double d = vertices[0][j] - vertices[1][j];
+      sum += d * d;
+    }
+    Materialize(sum);
+    CheckFpFaults();
+    return sum;
+  }
+};
+
+}  // namespace
+
+MethodEnd RunSimplex(const ZeroOrderRun& run) {
+  const SearchSettings& settings = run.settings;
+  RunState& state = run.state;
+  const PointStoreView& store = run.store;
+  Simplex simplex;
+  const int n = simplex.n = detail::CoordinateCount(run);
+  try {
+    ClearFpFaults();
+    // Initial simplex.
+    // 1. (The vertices start zeroed.)
+    state.currentIteration = 0;
+    // 2. Offsets of a regular simplex of edge h.
+    const long double h = settings.step;
+    long double p = (std::sqrt(n + 1.0L) - 1 + n) * h / (n * std::sqrt(2.0L));
+    long double q = (std::sqrt(n + 1.0L) - 1) * h / (n * std::sqrt(2.0L));
+    Materialize(p);
+    Materialize(q);
+    CheckFpFaults();
+    // 3.
+    CopyPoint(simplex.vertices[0], store.Point(0), n);
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 0; j < n; ++j) simplex.vertices[i][j] = simplex.vertices[0][j] + (j == i - 1 ? p : q);
+    }
+    Materialize(simplex.vertices);
+    CheckFpFaults();
+    // Host calls may leave floating-point flags behind; each is followed by a discard.
+    const auto log = [&run](std::string line) {
+      run.host.AppendLine(std::move(line));
+      DiscardStrayFpFlags();
+    };
+    // 4.
+    if (run.style.logInitialSimplex) log("Точки начального симплекса:");
+    // 5.
+    simplex.worst = 0;
+    simplex.best = 0;
+    // 6.
+    for (int i = 0; i <= n; ++i) {
+      simplex.values[i] = run.objective(simplex.vertices[i]);
+      if (run.style.logInitialSimplex) {
+        log(LogLine(settings.numberFormat)
+                .Text("S[")
+                .Integer(i)
+                .Text("]=(")
+                .Numbers(simplex.vertices[i], n)
+                .Text(");   F=")
+                .Number(simplex.values[i])
+                .Take());
+      }
+    }
+    // 7.
+    if (run.style.logInitialSimplex) {
+      log(std::string());
+      log("Последующие точки:");
+    }
+    // 8.
+    store.values[0] = simplex.values[0];
+    state.criterionReached = false;
+
+    const int limit = detail::IterationLimit(run);
+    for (int k = 1; k <= limit; ++k) {
+      long double* trial = store.Point(k);
+      // 1.
+      state.currentIteration = k;
+      // 2.-9. Selections until a reflection is taken or the simplex has become
+      // small enough; a reduction that leaves it larger selects again.
+      for (;;) {
+        // 2., 3.
+        const int secondWorst = simplex.Select();
+        // 4.
+        bool secondTry = false;
+        // 5.-7. The worst vertex, then the second worst, through the centre of the others.
+        bool accepted = false;
+        for (;;) {
+          // 5.
+          simplex.Reflect(simplex.worst, trial);
+          store.values[k] = run.objective(trial);
+          // 6. Strictly better than the reflected vertex: it takes the trial.
+          if (store.values[k] < simplex.values[simplex.worst]) {
+            simplex.values[simplex.worst] = store.values[k];
+            CopyPoint(simplex.vertices[simplex.worst], trial, n);
+            accepted = true;
+            break;
+          }
+          // 7.
+          simplex.worst = secondWorst;
+          if (secondTry) break;
+          secondTry = true;
+        }
+        if (accepted) break;
+        // 8. Both failed.
+        simplex.Reduce();
+        // 9. The stop test comes only after a reduction.
+        if (simplex.EdgeSquared() >= settings.accuracy * settings.accuracy) continue;
+        if (simplex.values[simplex.best] < store.values[k]) {
+          store.values[k] = simplex.values[simplex.best];
+          CopyPoint(trial, simplex.vertices[simplex.best], n);
+        }
+        state.criterionReached = true;
+        break;
+      }
+      // 10.
+      log(detail::PointLine(run, k, trial, nullptr, store.values[k]));
+      // 11.
+      run.host.ProcessEvents();
+      DiscardStrayFpFlags();
+      if (state.abortRequested || state.criterionReached) return MethodEnd::kByIterationChecks;
+    }
+    return limit >= 1 ? MethodEnd::kByIterationChecks : MethodEnd::kBeforeIterations;
+  } catch (const EAppError& error) {
+    LogMethodError(run.host, run.style.errorPrefix, error);
+    return MethodEnd::kFailed;
+  }
+}
+
+}  // namespace veltrane::search
