@@ -1,9 +1,63 @@
-// Placeholder until the command is built.
+// diff and eval: the formula engine on the command line.
 #include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "commands.h"
+#include "formula/formula_differentiator.h"
+#include "formula/formula_evaluator.h"
+#include "shell/core/numtext.h"
 
 namespace veltrane::cli {
-int DiffCommand(const std::vector<std::string>&) { std::fputs("diff: not built yet\n", stderr); return 2; }
-int EvalCommand(const std::vector<std::string>&) { std::fputs("eval: not built yet\n", stderr); return 2; }
+namespace {
+
+constexpr int kVariableCount = 8;
+
+int Fail(const char* message) {
+  std::fprintf(stderr, "%s\n", message);
+  return 1;
+}
+
+}  // namespace
+
+int DiffCommand(const std::vector<std::string>& args) {
+  if (args.size() != 2) return Usage();
+  try {
+    formula::TFormulaDifferentiator differentiator;
+    differentiator.SetFormula(args[0]);
+    const std::string derivative = differentiator.Differentiate(args[1]);
+    std::printf("%s\n", derivative.c_str());
+    return 0;
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+}
+
+int EvalCommand(const std::vector<std::string>& args) {
+  if (args.empty() || args.size() > 1 + kVariableCount) return Usage();
+  long double values[kVariableCount] = {};
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::optional<long double> value = TryParseFloat(args[i]);
+    if (!value) {
+      std::fprintf(stderr, "%s\n", NotAFloatMessage(args[i]).c_str());
+      return 2;
+    }
+    values[i - 1] = *value;
+  }
+  try {
+    formula::TFormulaEvaluator evaluator;
+    std::vector<std::string> names;
+    for (int i = 1; i <= kVariableCount; ++i) names.push_back("x" + std::to_string(i));
+    evaluator.SetVariables(names);
+    evaluator.SetFormula(args[0]);
+    if (!evaluator.IsValid()) return Fail("Ошибка в формуле!");
+    std::printf("%s\n", FormatGeneral(evaluator.Evaluate(values, kVariableCount - 1)).c_str());
+    return 0;
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+}
+
 }  // namespace veltrane::cli
