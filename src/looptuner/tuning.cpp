@@ -1,0 +1,83 @@
+#include "looptuner/tuning.h"
+
+#include "shell/core/fpfault.h"
+#include "shell/core/numtext.h"
+
+namespace veltrane::looptuner {
+namespace {
+
+// A field's number as the task stores it: a value beyond the double range
+// overflows when it is stored.
+double FieldNumber(const std::string& text) {
+  const long double value = ParseFloat(text);
+  return FpChecked([&] { return static_cast<double>(value); });
+}
+
+std::int16_t FieldExponent(const std::string& text) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(ParseInteger(text)));
+}
+
+}  // namespace
+
+void ReadTask(const TaskTexts& texts, TuningTask& task) {
+  task.Kobj = FieldNumber(texts.Kobj);
+  task.Tobj = FieldNumber(texts.Tobj);
+  task.Delay = FieldNumber(texts.Delay);
+  task.Alfa = FieldExponent(texts.Alfa);
+  task.Kp = FieldNumber(texts.Kp);
+  task.Tp = FieldNumber(texts.Tp);
+  task.dT = FieldNumber(texts.dT);
+  task.StopTime = FieldNumber(texts.StopTime);
+  task.Z = texts.setpointChannel ? 1 : 0;
+  task.V = texts.setpointChannel ? 0 : 1;
+}
+
+SearchSettings TunivarSearchSettings() {
+  SearchSettings settings;
+  settings.variableCount = 0;
+  settings.step = 1.0L;
+  settings.accuracy = 0.001L;
+  settings.numberFormat = std::string(kAccuracyFormats[kDefaultAccuracyItem]);
+  settings.maxIterations = 10000;
+  return settings;
+}
+
+void SetAccuracy(int item, SearchSettings& settings) {
+  if (item < 0 || item >= static_cast<int>(kAccuracyFormats.size())) item = kDefaultAccuracyItem;
+  long double power = 1;
+  for (int i = 0; i <= item; ++i) power *= 10;
+  settings.accuracy = 1 / power;
+  settings.numberFormat = std::string(kAccuracyFormats[item]);
+}
+
+void SetStep(std::string_view text, SearchSettings& settings) { settings.step = ParseFloat(text); }
+
+TrajectoryStore::TrajectoryStore() : points_(2 * kEntries, 0.0L), values_(kEntries, 0.0L) {}
+
+void TrajectoryStore::SetPoint(int k, long double Kp, long double Tp) {
+  points_[2 * k] = Kp;
+  points_[2 * k + 1] = Tp;
+}
+
+search::PointStoreView TrajectoryStore::View() { return {points_.data(), 2, values_.data()}; }
+
+TrajectoryStore& ProcessTrajectory() {
+  static TrajectoryStore store;
+  return store;
+}
+
+ControllerSetting EngineeringSetting(double Kobj, double Tobj, double Delay) {
+  return FpChecked([&] {
+    // The division by Kobj comes first, then by Delay.
+    const long double gain = 0.7L * Tobj / Kobj / Delay;
+    const long double integral = 0.7L * Tobj;
+    return ControllerSetting{static_cast<double>(gain), static_cast<double>(integral)};
+  });
+}
+
+SettingTexts SuggestSettingTexts(const TuningTask& task, const SearchSettings& settings) {
+  const ControllerSetting setting = EngineeringSetting(task.Kobj, task.Tobj, task.Delay);
+  return {FormatPattern(setting.Kp, settings.numberFormat), FormatPattern(setting.Tp, settings.numberFormat)};
+}
+
+}  // namespace veltrane::looptuner

@@ -1,0 +1,117 @@
+// Tunivar's run data without its window: the task record, the search
+// settings with Tunivar's initial values and accuracy list, the trajectory
+// store of (Kp, Tp) settings, reading the task from the input texts, and the
+// engineering rule for a starting setting.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/search/run_data.h"
+#include "shell/search/zero_order.h"
+
+namespace veltrane::looptuner {
+
+using search::RunState;
+using search::SearchSettings;
+
+// The task and the last result. Numbers are double, as the loop takes them.
+struct TuningTask {
+  double Kobj = 0;   // plant gain
+  double Tobj = 0;   // plant time constant
+  double Delay = 0;  // plant pure delay
+  double Kp = 0;     // controller gain the search starts from
+  double Tp = 0;     // controller integral time the search starts from
+  double KpOpt = 0;  // gain found by the last search that ended without error
+  double TpOpt = 0;  // integral time found by that search
+  double dT = 0;     // simulation period
+  double StopTime = 0;  // simulated time span
+  std::int16_t Alfa = 0;  // exponent of the time weight
+  double Z = 0;      // setpoint step: 1 on the setpoint channel, else 0
+  double V = 0;      // disturbance step: 1 on the disturbance channel, else 0
+};
+
+// The input page's texts, as typed; the defaults are its design-time texts.
+struct TaskTexts {
+  std::string Kobj = "1.23";
+  std::string Tobj = "145";
+  std::string Delay = "15";
+  std::string Kp = "5.5";
+  std::string Tp = "100";
+  std::string Alfa = "3";
+  std::string dT = "0.5";
+  std::string StopTime = "300";
+  bool setpointChannel = true;  // "Завдання-вихід"; false: "Збурення-вихід"
+};
+
+// Converts the texts into the task in the input page's order (Kobj, Tobj,
+// Delay, Alfa, Kp, Tp, dT, StopTime, then the channel). A text that is not a
+// number raises EConvertError, one beyond the double range EOverflow; the
+// fields read before it keep their new values. Alfa keeps the low 16 bits
+// of its integer.
+void ReadTask(const TaskTexts& texts, TuningTask& task);
+
+// The accuracy list: item i is 10^-(i+1), shown with i+1 decimals.
+inline constexpr std::array<std::string_view, 8> kAccuracyFormats = {
+    "0.0", "0.00", "0.000", "0.0000", "0.00000", "0.000000", "0.0000000", "0.00000000"};
+inline constexpr std::array<std::string_view, 8> kAccuracyItems = {
+    "1.0E-1", "1.0E-2", "1.0E-3", "1.0E-4", "1.0E-5", "1.0E-6", "1.0E-7", "1.0E-8"};
+inline constexpr int kDefaultAccuracyItem = 2;
+
+// Tunivar's initial settings: step 1.0, accuracy 0.001 shown as "0.000",
+// iteration limit 10 000, variableCount 0 until a run sets it to 2.
+SearchSettings TunivarSearchSettings();
+
+// Applies accuracy item i; an item outside the list is taken as item 2.
+void SetAccuracy(int item, SearchSettings& settings);
+// The step typed in the step field; EConvertError for any other text.
+void SetStep(std::string_view text, SearchSettings& settings);
+
+// The run history: points[k] is the setting (Kp, Tp) after iteration k,
+// values[k] its criterion. Zero when made and never cleared; a run
+// overwrites it from entry 0.
+class TrajectoryStore {
+ public:
+  static constexpr int kEntries = search::kStoreEntries;
+
+  TrajectoryStore();
+
+  long double Kp(int k) const { return points_[2 * k]; }
+  long double Tp(int k) const { return points_[2 * k + 1]; }
+  long double Value(int k) const { return values_[k]; }
+  // Kp and Tp of entry k, in this order.
+  const long double* Point(int k) const { return &points_[2 * k]; }
+  void SetPoint(int k, long double Kp, long double Tp);
+
+  // The entries as the shared search methods see them.
+  search::PointStoreView View();
+
+ private:
+  std::vector<long double> points_;  // Kp, Tp of each entry
+  std::vector<long double> values_;
+};
+
+// The one store of the process, made on first use.
+TrajectoryStore& ProcessTrajectory();
+
+// The engineering rule: Kp = 0.7 Tobj / Kobj / Delay, Tp = 0.7 Tobj,
+// computed in extended and stored as double. Kobj or Delay 0 raise
+// EZeroDivide (EInvalidOp when Tobj is 0 too).
+struct ControllerSetting {
+  double Kp = 0;
+  double Tp = 0;
+};
+ControllerSetting EngineeringSetting(double Kobj, double Tobj, double Delay);
+
+// The two texts the rule writes into the Kp and Tp fields, with the run's
+// number format.
+struct SettingTexts {
+  std::string Kp;
+  std::string Tp;
+};
+SettingTexts SuggestSettingTexts(const TuningTask& task, const SearchSettings& settings);
+
+}  // namespace veltrane::looptuner
