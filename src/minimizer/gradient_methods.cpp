@@ -1,0 +1,166 @@
+// The two gradient methods. Both differentiate the objective symbolically
+// once per run and evaluate one derivative evaluator per variable at every
+// iteration.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "minimizer/methods.h"
+#include "shell/core/errors.h"
+#include "shell/core/fpfault.h"
+#include "shell/core/numtext.h"
+#include "shell/search/log_line.h"
+
+namespace veltrane::minimizer {
+namespace {
+
+using formula::TFormulaEvaluator;
+using search::DiscardStrayFpFlags;
+using search::LogLine;
+
+constexpr std::string_view kErrorPrefix = "ОШИБКА! ";
+
+// Owned for one run and freed whatever the outcome; only those created are.
+using DerivativeEvaluators = std::vector<std::unique_ptr<TFormulaEvaluator>>;
+
+// Preparation steps 2 and 3: dF/dx1 .. dF/dxn, each in its own evaluator
+// over the objective's variables.
+void PrepareDerivatives(RunContext& context, int n, DerivativeEvaluators& derivatives) {
+  context.differentiator.SetFormula(context.function.Formula());
+  for (int j = 1; j <= n; ++j) {
+    auto& evaluator = derivatives.emplace_back(std::make_unique<TFormulaEvaluator>());
+    evaluator->SetVariables(context.function.Variables());
+    evaluator->SetFormula(context.differentiator.Differentiate("x" + std::to_string(j)));
+  }
+}
+
+void EvaluateGradient(const DerivativeEvaluators& derivatives, const PointVector& point, PointVector& gradient) {
+  for (std::size_t j = 0; j < derivatives.size(); ++j) gradient[j] = derivatives[j]->Evaluate(point.data(), 7);
+}
+
+// "k=..:     X=(x1, .., xn);   grad=(g1, .., gn)", the start of both methods' lines.
+LogLine GradientLine(const RunContext& context, int k, int n) {
+  LogLine line(context.settings.numberFormat);
+  line.IterationPrefix(k, "X=(")
+      .Numbers(context.store.points[k].data(), n)
+      .Text(");   grad=(")
+      .Numbers(context.store.gradients[k].data(), n);
+  return line;
+}
+
+// The move and the stop test: points[k+1] := points[k] - step * gradients[k],
+// and the criterion holds when S < eps^2 (strictly), S being the squared
+// point change (rbEpsilon) or the squared gradient norm (rbDelta).
+void StepAgainstGradient(RunContext& context, int k, int n) {
+  const bool pointChange = context.host.PointChangeCriterion();
+  DiscardStrayFpFlags();
+  const PointVector& point = context.store.points[k];
+  const PointVector& gradient = context.store.gradients[k];
+  PointVector& next = context.store.points[k + 1];
+  const long double step = context.settings.step;
+  long double sum = 0;
+  for (int j = 0; j < n; ++j) {
+    next[j] = point[j] - step * gradient[j];
+    const long double term = pointChange ? next[j] - point[j] : gradient[j];
+    sum += term * term;
+  }
+  Materialize(sum);
+  CheckFpFaults();
+  if (sum < context.settings.accuracy * context.settings.accuracy) context.state.criterionReached = true;
+}
+
+// After the line of iteration k: events, then the limit and the stop request.
+bool EndsAfterLine(RunContext& context, int k) {
+  context.host.ProcessEvents();
+  DiscardStrayFpFlags();
+  return k >= search::IterationLimit(context.settings, TrajectoryStore::kEntries) || context.state.abortRequested;
+}
+
+}  // namespace
+
+MethodEnd RunSimplestGradient(RunContext& context) {
+  RunState& state = context.state;
+  TrajectoryStore& store = context.store;
+  const int n = std::clamp(context.settings.variableCount, 1, 8);
+  DerivativeEvaluators derivatives;
+  try {
+    ClearFpFaults();
+    // Preparation. 1.
+    state.currentIteration = 0;
+    // 2., 3.
+    PrepareDerivatives(context, n, derivatives);
+    for (int k = 0;; ++k) {
+      // 1. The criterion was met by the move of the previous iteration.
+      if (state.criterionReached) break;
+      // 2.
+      state.currentIteration = k;
+      // 3.
+      EvaluateGradient(derivatives, store.points[k], store.gradients[k]);
+      // 4. The objective's value is computed for the line only.
+      LogLine line = GradientLine(context, k, n);
+      line.Text(");   F=").Number(context.function.Evaluate(store.points[k].data(), 7));
+      context.host.AppendLine(line.Take());
+      // 5., 6.
+      if (EndsAfterLine(context, k)) break;
+      // 7., 8.
+      StepAgainstGradient(context, k, n);
+    }
+    return MethodEnd::kByIterationChecks;
+  } catch (const EAppError& error) {
+    search::LogMethodError(context.host, kErrorPrefix, error);
+    return MethodEnd::kFailed;
+  }
+}
+
+MethodEnd RunSteepestDescent(RunContext& context) {
+  RunState& state = context.state;
+  SearchSettings& settings = context.settings;
+  TrajectoryStore& store = context.store;
+  const int n = std::clamp(settings.variableCount, 1, 8);
+  DerivativeEvaluators derivatives;
+  try {
+    ClearFpFaults();
+    // Preparation: as the simplest gradient method, then no step yet.
+    state.currentIteration = 0;
+    PrepareDerivatives(context, n, derivatives);
+    settings.step = 0;
+    // x1..x8 of the objective become ((x)-s*(g)); those beyond n stay empty.
+    std::array<std::string, 8> substitutions;
+    for (int k = 0;; ++k) {
+      // 1.
+      if (state.criterionReached) break;
+      // 2.
+      state.currentIteration = k;
+      // 3.
+      EvaluateGradient(derivatives, store.points[k], store.gradients[k]);
+      // 4. "h" is the step that produced this point: 0 on line 0.
+      LogLine line = GradientLine(context, k, n);
+      line.Text(");   h=").Number(settings.step);
+      line.Text(";   F=").Number(context.function.Evaluate(store.points[k].data(), 7));
+      context.host.AppendLine(line.Take());
+      // 5., 6.
+      if (EndsAfterLine(context, k)) break;
+      // 7. The gradient once more, and the line x - s g as text, with the
+      // numbers in the general form (15 significant digits).
+      EvaluateGradient(derivatives, store.points[k], store.gradients[k]);
+      for (int j = 0; j < n; ++j) {
+        substitutions[j] = "(" + FormatGeneral(store.points[k][j]) + ")-s*(" + FormatGeneral(store.gradients[k][j]) + ")";
+      }
+      // 8., 9. phi(s) = F(x - s g) as text, and its derivative into ceFunction2.
+      context.differentiator.SetFormula(SubstituteVariables(context.function.Formula(), substitutions));
+      context.function2.SetFormula(context.differentiator.Differentiate("s"));
+      // 10.
+      const formula::TFormulaEvaluator& phiPrime = context.function2;
+      settings.step = LineSearch([&phiPrime](long double s) { return phiPrime.Evaluate(&s, 0); },
+                                 settings.accuracy, settings.accuracy, 1.0L);
+      // 11., 12.
+      StepAgainstGradient(context, k, n);
+    }
+    return MethodEnd::kByIterationChecks;
+  } catch (const EAppError& error) {
+    search::LogMethodError(context.host, kErrorPrefix, error);
+    return MethodEnd::kFailed;
+  }
+}
+
+}  // namespace veltrane::minimizer
