@@ -1,0 +1,524 @@
+#include "log_view.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimerEvent>
+#include <climits>
+#include <cmath>
+#include <memory>
+
+#include "utf8_columns.h"
+
+namespace veltrane::ui {
+namespace {
+
+constexpr int kLeftMargin = 3;  // pixels between the frame and column 0
+constexpr int kTopMargin = 1;
+constexpr int kAutoScrollMs = 50;
+constexpr std::size_t kEnd = static_cast<std::size_t>(-1);
+
+int ClampToInt(std::size_t value) { return value > INT_MAX ? INT_MAX : static_cast<int>(value); }
+
+bool IsWordCharacter(char32_t c) { return c == U'_' || QChar::isLetterOrNumber(c); }
+
+}  // namespace
+
+LogView::LogView(QWidget* parent)
+    : QAbstractScrollArea(parent), copyText_(QStringLiteral("Копировать")),
+      selectAllText_(QStringLiteral("Выделить все")) {
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  // Pairs must not move glyphs off their cells.
+  fixed.setKerning(false);
+  setFont(fixed);
+  setFocusPolicy(Qt::StrongFocus);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  viewport()->setCursor(Qt::IBeamCursor);
+  // paintEvent fills every pixel itself.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  UpdateMetrics();
+  SyncScrollBars();
+}
+
+LogView::~LogView() = default;
+
+// --- Content -----------------------------------------------------------------
+
+void LogView::AppendLine(std::string_view line) {
+  for (std::size_t lineBreak; (lineBreak = line.find('\n')) != std::string_view::npos;) {
+    AppendOne(line.substr(0, lineBreak));
+    line.remove_prefix(lineBreak + 1);
+  }
+  AppendOne(line);
+  MarkStale();
+}
+
+void LogView::AppendOne(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::size_t columns = utf8::CountColumns(line);
+  if (columns == utf8::kMalformed) {
+    const std::string clean = utf8::Sanitized(line);
+    columns = utf8::CountColumns(clean);
+    text_ += clean;
+  } else {
+    text_ += line;
+  }
+  text_ += '\n';
+  lineStarts_.push_back(text_.size());
+  maxColumns_ = std::max(maxColumns_, columns);
+}
+
+void LogView::Clear() {
+  // The capacity stays: the next run fills about as much again.
+  text_.clear();
+  lineStarts_.assign(1, 0);
+  maxColumns_ = 0;
+  shownLines_ = 0;
+  anchor_ = cursor_ = TextPosition{};
+  MarkStale();
+}
+
+std::string_view LogView::Line(std::size_t index) const {
+  const std::size_t begin = lineStarts_[index];
+  return std::string_view(text_).substr(begin, lineStarts_[index + 1] - begin - 1);
+}
+
+std::string LogView::TextUtf8() const { return text_.empty() ? std::string() : text_.substr(0, text_.size() - 1); }
+
+QString LogView::Text() const {
+  return text_.empty() ? QString() : QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size() - 1));
+}
+
+// --- Update batch and refresh --------------------------------------------------
+
+void LogView::BeginUpdate() { ++batchDepth_; }
+
+void LogView::EndUpdate() {
+  if (batchDepth_ == 0) return;
+  if (--batchDepth_ == 0 && (stale_ || scrollToEndPending_)) Refresh();
+}
+
+void LogView::MarkStale() {
+  stale_ = true;
+  if (batchDepth_ > 0 || refreshQueued_) return;
+  // Lines appended outside a batch come in bursts too: one refresh per pass
+  // of the event loop serves them all.
+  refreshQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        refreshQueued_ = false;
+        if (batchDepth_ == 0 && stale_) Refresh();
+      },
+      Qt::QueuedConnection);
+}
+
+void LogView::Refresh() {
+  stale_ = false;
+  shownLines_ = LineCount();
+  SyncScrollBars();
+  if (scrollToEndPending_) {
+    scrollToEndPending_ = false;
+    if (shownLines_ > 0) EnsureVisible({shownLines_ - 1, ColumnsOf(shownLines_ - 1)});
+  }
+  viewport()->update();
+}
+
+void LogView::ScrollToEnd() {
+  scrollToEndPending_ = true;
+  if (batchDepth_ == 0) Refresh();
+}
+
+int LogView::FullRows() const { return std::max(1, (viewport()->height() - kTopMargin) / lineHeight_); }
+
+void LogView::SyncScrollBars() {
+  const int rows = FullRows();
+  QScrollBar* vertical = verticalScrollBar();
+  vertical->setRange(0, shownLines_ > static_cast<std::size_t>(rows) ? ClampToInt(shownLines_ - rows) : 0);
+  vertical->setPageStep(rows);
+  vertical->setSingleStep(1);
+
+  // One spare cell keeps the selection end of the widest line in view.
+  const qreal contentWidth = (static_cast<qreal>(maxColumns_) + 1) * charWidth_ + 2 * kLeftMargin;
+  const int viewWidth = viewport()->width();
+  QScrollBar* horizontal = horizontalScrollBar();
+  horizontal->setRange(0, std::max(0, static_cast<int>(std::min<qreal>(std::ceil(contentWidth) - viewWidth, INT_MAX))));
+  horizontal->setPageStep(std::max(1, viewWidth));
+  horizontal->setSingleStep(std::max(1, static_cast<int>(std::lround(charWidth_))));
+}
+
+void LogView::EnsureVisible(TextPosition position) {
+  QScrollBar* vertical = verticalScrollBar();
+  const int rows = FullRows();
+  const int line = ClampToInt(position.line);
+  if (line < vertical->value()) {
+    vertical->setValue(line);
+  } else if (line >= vertical->value() + rows) {
+    vertical->setValue(line - rows + 1);
+  }
+  QScrollBar* horizontal = horizontalScrollBar();
+  const qreal x = static_cast<qreal>(position.column) * charWidth_;  // relative to column 0
+  const int viewWidth = viewport()->width();
+  if (x + kLeftMargin < horizontal->value()) {
+    horizontal->setValue(static_cast<int>(std::floor(x)));
+  } else if (x + kLeftMargin + charWidth_ > horizontal->value() + viewWidth) {
+    horizontal->setValue(static_cast<int>(std::ceil(x + kLeftMargin + charWidth_ - viewWidth)));
+  }
+}
+
+void LogView::UpdateMetrics() {
+  const QFontMetricsF metrics(font());
+  const QFontMetrics whole(font());
+  // The average over many cells absorbs the rounding of single advances.
+  charWidth_ = metrics.horizontalAdvance(QString(64, QLatin1Char('0'))) / 64;
+  if (!(charWidth_ > 0)) charWidth_ = 1;
+  lineHeight_ = std::max(1, whole.lineSpacing());
+  ascent_ = whole.ascent();
+  uniformCache_.clear();
+  asciiUniform_ = true;
+  for (char c = 0x20; c < 0x7F; ++c) {
+    if (std::abs(metrics.horizontalAdvance(QLatin1Char(c)) - charWidth_) > 0.01) asciiUniform_ = false;
+  }
+}
+
+// --- Selection -----------------------------------------------------------------
+
+std::size_t LogView::ColumnsOf(std::size_t line) const { return utf8::CountColumns(Line(line)); }
+
+TextPosition LogView::Clamped(TextPosition position) const {
+  if (LineCount() == 0) return {};
+  if (position.line >= LineCount()) return {LineCount() - 1, ColumnsOf(LineCount() - 1)};
+  return {position.line, std::min(position.column, ColumnsOf(position.line))};
+}
+
+void LogView::Select(TextPosition anchor, TextPosition cursor) {
+  anchor_ = Clamped(anchor);
+  cursor_ = Clamped(cursor);
+  viewport()->update();
+}
+
+void LogView::SelectAll() { Select({0, 0}, {kEnd, kEnd}); }
+
+void LogView::ClearSelection() { Select(cursor_, cursor_); }
+
+std::string LogView::SelectedTextUtf8() const {
+  if (!HasSelection()) return {};
+  const TextPosition start = SelectionStart();
+  const TextPosition end = SelectionEnd();
+  // Lines lie joined by "\n" in the buffer, so the selection is one span.
+  const std::size_t from = lineStarts_[start.line] + utf8::ByteOffset(Line(start.line), start.column);
+  const std::size_t to = lineStarts_[end.line] + utf8::ByteOffset(Line(end.line), end.column);
+  return text_.substr(from, to - from);
+}
+
+void LogView::Copy() const {
+  if (HasSelection()) QGuiApplication::clipboard()->setText(SelectedText());
+}
+
+void LogView::PublishSelection() const {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (HasSelection() && clipboard->supportsSelection()) clipboard->setText(SelectedText(), QClipboard::Selection);
+}
+
+void LogView::MoveCursorTo(TextPosition cursor) {
+  if (cursor == cursor_) return;
+  cursor_ = cursor;
+  viewport()->update();
+}
+
+void LogView::SelectWordAt(TextPosition position) {
+  if (shownLines_ == 0) return;
+  const std::u32string characters = QString::fromUtf8(Line(position.line)).toStdU32String();
+  std::size_t begin = std::min(position.column, characters.size());
+  std::size_t end = begin;
+  if (begin < characters.size() && IsWordCharacter(characters[begin])) {
+    while (begin > 0 && IsWordCharacter(characters[begin - 1])) --begin;
+    while (end < characters.size() && IsWordCharacter(characters[end])) ++end;
+  } else if (begin < characters.size()) {
+    ++end;  // a space or a sign on its own
+  }
+  Select({position.line, begin}, {position.line, end});
+}
+
+void LogView::SetMenuTexts(const QString& copy, const QString& selectAll) {
+  copyText_ = copy;
+  selectAllText_ = selectAll;
+}
+
+QMenu* LogView::CreateContextMenu(QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  QAction* copy = menu->addAction(copyText_, this, &LogView::Copy);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setEnabled(HasSelection());
+  QAction* selectAll = menu->addAction(selectAllText_, this, &LogView::SelectAll);
+  selectAll->setShortcut(QKeySequence::SelectAll);
+  selectAll->setEnabled(LineCount() > 0);
+  return menu;
+}
+
+// --- Geometry ------------------------------------------------------------------
+
+std::size_t LogView::FirstVisibleLine() const {
+  return static_cast<std::size_t>(std::max(0, verticalScrollBar()->value()));
+}
+
+QPoint LogView::PointOf(TextPosition position) const {
+  const qreal x = kLeftMargin + static_cast<qreal>(position.column) * charWidth_ - horizontalScrollBar()->value();
+  const long long row = static_cast<long long>(position.line) - static_cast<long long>(FirstVisibleLine());
+  return QPoint(static_cast<int>(std::lround(x)), static_cast<int>(kTopMargin + row * lineHeight_ + lineHeight_ / 2));
+}
+
+TextPosition LogView::PositionAt(QPoint point) const {
+  if (shownLines_ == 0) return {};
+  const long long row = static_cast<long long>(std::floor(double(point.y() - kTopMargin) / lineHeight_));
+  const long long line = static_cast<long long>(FirstVisibleLine()) + row;
+  if (line < 0) return {0, 0};
+  if (line >= static_cast<long long>(shownLines_)) return {shownLines_ - 1, ColumnsOf(shownLines_ - 1)};
+  const double column = (point.x() - kLeftMargin + horizontalScrollBar()->value()) / charWidth_;
+  const auto index = static_cast<std::size_t>(line);
+  if (column <= 0) return {index, 0};
+  return {index, std::min(static_cast<std::size_t>(std::lround(column)), ColumnsOf(index))};
+}
+
+// --- Painting ------------------------------------------------------------------
+
+void LogView::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  const QRect area = event->rect();
+  painter.fillRect(area, palette().color(QPalette::Window));
+  if (shownLines_ == 0) return;
+  painter.setFont(font());
+  const int scrolled = horizontalScrollBar()->value();
+  const std::size_t firstColumn =
+      scrolled > kLeftMargin ? static_cast<std::size_t>(std::floor((scrolled - kLeftMargin) / charWidth_)) : 0;
+  const std::size_t lastColumn =
+      static_cast<std::size_t>(std::ceil((scrolled + viewport()->width()) / charWidth_)) + 1;
+  int top = kTopMargin;
+  for (std::size_t line = FirstVisibleLine(); line < shownLines_ && top <= area.bottom(); ++line, top += lineHeight_) {
+    if (top + lineHeight_ > area.top()) PaintLine(painter, line, top, firstColumn, lastColumn);
+  }
+}
+
+void LogView::PaintLine(QPainter& painter, std::size_t line, int top, std::size_t firstColumn,
+                        std::size_t lastColumn) const {
+  const std::string_view text = Line(line);
+  const int baseline = top + ascent_;
+  const qreal origin = kLeftMargin - horizontalScrollBar()->value();
+  const auto xOf = [&](std::size_t column) { return origin + static_cast<qreal>(column) * charWidth_; };
+  const auto drawRange = [&](std::size_t from, std::size_t to, QPalette::ColorRole role) {
+    from = std::max(from, firstColumn);
+    to = std::min(to, lastColumn);
+    if (from >= to) return;
+    const std::size_t begin = utf8::ByteOffset(text, from);
+    const std::size_t end = begin + utf8::ByteOffset(text.substr(begin), to - from);
+    if (begin >= end) return;
+    painter.setPen(palette().color(role));
+    DrawRun(painter, xOf(from), baseline, text.substr(begin, end - begin));
+  };
+
+  const TextPosition start = SelectionStart();
+  const TextPosition end = SelectionEnd();
+  if (!HasSelection() || line < start.line || line > end.line) {
+    drawRange(0, kEnd, QPalette::Text);
+    return;
+  }
+  const std::size_t columns = utf8::CountColumns(text);
+  const std::size_t from = line == start.line ? std::min(start.column, columns) : 0;
+  const std::size_t to = line == end.line ? std::min(end.column, columns) : columns;
+  // A selection that runs on into the next line also covers this line's break.
+  const qreal breakCell = line < end.line ? charWidth_ : 0;
+  const qreal left = xOf(from);
+  const qreal right = xOf(to) + breakCell;
+  if (right > left) painter.fillRect(QRectF(left, top, right - left, lineHeight_), palette().color(QPalette::Highlight));
+  drawRange(0, from, QPalette::Text);
+  drawRange(from, to, QPalette::HighlightedText);
+  drawRange(to, kEnd, QPalette::Text);
+}
+
+void LogView::DrawRun(QPainter& painter, qreal x, int baseline, std::string_view bytes) const {
+  QString run = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  bool ascii = true;
+  for (QChar& character : run) {
+    const char16_t unit = character.unicode();
+    if (unit < 0x20 || unit == 0x7F) {
+      character = QLatin1Char(' ');  // tabs and other controls take one cell
+    } else if (unit >= 0x80) {
+      ascii = false;
+    }
+  }
+  if (ascii && asciiUniform_) {
+    painter.drawText(QPointF(x, baseline), run);
+    return;
+  }
+  const std::u32string characters = run.toStdU32String();
+  const bool uniform = std::all_of(characters.begin(), characters.end(), [this](char32_t c) { return UniformWidth(c); });
+  if (uniform) {
+    painter.drawText(QPointF(x, baseline), run);
+    return;
+  }
+  // Some glyph comes from a font of another pitch: place each on its cell so
+  // that the columns still line up with the selection.
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    painter.drawText(QPointF(x + static_cast<qreal>(i) * charWidth_, baseline), QString::fromUcs4(&characters[i], 1));
+  }
+}
+
+bool LogView::UniformWidth(char32_t codePoint) const {
+  const auto found = uniformCache_.find(codePoint);
+  if (found != uniformCache_.end()) return found->second;
+  const qreal advance = QFontMetricsF(font()).horizontalAdvance(QString::fromUcs4(&codePoint, 1));
+  const bool uniform = std::abs(advance - charWidth_) <= 0.01;
+  uniformCache_.emplace(codePoint, uniform);
+  return uniform;
+}
+
+// --- Events --------------------------------------------------------------------
+
+bool LogView::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    // Copy and select-all belong to the focused log, not to a menu shortcut.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+      event->accept();
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(event);
+}
+
+void LogView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  SyncScrollBars();
+}
+
+void LogView::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    UpdateMetrics();
+    SyncScrollBars();
+    viewport()->update();
+  } else if (event->type() == QEvent::PaletteChange) {
+    viewport()->update();
+  }
+}
+
+void LogView::scrollContentsBy(int, int) { viewport()->update(); }
+
+void LogView::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    Copy();
+    return;
+  }
+  if (event->matches(QKeySequence::SelectAll)) {
+    SelectAll();
+    return;
+  }
+  QScrollBar* vertical = verticalScrollBar();
+  QScrollBar* horizontal = horizontalScrollBar();
+  const bool control = event->modifiers() & Qt::ControlModifier;
+  switch (event->key()) {
+    case Qt::Key_Up: vertical->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Down: vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_PageUp: vertical->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case Qt::Key_PageDown: vertical->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case Qt::Key_Left: horizontal->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Right: horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_Home:
+      horizontal->setValue(0);
+      if (control) vertical->setValue(0);
+      break;
+    case Qt::Key_End:
+      if (control) {
+        vertical->setValue(vertical->maximum());
+        horizontal->setValue(0);
+      } else {
+        horizontal->setValue(horizontal->maximum());
+      }
+      break;
+    default:
+      // Enter and the rest go on to the window (its default button).
+      event->ignore();
+      return;
+  }
+}
+
+void LogView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const TextPosition position = PositionAt(event->position().toPoint());
+  if (event->modifiers() & Qt::ShiftModifier) {
+    MoveCursorTo(position);
+  } else {
+    Select(position, position);
+  }
+  dragging_ = true;
+  dragPoint_ = event->position().toPoint();
+}
+
+void LogView::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_ && (event->buttons() & Qt::LeftButton)) DragTo(event->position().toPoint());
+}
+
+void LogView::DragTo(QPoint point) {
+  dragPoint_ = point;
+  MoveCursorTo(PositionAt(point));
+  if (viewport()->rect().contains(point)) {
+    autoScroll_.stop();
+  } else if (!autoScroll_.isActive()) {
+    autoScroll_.start(kAutoScrollMs, this);
+  }
+}
+
+void LogView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !dragging_) return;
+  dragging_ = false;
+  autoScroll_.stop();
+  PublishSelection();
+}
+
+void LogView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  // The word under the pointer: the cell hit, not the nearest gap.
+  const QPoint point = event->position().toPoint() - QPoint(static_cast<int>(charWidth_ / 2), 0);
+  SelectWordAt(PositionAt(point));
+  dragging_ = false;
+  PublishSelection();
+}
+
+void LogView::contextMenuEvent(QContextMenuEvent* event) {
+  const std::unique_ptr<QMenu> menu(CreateContextMenu(this));
+  menu->exec(event->globalPos());
+}
+
+void LogView::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != autoScroll_.timerId()) {
+    QAbstractScrollArea::timerEvent(event);
+    return;
+  }
+  // Dragged past an edge: scroll faster the farther the pointer is.
+  const QRect view = viewport()->rect();
+  QScrollBar* vertical = verticalScrollBar();
+  QScrollBar* horizontal = horizontalScrollBar();
+  if (dragPoint_.y() < view.top()) {
+    vertical->setValue(vertical->value() - 1 - (view.top() - dragPoint_.y()) / lineHeight_);
+  } else if (dragPoint_.y() > view.bottom()) {
+    vertical->setValue(vertical->value() + 1 + (dragPoint_.y() - view.bottom()) / lineHeight_);
+  }
+  if (dragPoint_.x() < view.left()) {
+    horizontal->setValue(horizontal->value() - horizontal->singleStep());
+  } else if (dragPoint_.x() > view.right()) {
+    horizontal->setValue(horizontal->value() + horizontal->singleStep());
+  }
+  MoveCursorTo(PositionAt(dragPoint_));
+}
+
+}  // namespace veltrane::ui

@@ -1,0 +1,26 @@
+// Column arithmetic on UTF-8 lines: the log draws one fixed-pitch cell per
+// code point, so a column is a code point and positions are counted in them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace veltrane::ui::utf8 {
+
+inline constexpr std::size_t kMalformed = static_cast<std::size_t>(-1);
+
+// Number of code points in `text`, or kMalformed when `text` is not
+// well-formed UTF-8 (stray continuation bytes, overlong forms, surrogates,
+// code points above U+10FFFF, sequences cut short).
+std::size_t CountColumns(std::string_view text);
+
+// Byte offset at which column `column` of well-formed `text` begins; the
+// size of `text` when the line is shorter.
+std::size_t ByteOffset(std::string_view text, std::size_t column);
+
+// `text` with every malformed sequence replaced by U+FFFD, so that the bytes
+// kept and the characters drawn always agree.
+std::string Sanitized(std::string_view text);
+
+}  // namespace veltrane::ui::utf8

@@ -1,0 +1,323 @@
+#include "shell/ui/log_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace veltrane::ui {
+namespace {
+
+std::string IterationLine(int k) {
+  return "k=" + std::to_string(k) + ":   X=(1.000000, -0.250000);   F=" + std::to_string(k * 7 % 1000) + ".125000";
+}
+
+void DrainEvents() {
+  // Refreshes are queued, and a refresh posts the repaint: a few passes
+  // deliver both without waiting on any clock.
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// A view on screen (offscreen platform), 40 columns by about 10 rows.
+class ShownLogView : public testing::Test {
+ protected:
+  void SetUp() override {
+    view = std::make_unique<LogView>();
+    view->resize(360, 200);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->viewport()->installEventFilter(&counter);
+  }
+
+  void Fill(std::initializer_list<std::string_view> lines) {
+    view->BeginUpdate();
+    for (std::string_view line : lines) view->AppendLine(line);
+    view->EndUpdate();
+  }
+
+  QPoint At(std::size_t line, std::size_t column) const { return view->PointOf({line, column}); }
+
+  PaintCounter counter;
+  std::unique_ptr<LogView> view;
+};
+
+// --- Content -------------------------------------------------------------------
+
+TEST(LogViewContent, KeepsAQuarterMillionLinesExactly) {
+  LogView view;
+  std::string expected;
+  view.BeginUpdate();
+  for (int k = 0; k < 250000; ++k) {
+    const std::string line = k % 1000 == 0 ? "Шаг поиска: " + std::to_string(k) : IterationLine(k);
+    view.AppendLine(line);
+    if (k > 0) expected += '\n';
+    expected += line;
+  }
+  view.EndUpdate();
+  ASSERT_EQ(view.LineCount(), 250000u);
+  EXPECT_EQ(view.Line(0), "Шаг поиска: 0");
+  EXPECT_EQ(view.Line(249999), IterationLine(249999));
+  EXPECT_TRUE(view.TextUtf8() == expected);
+  EXPECT_TRUE(view.Text() == QString::fromStdString(expected));
+}
+
+TEST(LogViewContent, ClearEmptiesAndTheViewFillsAgain) {
+  LogView view;
+  view.AppendLine("Критерий останова достигнут.");
+  view.AppendLine("");
+  view.SelectAll();
+  view.Clear();
+  EXPECT_EQ(view.LineCount(), 0u);
+  EXPECT_EQ(view.TextUtf8(), "");
+  EXPECT_TRUE(view.Text().isEmpty());
+  EXPECT_FALSE(view.HasSelection());
+  view.AppendLine("x1=0");
+  EXPECT_EQ(view.TextUtf8(), "x1=0");
+}
+
+TEST(LogViewContent, EmptyLinesCountAsLines) {
+  LogView view;
+  for (std::string_view line : {"", "a", "", ""}) view.AppendLine(line);
+  EXPECT_EQ(view.LineCount(), 4u);
+  EXPECT_EQ(view.TextUtf8(), "\na\n\n");
+}
+
+TEST(LogViewContent, NormalisesWhatATextControlWouldShowDifferently) {
+  LogView view;
+  view.AppendLine("first\nsecond\r\nthird\r");
+  view.AppendLine("bad \xFF byte");
+  ASSERT_EQ(view.LineCount(), 4u);
+  EXPECT_EQ(view.Line(0), "first");
+  EXPECT_EQ(view.Line(1), "second");
+  EXPECT_EQ(view.Line(2), "third");
+  EXPECT_EQ(view.Line(3), "bad \xEF\xBF\xBD byte");
+}
+
+// --- Update batch and scrolling --------------------------------------------------
+
+TEST_F(ShownLogView, BatchNeitherRepaintsNorMovesTheScrollBarsUntilItCloses) {
+  Fill({"header"});
+  DrainEvents();
+  const int rangeBefore = view->verticalScrollBar()->maximum();
+  counter.paints = 0;
+
+  view->BeginUpdate();
+  view->BeginUpdate();
+  for (int k = 1; k <= 1000; ++k) view->AppendLine(IterationLine(k));
+  view->ScrollToEnd();
+  DrainEvents();
+  view->EndUpdate();  // inner: the batch is still open
+  DrainEvents();
+  EXPECT_EQ(counter.paints, 0);
+  EXPECT_EQ(view->verticalScrollBar()->maximum(), rangeBefore);
+  EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+
+  view->EndUpdate();
+  EXPECT_GT(view->verticalScrollBar()->maximum(), 900);
+  EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+  DrainEvents();
+  EXPECT_EQ(counter.paints, 1);
+  view->EndUpdate();  // unbalanced: ignored
+  EXPECT_FALSE(view->InUpdate());
+}
+
+TEST_F(ShownLogView, LinesOutsideABatchAreShownFromTheEventLoop) {
+  counter.paints = 0;
+  for (int k = 0; k < 100; ++k) view->AppendLine(IterationLine(k));
+  EXPECT_EQ(view->verticalScrollBar()->maximum(), 0) << "no layout per appended line";
+  DrainEvents();
+  EXPECT_GT(view->verticalScrollBar()->maximum(), 80);
+  EXPECT_EQ(counter.paints, 1) << "one repaint for the whole burst";
+}
+
+TEST_F(ShownLogView, ScrollToEndShowsTheLastLine) {
+  for (int k = 0; k < 1000; ++k) view->AppendLine(IterationLine(k));
+  view->ScrollToEnd();
+  const QScrollBar* vertical = view->verticalScrollBar();
+  EXPECT_EQ(vertical->value(), vertical->maximum());
+  const QPoint last = At(999, 0);
+  EXPECT_GT(last.y(), 0);
+  EXPECT_LT(last.y() + view->LineHeight() / 2, view->viewport()->height()) << "the last row is wholly visible";
+  EXPECT_EQ(view->PositionAt(last).line, 999u);
+  EXPECT_EQ(view->PositionAt(QPoint(0, view->viewport()->height() - 1)).line, 999u);
+}
+
+TEST_F(ShownLogView, KeysScrollAndEnterIsLeftToTheWindow) {
+  for (int k = 0; k < 500; ++k) view->AppendLine(IterationLine(k));
+  DrainEvents();
+  QScrollBar* vertical = view->verticalScrollBar();
+  QTest::keyClick(view.get(), Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(vertical->value(), vertical->maximum());
+  QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(vertical->value(), 0);
+  QTest::keyClick(view.get(), Qt::Key_PageDown);
+  EXPECT_EQ(vertical->value(), vertical->pageStep());
+  QTest::keyClick(view.get(), Qt::Key_Down);
+  EXPECT_EQ(vertical->value(), vertical->pageStep() + 1);
+  QTest::keyClick(view.get(), Qt::Key_Up);
+  QTest::keyClick(view.get(), Qt::Key_PageUp);
+  EXPECT_EQ(vertical->value(), 0);
+
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(view.get(), &enter);
+  EXPECT_FALSE(enter.isAccepted());
+}
+
+// --- Selection and copying -------------------------------------------------------
+
+TEST_F(ShownLogView, MouseDragSelectsAndCtrlCCopiesExactlyThat) {
+  Fill({"Шаг поиска: 0.2", "k=1:     X=(1.000000)", "Точность: 0.000001"});
+  QWidget* surface = view->viewport();
+  QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, At(0, 4));
+  QTest::mouseMove(surface, At(1, 10));
+  QTest::mouseMove(surface, At(2, 4));
+  QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, At(2, 4));
+  EXPECT_EQ(view->SelectionStart(), (TextPosition{0, 4}));
+  EXPECT_EQ(view->SelectionEnd(), (TextPosition{2, 4}));
+
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(view.get(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("поиска: 0.2\nk=1:     X=(1.000000)\nТочн"));
+}
+
+TEST_F(ShownLogView, DragBackwardsAndShiftClickExtend) {
+  Fill({"первая строка", "вторая строка"});
+  QWidget* surface = view->viewport();
+  QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, At(1, 6));
+  QTest::mouseMove(surface, At(0, 7));
+  QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, At(0, 7));
+  EXPECT_EQ(view->SelectedText(), QStringLiteral("строка\nвторая"));
+
+  QTest::mouseClick(surface, Qt::LeftButton, Qt::ShiftModifier, At(1, 13));
+  EXPECT_EQ(view->SelectedText(), QStringLiteral(" строка"));
+  QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, At(0, 3));
+  EXPECT_FALSE(view->HasSelection());
+}
+
+TEST_F(ShownLogView, ClicksPastTheTextClampToLineAndLogEnds) {
+  Fill({"ab", "Жжж"});
+  QWidget* surface = view->viewport();
+  QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, At(0, 30));
+  QTest::mouseMove(surface, QPoint(5, view->viewport()->height() - 2));
+  QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, QPoint(5, view->viewport()->height() - 2));
+  EXPECT_EQ(view->SelectedText(), QStringLiteral("\nЖжж"));
+}
+
+TEST_F(ShownLogView, DoubleClickSelectsAWord) {
+  Fill({"Критерий останова достигнут."});
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(0, 12));
+  EXPECT_EQ(view->SelectedText(), QStringLiteral("останова"));
+}
+
+TEST_F(ShownLogView, HitTestingFollowsHorizontalScrolling) {
+  const std::string longLine = std::string(300, '-') + "конец";
+  Fill({"short", longLine});
+  QScrollBar* horizontal = view->horizontalScrollBar();
+  ASSERT_GT(horizontal->maximum(), 0);
+  horizontal->setValue(horizontal->maximum());
+  const QPoint end = At(1, 305);
+  ASSERT_TRUE(view->viewport()->rect().contains(end)) << "the end of the widest line can be scrolled into view";
+  QWidget* surface = view->viewport();
+  QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, At(1, 300));
+  QTest::mouseMove(surface, end);
+  QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, end);
+  EXPECT_EQ(view->SelectedText(), QStringLiteral("конец"));
+}
+
+TEST_F(ShownLogView, CtrlASelectsEverythingAndTheMenuDoesTheSame) {
+  std::vector<std::string> lines = {"Простейший градиентный метод", "Уравнение: F(x)=(x1-1)^2"};
+  for (int k = 0; k < 3000; ++k) lines.push_back(IterationLine(k));
+  view->BeginUpdate();
+  for (const std::string& line : lines) view->AppendLine(line);
+  view->EndUpdate();
+  const QString everything = view->Text();
+
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(view.get(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), everything);
+
+  view->ClearSelection();
+  view->SetMenuTexts(QStringLiteral("Копіювати"), QStringLiteral("Виділити все"));
+  const std::unique_ptr<QMenu> menu(view->CreateContextMenu());
+  const QList<QAction*> actions = menu->actions();
+  ASSERT_EQ(actions.size(), 2);
+  EXPECT_EQ(actions[0]->text(), QStringLiteral("Копіювати"));
+  EXPECT_EQ(actions[1]->text(), QStringLiteral("Виділити все"));
+  EXPECT_FALSE(actions[0]->isEnabled()) << "nothing selected yet";
+  actions[1]->trigger();
+  // The menu is built afresh for each right click.
+  const std::unique_ptr<QMenu> next(view->CreateContextMenu());
+  ASSERT_TRUE(next->actions()[0]->isEnabled());
+  QGuiApplication::clipboard()->clear();
+  next->actions()[0]->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), everything);
+}
+
+TEST(LogViewMenu, DefaultCaptionsAreRussian) {
+  LogView view;
+  const std::unique_ptr<QMenu> menu(view.CreateContextMenu());
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Копировать"));
+  EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Выделить все"));
+}
+
+// --- Rendering -------------------------------------------------------------------
+
+// Pixels of row `row` (viewport coordinates) that differ from `background`.
+int InkInRow(const QImage& image, const LogView& view, int row, QColor background, int columns) {
+  int ink = 0;
+  const int top = view.PointOf({0, 0}).y() - view.LineHeight() / 2 + row * view.LineHeight();
+  const int right = std::min(image.width(), static_cast<int>(3 + columns * view.CharWidth()));
+  for (int y = std::max(0, top); y < std::min(image.height(), top + view.LineHeight()); ++y) {
+    for (int x = 0; x < right; ++x) {
+      if (image.pixelColor(x, y) != background) ++ink;
+    }
+  }
+  return ink;
+}
+
+TEST_F(ShownLogView, PaintsTextOnTheWindowColourAndTheSelectionHighlighted) {
+  Fill({"Время выполнения: 15 мсек.", "", "MMMM"});
+  DrainEvents();
+  const QColor window = view->palette().color(QPalette::Window);
+  QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const qreal ratio = image.devicePixelRatio();
+  ASSERT_EQ(ratio, 1.0);
+
+  EXPECT_GT(InkInRow(image, *view, 0, window, 26), 50) << "text in the first row";
+  EXPECT_EQ(InkInRow(image, *view, 1, window, 40), 0) << "an empty line";
+  EXPECT_GT(InkInRow(image, *view, 2, window, 4), 20);
+  for (int y = view->PointOf({3, 0}).y(); y < image.height(); ++y) {
+    ASSERT_EQ(image.pixelColor(image.width() / 2, y), window) << "background below the text, y=" << y;
+  }
+
+  view->Select({0, 0}, {0, 5});
+  DrainEvents();
+  image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QColor highlight = view->palette().color(QPalette::Highlight);
+  const QPoint inside = view->PointOf({0, 0}) + QPoint(1, view->LineHeight() / 2 - 1);
+  EXPECT_EQ(image.pixelColor(inside), highlight) << "bottom-left corner of the selected cells";
+  const QPoint beyond = view->PointOf({0, 30});
+  EXPECT_EQ(image.pixelColor(beyond), window);
+}
+
+}  // namespace
+}  // namespace veltrane::ui
