@@ -1,0 +1,72 @@
+// The test side of the dialog interface: every message box and file dialog
+// is recorded and answered from a script, so no test blocks on a modal
+// window. One QApplication (the guarded one) serves the whole binary.
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "shell/ui/dialogs.h"
+
+namespace veltrane::testing {
+
+struct ShownMessage {
+  QString caption;
+  QString text;
+  ui::MessageIcon icon;
+  ui::MessageButtons buttons;
+};
+
+struct ShownFileDialog {
+  bool save;
+  ui::FileDialogRequest request;
+};
+
+class ScriptedDialogs final : public ui::UserDialogs {
+ public:
+  ScriptedDialogs() { ui::SetDialogs(this); }
+  ~ScriptedDialogs() override { ui::SetDialogs(nullptr); }
+
+  std::vector<ShownMessage> messages;
+  std::vector<ShownFileDialog> fileDialogs;
+  int beeps = 0;
+  // Answers, used in order; when a queue is empty a question is answered
+  // No and a file dialog is cancelled.
+  std::deque<ui::MessageAnswer> answers;
+  std::deque<std::optional<QString>> files;
+  // Runs inside every message box, as the user would act while it is open.
+  std::function<void(const ShownMessage&)> onMessage;
+
+  ui::MessageAnswer Message(QWidget*, const QString& caption, const QString& text, ui::MessageIcon icon,
+                            ui::MessageButtons buttons) override {
+    messages.push_back({caption, text, icon, buttons});
+    if (onMessage) onMessage(messages.back());
+    if (buttons == ui::MessageButtons::Ok) return ui::MessageAnswer::Ok;
+    if (answers.empty()) return ui::MessageAnswer::No;
+    const ui::MessageAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::optional<QString> SaveFileName(QWidget*, const ui::FileDialogRequest& request) override {
+    fileDialogs.push_back({true, request});
+    return NextFile();
+  }
+  std::optional<QString> OpenFileName(QWidget*, const ui::FileDialogRequest& request) override {
+    fileDialogs.push_back({false, request});
+    return NextFile();
+  }
+  void Beep(int, int) override { ++beeps; }
+
+ private:
+  std::optional<QString> NextFile() {
+    if (files.empty()) return std::nullopt;
+    std::optional<QString> file = files.front();
+    files.pop_front();
+    return file;
+  }
+};
+
+}  // namespace veltrane::testing
