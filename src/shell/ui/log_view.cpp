@@ -69,34 +69,29 @@ void LogView::AppendOne(std::string_view line) {
   if (columns == utf8::kMalformed) {
     const std::string clean = utf8::Sanitized(line);
     columns = utf8::CountColumns(clean);
-    text_ += clean;
+    lines_.Append(clean);
   } else {
-    text_ += line;
+    lines_.Append(line);
   }
-  text_ += '\n';
-  lineStarts_.push_back(text_.size());
   maxColumns_ = std::max(maxColumns_, columns);
 }
 
 void LogView::Clear() {
-  // The capacity stays: the next run fills about as much again.
-  text_.clear();
-  lineStarts_.assign(1, 0);
+  lines_.Clear();
   maxColumns_ = 0;
   shownLines_ = 0;
   anchor_ = cursor_ = TextPosition{};
   MarkStale();
 }
 
-std::string_view LogView::Line(std::size_t index) const {
-  const std::size_t begin = lineStarts_[index];
-  return std::string_view(text_).substr(begin, lineStarts_[index + 1] - begin - 1);
+std::string LogView::TextUtf8() const {
+  const std::string_view bytes = lines_.Bytes();
+  return bytes.empty() ? std::string() : std::string(bytes.substr(0, bytes.size() - 1));
 }
 
-std::string LogView::TextUtf8() const { return text_.empty() ? std::string() : text_.substr(0, text_.size() - 1); }
-
 QString LogView::Text() const {
-  return text_.empty() ? QString() : QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size() - 1));
+  const std::string_view bytes = lines_.Bytes();
+  return bytes.empty() ? QString() : QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size() - 1));
 }
 
 // --- Update batch and refresh --------------------------------------------------
@@ -216,9 +211,9 @@ std::string LogView::SelectedTextUtf8() const {
   const TextPosition start = SelectionStart();
   const TextPosition end = SelectionEnd();
   // Lines lie joined by "\n" in the buffer, so the selection is one span.
-  const std::size_t from = lineStarts_[start.line] + utf8::ByteOffset(Line(start.line), start.column);
-  const std::size_t to = lineStarts_[end.line] + utf8::ByteOffset(Line(end.line), end.column);
-  return text_.substr(from, to - from);
+  const std::size_t from = lines_.Start(start.line) + utf8::ByteOffset(Line(start.line), start.column);
+  const std::size_t to = lines_.Start(end.line) + utf8::ByteOffset(Line(end.line), end.column);
+  return std::string(lines_.Bytes().substr(from, to - from));
 }
 
 void LogView::Copy() const {

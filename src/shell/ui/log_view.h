@@ -20,7 +20,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
+
+#include "shell/ui/line_store.h"
 
 class QMenu;
 
@@ -48,9 +49,9 @@ class LogView : public QAbstractScrollArea {
   // event loop when no batch is open).
   void AppendLine(std::string_view line);
   void Clear();
-  std::size_t LineCount() const { return lineStarts_.size() - 1; }
-  // Line `index` without its line break; valid until the next Clear.
-  std::string_view Line(std::size_t index) const;
+  std::size_t LineCount() const { return lines_.Count(); }
+  // Line `index` without its line break; valid until the next append or Clear.
+  std::string_view Line(std::size_t index) const { return lines_.Line(index); }
   // All lines joined with "\n" (no line break after the last one).
   std::string TextUtf8() const;
   QString Text() const;
@@ -130,9 +131,7 @@ class LogView : public QAbstractScrollArea {
   void DrawRun(QPainter& painter, qreal x, int baseline, std::string_view bytes) const;
   bool UniformWidth(char32_t codePoint) const;
 
-  // Each line followed by "\n"; line i spans lineStarts_[i] .. lineStarts_[i+1]-1.
-  std::string text_;
-  std::vector<std::size_t> lineStarts_{0};
+  LineStore lines_;
   std::size_t maxColumns_ = 0;  // widest line, in code points
   // Lines the scroll bars and the painting know of; catches up with
   // LineCount() when the view is refreshed.
