@@ -29,24 +29,30 @@ struct CheckedEveryOp {
 
 // Delays beyond the capacity either way behave like these.
 constexpr std::int32_t kDelayBound = 1 << 30;
-// The history is reserved up to this many values at construction and grows
-// with the run beyond it, so a long delay costs only what the run reaches.
-constexpr std::size_t kHistoryReserve = 4096;
 
 const char kCapacityPrefix[] = "Перевищено ємність моделі об'єкта: ";
 
 // time^exponent by repeated multiplication; 0^0 is 1, 0^negative divides by 0.
 template <class Check>
-long double TimeWeight(long double time, std::int16_t exponent) {
+inline long double TimeWeight(long double time, std::int16_t exponent) {
   const Check check;
   if (exponent == 0) return 1;
   const int count = std::abs(static_cast<int>(exponent));
   long double power = time;
-  for (int i = 1; i < count; ++i) {
-    power = power * time;
-    check(power);
-    // Zero and infinity stay what they are: skipping the rest changes nothing.
-    if (power == 0 || std::isinf(power)) break;
+  // The exponents of the input page are small; only a long power is worth
+  // watching for the zero or infinity that no further factor changes.
+  constexpr int kShortPower = 8;
+  if (count <= kShortPower) {
+    for (int i = 1; i < count; ++i) {
+      power = power * time;
+      check(power);
+    }
+  } else {
+    for (int i = 1; i < count; ++i) {
+      power = power * time;
+      check(power);
+      if (power == 0 || std::isinf(power)) break;
+    }
   }
   if (exponent > 0) return power;
   long double weight = 1 / power;
@@ -56,6 +62,22 @@ long double TimeWeight(long double time, std::int16_t exponent) {
 
 std::string Count(long double steps) { return FormatFixed(steps, 0); }
 
+[[noreturn]] void ThrowStepCapacity() {
+  throw ECapacityError(ECapacityError::Limit::kSteps,
+                       std::string(kCapacityPrefix) + "вона вміщує не більше " + std::to_string(kPlantStepCapacity) +
+                           " кроків симуляції. Зменшіть час симуляції або збільшіть період квантування.");
+}
+
+[[noreturn]] void ThrowDelayCapacity(std::int64_t step, std::int32_t D) {
+  throw ECapacityError(ECapacityError::Limit::kDelay,
+                       std::string(kCapacityPrefix) + "від'ємне запізнювання у " + std::to_string(-D) +
+                           " періодів потребує на кроці " + std::to_string(step) + " значення з номером " +
+                           std::to_string(step - D) + ", а модель вміщує не більше " +
+                           std::to_string(kPlantStepCapacity) +
+                           ". Зменшіть час симуляції, збільшіть період квантування або задайте "
+                           "невід'ємне запізнювання.");
+}
+
 }  // namespace
 
 LoopSettings& SimulationSettings() {
@@ -63,172 +85,175 @@ LoopSettings& SimulationSettings() {
   return settings;
 }
 
-// --- TObj ---------------------------------------------------------------
-
-TObj::TObj(double K, double T, double Delay, const LoopSettings& settings)
-    : K_(K), T_(T), settings_(settings) {
-  denominator_ = static_cast<long double>(T_) + settings_.period;
-  const long double periods = FpChecked([&] { return static_cast<long double>(Delay) / settings_.period; });
-  const long double rounded = std::nearbyint(periods);  // ties to even in the default rounding mode
-  D_ = static_cast<std::int32_t>(std::clamp(rounded, static_cast<long double>(-kDelayBound),
-                                            static_cast<long double>(kDelayBound)));
-  if (D_ >= 0 && D_ <= kPlantStepCapacity) {
-    history_.reserve(std::min(static_cast<std::size_t>(D_) + 1, kHistoryReserve));
-    history_.push_back(0);  // Y[0], the state at rest
-  }
-}
-
-void TObj::ThrowDelayCapacity() const {
-  const std::int64_t step = static_cast<std::int64_t>(N_) + 1;
-  throw ECapacityError(ECapacityError::Limit::kDelay,
-                       std::string(kCapacityPrefix) + "від'ємне запізнювання у " + std::to_string(-D_) +
-                           " періодів потребує на кроці " + std::to_string(step) + " значення з номером " +
-                           std::to_string(step - D_) + ", а модель вміщує не більше " +
-                           std::to_string(kPlantStepCapacity) +
-                           ". Зменшіть час симуляції, збільшіть період квантування або задайте "
-                           "невід'ємне запізнювання.");
-}
-
-template <class Check>
-long double TObj::StepWith(double X) {
-  const Check check;
-  // 1. A step the history cannot hold is refused before anything changes.
-  if (N_ == kPlantStepCapacity) {
-    throw ECapacityError(ECapacityError::Limit::kSteps,
-                         std::string(kCapacityPrefix) + "вона вміщує не більше " +
-                             std::to_string(kPlantStepCapacity) +
-                             " кроків симуляції. Зменшіть час симуляції або збільшіть період квантування.");
-  }
-  if (D_ < 0 && static_cast<std::int64_t>(N_) + 1 - D_ > kPlantStepCapacity) ThrowDelayCapacity();
-
-  // 2. Implicit Euler over one period of T y' + y = K x.
-  long double gain = static_cast<long double>(K_) * X;
-  check(gain);
-  long double input = gain * settings_.period;
-  check(input);
-  long double carried = static_cast<long double>(T_) * newest_;
-  check(carried);
-  long double numerator = input + carried;
-  check(numerator);
-  long double y = numerator / denominator_;
-  check(y);
-  ++N_;
-  newest_ = y;
-
-  // 3. The output D steps back: Y[N - D], and 0 before the delay has passed.
-  // A negative delay reads slots ahead of the newest value, still at rest.
-  if (D_ < 0 || D_ > kPlantStepCapacity) return 0;
-  const auto size = static_cast<std::int32_t>(history_.size());
-  if (size <= D_) {  // still filling: the history is Y[0..N]
-    history_.push_back(y);
-    newestSlot_ = N_;
-    return N_ < D_ ? 0 : history_[0];
-  }
-  // A full ring of D + 1 values: the oldest slot, Y[N - D], follows the newest.
-  newestSlot_ = newestSlot_ + 1 == size ? 0 : newestSlot_ + 1;
-  history_[newestSlot_] = y;
-  const std::int32_t oldestSlot = newestSlot_ + 1 == size ? 0 : newestSlot_ + 1;
-  return history_[oldestSlot];
-}
-
-long double TObj::Step(double X) {
-  ClearFpFaults();
-  return StepWith<CheckedEveryOp>(X);
-}
-
-// --- TReg ---------------------------------------------------------------
-
-TReg::TReg(double Kp, double Tp, const LoopSettings& settings) : Kp_(Kp), Tp_(Tp), period_(settings.period) {}
-
-template <class Check>
-long double TReg::StepWith(double E) {
-  const Check check;
-  // 1. The sum includes the current error and is kept in double.
-  long double increment = static_cast<long double>(E) * period_;
-  check(increment);
-  long double sum = S_ + increment;
-  check(sum);
-  double stored = static_cast<double>(sum);
-  check(stored);
-  S_ = stored;
-  // 2. Proportional and integral action.
-  long double integral = static_cast<long double>(S_) / Tp_;
-  check(integral);
-  long double inner = E + integral;
-  check(inner);
-  long double output = Kp_ * inner;
-  check(output);
-  return output;
-}
-
-long double TReg::Step(double E) {
-  ClearFpFaults();
-  return StepWith<CheckedEveryOp>(E);
-}
-
-// --- TSys ---------------------------------------------------------------
-
-TSys::TSys(TObj& Obj, TReg& Reg, double Z, double V, const LoopSettings& settings)
-    : Obj_(Obj), Reg_(Reg), period_(settings.period), exponent_(settings.exponent), Z_(Z), V_(V) {}
-
-template <class Check>
-void TSys::StepWith() {
-  const Check check;
-  // 1. The criterion gains the previous step's error, weighted by Time^Alfa.
-  const long double weight = TimeWeight<Check>(Time_, exponent_);
-  long double squared = E_ * E_;
-  check(squared);
-  long double weighted = weight * squared;
-  check(weighted);
-  long double term = weighted * period_;
-  check(term);
-  I_ = I_ + term;
-  check(I_);
-  // 2. The plant input: disturbance minus the last controller output.
-  X_ = V_ - U_;
-  check(X_);
-  // 3. The plant gets X in double.
-  double x = static_cast<double>(X_);
-  check(x);
-  Y_ = Obj_.StepWith<Check>(x);
-  // 4. The error: output minus setpoint.
-  E_ = Y_ - Z_;
-  check(E_);
-  // 5. The controller gets E in double.
-  double e = static_cast<double>(E_);
-  check(e);
-  U_ = Reg_.StepWith<Check>(e);
-  // 6. Time by repeated addition.
-  Time_ = Time_ + period_;
-  check(Time_);
-}
-
-void TSys::Step() {
-  ClearFpFaults();
-  StepWith<CheckedEveryOp>();
-}
-
-// --- QualityCriterion ---------------------------------------------------
-
-// One complete run; `Check` decides whether faults are seen where they
-// arise or only afterwards from the flags.
+// The steps of the three parts. They work on the parts' states, so that a
+// whole run can step local copies the compiler keeps in registers, while a
+// caller stepping the objects itself gets the same arithmetic, checked.
 struct Simulation {
+  // Plant step.
+  template <class Check>
+  static long double PlantStep(TObj::State& plant, double X) {
+    const Check check;
+    // 1. A step the history cannot hold is refused before anything changes.
+    if (plant.N == kPlantStepCapacity) ThrowStepCapacity();
+    if (plant.D < 0 && static_cast<std::int64_t>(plant.N) + 1 - plant.D > kPlantStepCapacity) {
+      ThrowDelayCapacity(static_cast<std::int64_t>(plant.N) + 1, plant.D);
+    }
+    // 2. Implicit Euler over one period of T y' + y = K x.
+    long double gain = static_cast<long double>(plant.K) * X;
+    check(gain);
+    long double input = gain * plant.period;
+    check(input);
+    long double carried = static_cast<long double>(plant.T) * plant.newest;
+    check(carried);
+    long double numerator = input + carried;
+    check(numerator);
+    long double y = numerator / plant.denominator;
+    check(y);
+    ++plant.N;
+    plant.newest = y;
+    // 3. The output D steps back: Y[N - D], and 0 before the delay has
+    // passed. A negative delay reads slots ahead of the newest, still at rest.
+    if (plant.ringSize == 0) return 0;
+    plant.newestSlot = plant.newestSlot + 1 == plant.ringSize ? 0 : plant.newestSlot + 1;
+    plant.ring[plant.newestSlot] = y;
+    if (plant.N < plant.D) return 0;
+    return plant.ring[plant.newestSlot + 1 == plant.ringSize ? 0 : plant.newestSlot + 1];
+  }
+
+  // Controller step.
+  template <class Check>
+  static long double ControllerStep(TReg::State& controller, double E) {
+    const Check check;
+    // 1. The sum includes the current error and is kept in double.
+    long double increment = static_cast<long double>(E) * controller.period;
+    check(increment);
+    long double sum = controller.S + increment;
+    check(sum);
+    double stored = static_cast<double>(sum);
+    check(stored);
+    controller.S = stored;
+    // 2. Proportional and integral action.
+    long double integral = static_cast<long double>(controller.S) / controller.Tp;
+    check(integral);
+    long double inner = E + integral;
+    check(inner);
+    long double output = controller.Kp * inner;
+    check(output);
+    return output;
+  }
+
+  // Loop step, in this order.
+  template <class Check>
+  static void LoopStep(TSys::State& loop, TObj::State& plant, TReg::State& controller) {
+    const Check check;
+    // 1. The criterion gains the previous step's error, weighted by Time^Alfa.
+    const long double weight = TimeWeight<Check>(loop.Time, loop.exponent);
+    long double squared = loop.E * loop.E;
+    check(squared);
+    long double weighted = weight * squared;
+    check(weighted);
+    long double term = weighted * loop.period;
+    check(term);
+    loop.I = loop.I + term;
+    check(loop.I);
+    // 2. The plant input: disturbance minus the last controller output.
+    loop.X = loop.V - loop.U;
+    check(loop.X);
+    // 3. The plant gets X in double.
+    double x = static_cast<double>(loop.X);
+    check(x);
+    loop.Y = PlantStep<Check>(plant, x);
+    // 4. The error: output minus setpoint.
+    loop.E = loop.Y - loop.Z;
+    check(loop.E);
+    // 5. The controller gets E in double.
+    double e = static_cast<double>(loop.E);
+    check(e);
+    loop.U = ControllerStep<Check>(controller, e);
+    // 6. Time by repeated addition.
+    loop.Time = loop.Time + loop.period;
+    check(loop.Time);
+  }
+
+  static long double Step(TObj& plant, double X) {
+    ClearFpFaults();
+    return PlantStep<CheckedEveryOp>(plant.state_, X);
+  }
+  static long double Step(TReg& controller, double E) {
+    ClearFpFaults();
+    return ControllerStep<CheckedEveryOp>(controller.state_, E);
+  }
+  static void Step(TSys& loop) {
+    ClearFpFaults();
+    LoopStep<CheckedEveryOp>(loop.state_, loop.Obj_.state_, loop.Reg_.state_);
+  }
+
+  // One complete run; `Check` decides whether faults are seen where they
+  // arise or only afterwards from the flags.
   template <class Check>
   static long double Run(double Kobj, double Tobj, double Delay, double Kp, double Tp, double StopTime, double Z,
                          double V, const LoopSettings& settings) {
-    TObj plant(Kobj, Tobj, Delay, settings);
-    TReg controller(Kp, Tp, settings);
-    TSys loop(plant, controller, Z, V, settings);
+    TObj plantObject(Kobj, Tobj, Delay, settings);
+    TReg controllerObject(Kp, Tp, settings);
+    TSys loopObject(plantObject, controllerObject, Z, V, settings);
+    // Local copies of the states: nothing else can reach them, so they stay
+    // in registers instead of going to memory at every step.
+    TObj::State plant = plantObject.state_;
+    TReg::State controller = controllerObject.state_;
+    TSys::State loop = loopObject.state_;
     const long double stop = StopTime;
     do {
-      loop.StepWith<Check>();
-    } while (!(loop.Time_ > stop));
-    // Everything the last step computed must exist before the flags are read.
-    Materialize(loop.U_);
-    Materialize(loop.I_);
-    return loop.I_;
+      LoopStep<Check>(loop, plant, controller);
+    } while (!(loop.Time > stop));
+    // Everything the last step computed must exist before the flags are
+    // read. (Copies: taking the states' addresses would keep them in memory.)
+    long double lastOutput = loop.U;
+    long double result = loop.I;
+    Materialize(lastOutput);
+    Materialize(result);
+    return result;
   }
 };
+
+// --- the parts ------------------------------------------------------------
+
+TObj::TObj(double K, double T, double Delay, const LoopSettings& settings) {
+  state_.K = K;
+  state_.T = T;
+  state_.period = settings.period;
+  state_.denominator = static_cast<long double>(T) + settings.period;
+  const long double periods = FpChecked([&] { return static_cast<long double>(Delay) / settings.period; });
+  const long double rounded = std::nearbyint(periods);  // ties to even in the default rounding mode
+  state_.D = static_cast<std::int32_t>(std::clamp(rounded, static_cast<long double>(-kDelayBound),
+                                                  static_cast<long double>(kDelayBound)));
+  if (state_.D >= 0 && state_.D <= kPlantStepCapacity) {
+    state_.ringSize = state_.D + 1;
+    history_.reset(new long double[state_.ringSize]);
+    state_.ring = history_.get();
+    state_.ring[0] = 0;  // Y[0], the state at rest
+  }
+}
+
+long double TObj::Step(double X) { return Simulation::Step(*this, X); }
+
+TReg::TReg(double Kp, double Tp, const LoopSettings& settings) {
+  state_.Kp = Kp;
+  state_.Tp = Tp;
+  state_.period = settings.period;
+}
+
+long double TReg::Step(double E) { return Simulation::Step(*this, E); }
+
+TSys::TSys(TObj& Obj, TReg& Reg, double Z, double V, const LoopSettings& settings) : Obj_(Obj), Reg_(Reg) {
+  state_.period = settings.period;
+  state_.exponent = settings.exponent;
+  state_.Z = Z;
+  state_.V = V;
+}
+
+void TSys::Step() { Simulation::Step(*this); }
+
+// --- QualityCriterion ---------------------------------------------------
 
 namespace {
 

@@ -13,8 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "shell/core/errors.h"
 
@@ -48,8 +48,7 @@ class ECapacityError : public EAppError {
   Limit limit_;
 };
 
-class TSys;
-struct Simulation;  // runs a loop to its stop time, in toolbox.cpp
+struct Simulation;  // the steps of all three, in toolbox.cpp
 
 // The plant: K / (T p + 1) followed by a delay of D whole periods.
 class TObj {
@@ -63,34 +62,37 @@ class TObj {
   // point fault or ECapacityError; either leaves the stored values as they were.
   long double Step(double X);
 
-  double K() const { return K_; }
-  double T() const { return T_; }
+  double K() const { return state_.K; }
+  double T() const { return state_.T; }
   // Index of the newest value: the number of steps made.
-  std::int32_t N() const { return N_; }
+  std::int32_t N() const { return state_.N; }
   // The delay in whole periods. Delays beyond the capacity either way are
   // held at +-2^30, where they behave exactly like the true value.
-  std::int32_t D() const { return D_; }
-  const LoopSettings& settings() const { return settings_; }
+  std::int32_t D() const { return state_.D; }
+  double period() const { return state_.period; }
 
  private:
-  friend class TSys;
-  template <class Check>
-  long double StepWith(double X);
-  [[noreturn]] void ThrowDelayCapacity() const;
-
-  double K_;
-  double T_;
-  LoopSettings settings_;
-  long double denominator_;  // T + period, the same every step
-  std::int32_t N_ = 0;
-  std::int32_t D_ = 0;
-  // The lag's output Y[n] for the last D+1 steps (fewer while the run is
-  // shorter than the delay): a ring once it is full. Older values are
-  // never read again, and nothing at all is kept for a delay the run cannot
-  // reach.
-  std::vector<long double> history_;
-  std::int32_t newestSlot_ = 0;
-  long double newest_ = 0;  // Y[N]
+  friend struct Simulation;
+  struct State {
+    double K;
+    double T;
+    double period;
+    long double denominator;  // T + period, the same every step
+    std::int32_t N = 0;
+    std::int32_t D = 0;
+    // The lag's output Y[n] for the last D+1 steps, as a ring: Y[n] is in
+    // slot n mod (D+1), so Y[N - D] is the slot after Y[N]'s. Older values
+    // are never read again. No ring for a delay that is negative or beyond
+    // the capacity: such a plant only ever returns 0.
+    long double* ring = nullptr;
+    std::int32_t ringSize = 0;
+    std::int32_t newestSlot = 0;  // where Y[N] is
+    long double newest = 0;       // Y[N]
+  };
+  State state_;
+  // The ring's storage. Only the slots a run reaches are ever written or
+  // read, so it is not cleared: its cost follows the run, not the delay.
+  std::unique_ptr<long double[]> history_;
 };
 
 // The PI controller: Kp (1 + 1 / (Tp p)).
@@ -102,19 +104,19 @@ class TReg {
   // The controller output for the error E. Raises a floating point fault.
   long double Step(double E);
 
-  double Kp() const { return Kp_; }
-  double Tp() const { return Tp_; }
-  double S() const { return S_; }
+  double Kp() const { return state_.Kp; }
+  double Tp() const { return state_.Tp; }
+  double S() const { return state_.S; }
 
  private:
-  friend class TSys;
-  template <class Check>
-  long double StepWith(double E);
-
-  double Kp_;
-  double Tp_;
-  double period_;
-  double S_ = 0;  // sum of error x period, kept in double after every update
+  friend struct Simulation;
+  struct State {
+    double Kp;
+    double Tp;
+    double period;
+    double S = 0;  // sum of error x period, kept in double after every update
+  };
+  State state_;
 };
 
 // The closed loop. Refers to its plant and controller; whoever built them
@@ -128,32 +130,32 @@ class TSys {
   // ends the step where it arises.
   void Step();
 
-  long double Time() const { return Time_; }
-  long double Y() const { return Y_; }
-  long double U() const { return U_; }
-  long double Z() const { return Z_; }
-  long double V() const { return V_; }
-  long double X() const { return X_; }
-  long double E() const { return E_; }
-  long double I() const { return I_; }
+  long double Time() const { return state_.Time; }
+  long double Y() const { return state_.Y; }
+  long double U() const { return state_.U; }
+  long double Z() const { return state_.Z; }
+  long double V() const { return state_.V; }
+  long double X() const { return state_.X; }
+  long double E() const { return state_.E; }
+  long double I() const { return state_.I; }
 
  private:
   friend struct Simulation;
-  template <class Check>
-  void StepWith();
-
+  struct State {
+    double period;
+    std::int16_t exponent;
+    long double Time = 0;
+    long double Y = 0;
+    long double U = 0;
+    long double Z;
+    long double V;
+    long double X = 0;
+    long double E = 0;
+    long double I = 0;
+  };
   TObj& Obj_;
   TReg& Reg_;
-  double period_;
-  std::int16_t exponent_;
-  long double Time_ = 0;
-  long double Y_ = 0;
-  long double U_ = 0;
-  long double Z_;
-  long double V_;
-  long double X_ = 0;
-  long double E_ = 0;
-  long double I_ = 0;
+  State state_;
 };
 
 // The criterion of one complete run: steps the loop until Time exceeds

@@ -59,7 +59,7 @@ void TrajectoryStore::SetPoint(int k, long double Kp, long double Tp) {
   points_[2 * k + 1] = Tp;
 }
 
-search::PointStoreView TrajectoryStore::View() { return {points_.data(), 2, values_.data()}; }
+search::PointStoreView TrajectoryStore::View() { return {points_.data(), 2, values_.data(), kEntries}; }
 
 TrajectoryStore& ProcessTrajectory() {
   static TrajectoryStore store;

@@ -89,7 +89,7 @@ const Task kTasks[] = {
     {"period 0.05",           0.8,  30,  2.3,   3,   25,  50,  0, 1, 0.05, 2},
     {"period 0.1 exponent 4", 1.23, 145, 15,    5.5, 100, 100, 0, 1, 0.1, 4},
     {"period 0.05 exponent 5", 0.8, 30,  2.3,   3,   25,  50,  1, 0, 0.05, 5},
-    {"delay beyond reserve",  1.23, 145, 50,    1.5, 100, 100, 1, 0, 0.01, 1},
+    {"long delay",            1.23, 145, 50,    1.5, 100, 100, 1, 0, 0.01, 1},
     {"delay beyond the run",  1.23, 145, 500,   5.5, 100, 300, 1, 0, 0.5, 3},
     {"unstable but finite",   1.23, 145, 15,    40,  100, 200, 1, 0, 0.5, 3},
 };
@@ -378,7 +378,14 @@ TEST(Capacity, ARefusedStepLeavesThePlantAsItWas) {
   TObj plant(1, 10, 0, LoopSettings{0.5, 3});
   long double last = 0;
   for (int n = 0; n < kPlantStepCapacity; ++n) last = plant.Step(1);
-  EXPECT_THROW(plant.Step(1), ECapacityError);
+  try {
+    plant.Step(1);
+    ADD_FAILURE() << "no capacity error";
+  } catch (const ECapacityError& e) {
+    EXPECT_STREQ(e.what(),
+                 "Перевищено ємність моделі об'єкта: вона вміщує не більше 250001 кроків симуляції. Зменшіть "
+                 "час симуляції або збільшіть період квантування.");
+  }
   EXPECT_EQ(plant.N(), kPlantStepCapacity);
   EXPECT_GT(last, 0);
 }

@@ -1,0 +1,29 @@
+// The command line of tunivar-cli: one command and the task options, each
+// with the input page's design-time default.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "looptuner/tuning_run.h"
+
+namespace veltrane::cli {
+
+struct CliOptions {
+  std::string command;              // criterion, suggest or run
+  looptuner::RunInputs inputs;      // the texts as typed, the step and the method item
+  int accuracyItem = looptuner::kDefaultAccuracyItem;  // 0..7: "1.0E-1".."1.0E-8"
+  int maxIterations = 10000;
+  std::optional<std::uint32_t> seed;  // generator state before a run; the clock without it
+};
+
+// Parses argv after the program name. Wrong usage gives nullopt and the
+// reason in `error`.
+std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+// The usage text, for standard error.
+const char* UsageText();
+
+}  // namespace veltrane::cli
