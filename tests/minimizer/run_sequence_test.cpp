@@ -1,0 +1,183 @@
+#include "minimizer/run_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "minimizer_fixture.h"
+
+namespace veltrane::minimizer::testing {
+namespace {
+
+class RunSequence : public MinimizerTest {
+ protected:
+  RunSequence() {
+    request.startTexts = {"1", "1.0"};
+    SetObjective(request.formulaText);
+  }
+  RunResult Run() {
+    auto context = Context();
+    return RunWithoutWindow(request, context);
+  }
+  // The log lines between the header and the verdict block.
+  std::vector<std::string> Tail(std::size_t count) const {
+    return {host.lines.end() - static_cast<std::ptrdiff_t>(count), host.lines.end()};
+  }
+
+  RunRequest request;
+};
+
+TEST_F(RunSequence, HeaderVerdictAndTime) {
+  const RunResult result = Run();
+  EXPECT_FALSE(result.inputError);
+  EXPECT_TRUE(result.drawable);
+  EXPECT_EQ(result.verdict, Verdict::kCriterionReached);
+  const std::vector<std::string> header(host.lines.begin(), host.lines.begin() + 7);
+  EXPECT_EQ(header, (std::vector<std::string>{"Простейший градиентный метод", "Уравнение: F(x)=x1^2+x2^2", "x1=1",
+                                              "x2=1.0", "Шаг поиска: 0.1", "Точность: 1.0E-6", ""}));
+  EXPECT_EQ(host.lines[7], "k=0:     X=(1.000000, 1.000000);   grad=(2.000000, 2.000000);   F=2.000000");
+  const std::vector<std::string> tail = Tail(4);
+  EXPECT_EQ(tail[0], "");
+  EXPECT_EQ(tail[1], "Критерий останова достигнут.");
+  EXPECT_EQ(tail[2], "");
+  EXPECT_TRUE(std::regex_match(tail[3], std::regex("Время выполнения: [0-9]+ мсек\\."))) << tail[3];
+  EXPECT_EQ(host.lines.size(), 7u + 68 + 4);
+  EXPECT_FALSE(state.running);
+  EXPECT_EQ(settings.variableCount, 2);
+  EXPECT_EQ(settings.step, 0.1L);
+}
+
+TEST_F(RunSequence, VerdictFollowsTheFlags) {
+  struct Case {
+    const char* name;
+    int methodIndex;
+    const char* formula;
+    int maxIterations;
+    int stopAfterLine;  // -1: no stop request
+    Verdict verdict;
+    std::string_view line;
+  };
+  const Case cases[] = {
+      {"limit", 1, "x1^2+x2^2", 10, -1, Verdict::kNotReached, kNotReachedVerdict},
+      {"criterion", 1, "x1^2+x2^2", 10000, -1, Verdict::kCriterionReached, kCriterionReachedVerdict},
+      {"stop", 1, "x1^2+x2^2", 10000, 5, Verdict::kAborted, kAbortedVerdict},
+      // A constant objective meets the simplex criterion in iteration 1; a
+      // stop requested after that line still wins.
+      {"stop with criterion", 5, "2", 10000, 1, Verdict::kAborted, kAbortedVerdict},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.lines.clear();
+    host.onProcessEvents = nullptr;
+    SetObjective(c.formula);
+    request.methodIndex = c.methodIndex;
+    settings.maxIterations = c.maxIterations;
+    if (c.stopAfterLine >= 0) StopAfterLine(c.stopAfterLine);
+    const RunResult result = Run();
+    EXPECT_EQ(result.verdict, c.verdict);
+    EXPECT_EQ(Tail(3)[0], c.line);
+  }
+  EXPECT_TRUE(state.criterionReached);
+}
+
+TEST_F(RunSequence, GroupHeadersRunNothing) {
+  for (int index : {0, 3, -1, 6}) {
+    host.lines.clear();
+    request.methodIndex = index;
+    const RunResult result = Run();
+    EXPECT_FALSE(result.drawable);
+    EXPECT_EQ(result.verdict, Verdict::kNotReached);
+    ASSERT_EQ(host.lines.size(), 7u + 4) << "header, verdict and time only";
+    EXPECT_EQ(host.lines[8], kNotReachedVerdict);
+  }
+}
+
+TEST_F(RunSequence, FailedMethodIsNotDrawable) {
+  SetObjective("x1^x2");
+  request.formulaText = "x1^x2";
+  const RunResult result = Run();
+  EXPECT_FALSE(result.drawable);
+  EXPECT_EQ(result.verdict, Verdict::kNotReached);
+  EXPECT_EQ(host.lines[7], "");
+  EXPECT_EQ(host.lines[8], "ОШИБКА! Error in formula.");
+}
+
+TEST_F(RunSequence, BadStartValueStopsBeforeAnythingChanges) {
+  request.startTexts = {"2.5", "1,5"};
+  state.criterionReached = true;
+  const RunResult result = Run();
+  ASSERT_TRUE(result.inputError);
+  EXPECT_EQ(*result.inputError, "Ошибка! Вы ввели недопустимое значение переменной \"x2\"");
+  EXPECT_EQ(store->points[0][0], 2.5L) << "earlier rows are stored";
+  EXPECT_TRUE(host.lines.empty());
+  EXPECT_TRUE(state.criterionReached);
+  EXPECT_FALSE(state.running);
+}
+
+TEST_F(RunSequence, BadStepStopsBeforeAnythingChanges) {
+  request.stepText = "0,1";
+  const long double before = settings.step;
+  const RunResult result = Run();
+  ASSERT_TRUE(result.inputError);
+  EXPECT_EQ(*result.inputError, "'0,1' is not a valid floating point value");
+  EXPECT_TRUE(host.lines.empty());
+  EXPECT_FALSE(state.running);
+  EXPECT_EQ(settings.step, before);
+}
+
+TEST_F(RunSequence, MethodItemsRunTheirMethods) {
+  struct Case {
+    int index;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {2, "k=0:     X=(1.000000, 1.000000);   grad=(2.000000, 2.000000);   h=0.000000;   F=2.000000"},
+      {4, "k=0:     X=(1.000000, 1.000000);   h=0.100000;   F=2.000000"},
+      {5, "Точки начального симплекса:"},
+  };
+  for (const Case& c : cases) {
+    host.lines.clear();
+    request.methodIndex = c.index;
+    request.methodText = kMethodItems[c.index];
+    Run();
+    EXPECT_EQ(host.lines[0], kMethodItems[c.index]);
+    EXPECT_EQ(host.lines[7], c.firstLine);
+  }
+}
+
+TEST(RunData, AccuracyItems) {
+  SearchSettings settings = InitialSettings();
+  EXPECT_EQ(settings.accuracy, 1e-6L);
+  EXPECT_EQ(settings.numberFormat, "0.000000");
+  EXPECT_EQ(settings.step, 0.2L);
+  EXPECT_EQ(settings.maxIterations, 10000);
+  struct Case {
+    int index;
+    long double accuracy;
+    const char* format;
+    const char* text;
+  };
+  const Case cases[] = {{0, 0.1L, "0.0", "1.0E-1"},
+                        {2, 0.001L, "0.000", "1.0E-3"},
+                        {11, 1e-12L, "0.000000000000", "1.0E-12"},
+                        {12, 1e-6L, "0.000000", nullptr},
+                        {-1, 1e-6L, "0.000000", nullptr}};
+  for (const Case& c : cases) {
+    SetAccuracy(settings, c.index);
+    EXPECT_EQ(settings.accuracy, c.accuracy) << c.index;
+    EXPECT_EQ(settings.numberFormat, c.format) << c.index;
+    if (c.text) {
+      EXPECT_EQ(AccuracyItemText(c.index), c.text);
+    }
+  }
+}
+
+TEST(RunData, StoreIsAllocatedOnceAndZero) {
+  TrajectoryStore& store = Trajectory();
+  EXPECT_EQ(&store, &Trajectory());
+  EXPECT_EQ(store.points[TrajectoryStore::kEntries - 1][7], 0);
+  EXPECT_EQ(store.values[0], 0);
+}
+
+}  // namespace
+}  // namespace veltrane::minimizer::testing
