@@ -30,9 +30,9 @@ const std::vector<std::string>& LogLines() {
   return lines;
 }
 
-void SetLineCounters(benchmark::State& state) {
-  state.counters["ns_per_line"] =
-      benchmark::Counter(double(kLines) * state.iterations() * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+void SetLineCounters(benchmark::State& state, int linesPerIteration = kLines) {
+  state.counters["ns_per_line"] = benchmark::Counter(double(linesPerIteration) * state.iterations() * 1e-9,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Arg 0: a new view each time (the first run of the program); 1: one view
@@ -102,8 +102,7 @@ void BM_PlainTextEditAppend(benchmark::State& state) {
     edit.setUpdatesEnabled(true);
     edit.viewport()->repaint();
   }
-  state.counters["ns_per_line"] =
-      benchmark::Counter(double(count) * state.iterations() * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  SetLineCounters(state, count);
 }
 BENCHMARK(BM_PlainTextEditAppend)->Arg(1)->Arg(5000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
