@@ -44,14 +44,11 @@ bool ReadTaskOrReport(const CliOptions& options, looptuner::TuningTask& task) {
   }
 }
 
-int CriterionCommand(const CliOptions& options) {
-  looptuner::TuningTask task;
-  if (!ReadTaskOrReport(options, task)) return kBadInput;
+// Runs `compute`; a fault of the computation is printed and exits with 1.
+template <class Compute>
+int ReportingFaults(Compute&& compute) {
   try {
-    const long double I = looptuner::QualityCriterion(task.Kobj, task.Tobj, task.Delay, task.Kp, task.Tp,
-                                                      task.StopTime, task.Z, task.V,
-                                                      looptuner::LoopSettings{task.dT, task.Alfa});
-    PrintLine(stdout, FormatGeneral(I));
+    compute();
     return kSuccess;
   } catch (const EAppError& error) {
     PrintLine(stderr, error.what());
@@ -59,20 +56,27 @@ int CriterionCommand(const CliOptions& options) {
   }
 }
 
+int CriterionCommand(const CliOptions& options) {
+  looptuner::TuningTask task;
+  if (!ReadTaskOrReport(options, task)) return kBadInput;
+  return ReportingFaults([&] {
+    const long double I = looptuner::QualityCriterion(task.Kobj, task.Tobj, task.Delay, task.Kp, task.Tp,
+                                                      task.StopTime, task.Z, task.V,
+                                                      looptuner::LoopSettings{task.dT, task.Alfa});
+    PrintLine(stdout, FormatGeneral(I));
+  });
+}
+
 int SuggestCommand(const CliOptions& options) {
   looptuner::TuningTask task;
   if (!ReadTaskOrReport(options, task)) return kBadInput;
   looptuner::SearchSettings settings = looptuner::TunivarSearchSettings();
   looptuner::SetAccuracy(options.accuracyItem, settings);
-  try {
+  return ReportingFaults([&] {
     const looptuner::SettingTexts texts = looptuner::SuggestSettingTexts(task, settings);
     PrintLine(stdout, texts.Kp);
     PrintLine(stdout, texts.Tp);
-    return kSuccess;
-  } catch (const EAppError& error) {
-    PrintLine(stderr, error.what());
-    return kFailure;
-  }
+  });
 }
 
 int RunCommand(const CliOptions& options) {

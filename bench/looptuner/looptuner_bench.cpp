@@ -51,32 +51,6 @@ constexpr int kAlfa = 3;
   return I;
 }
 
-// The literal form: the whole 250 002-slot history, zeroed for every run.
-[[gnu::noinline, gnu::noclone]] long double ArrayFormCriterion(double K, double T, double Delay, double Kp, double Tp, double StopTime, double Z,
-                               double V, double dT, int Alfa) {
-  std::vector<long double> Y(250002, 0.0L);
-  const int D = static_cast<int>(std::nearbyint(static_cast<long double>(Delay) / dT));
-  int N = 0;
-  long double Time = 0, U = 0, E = 0, I = 0;
-  double S = 0;
-  const long double stop = StopTime;
-  do {
-    long double w = 1;
-    for (int i = 0; i < Alfa; ++i) w = w * Time;
-    I = I + w * (E * E) * dT;
-    const double x = static_cast<double>(V - U);
-    ++N;
-    Y[N] = (static_cast<long double>(K) * x * dT + static_cast<long double>(T) * Y[N - 1]) /
-           (static_cast<long double>(T) + dT);
-    E = (N - D < 0 ? 0 : Y[N - D]) - Z;
-    const double e = static_cast<double>(E);
-    S = static_cast<double>(S + static_cast<long double>(e) * dT);
-    U = Kp * (e + static_cast<long double>(S) / Tp);
-    Time = Time + dT;
-  } while (!(Time > stop));
-  return I;
-}
-
 // Trial settings vary a little, as a search's do, so nothing is folded.
 double TrialKp(std::int64_t i) { return kKp + 1e-6 * static_cast<double>(i & 1023); }
 
@@ -134,16 +108,6 @@ void BM_ModelOverMinimal(benchmark::State& state) {
   state.counters["ratio"] = static_cast<double>(model.count()) / static_cast<double>(minimal.count());
 }
 BENCHMARK(BM_ModelOverMinimal);
-
-void BM_ArrayForm(benchmark::State& state) {
-  std::int64_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        ArrayFormCriterion(kKobj, kTobj, kDelay, TrialKp(i++), kTp, kStopTime, 1, 0, kPeriod, kAlfa));
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_ArrayForm);
 
 class NullHost : public TuningHost {
  public:
