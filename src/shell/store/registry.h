@@ -1,0 +1,72 @@
+// TdRegistry: the per-user settings of one program.
+//
+// Kept by QSettings in its native format under the organisation "Veltrane":
+// on Windows the registry key HKEY_CURRENT_USER\SOFTWARE\Veltrane\<program>,
+// on Linux ~/.config/Veltrane/<program>.conf. Reads never fail: a value that
+// is missing or cannot be read as the kind asked for gives the default.
+// Every write goes to the disk before it returns, so a program killed later
+// loses nothing already written; a write that cannot be made raises
+// ERegistryError.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "shell/core/errors.h"
+
+class QSettings;
+
+namespace veltrane::store {
+
+// what(): Failed to set data for '<name>'
+class ERegistryError : public EAppError {
+ public:
+  using EAppError::EAppError;
+};
+
+inline constexpr char kOrganisation[] = "Veltrane";
+inline constexpr char kOptimorApplication[] = "Optimor";
+inline constexpr char kTunivarApplication[] = "Morvant";
+
+class TdRegistry {
+ public:
+  // The current user's settings of `application` (kOptimorApplication or
+  // kTunivarApplication).
+  explicit TdRegistry(std::string_view application);
+  // The same settings kept in the file `path` instead (the layout QSettings
+  // uses for files on Linux): for tests, which must never touch the user's.
+  static TdRegistry InFile(const std::filesystem::path& path);
+
+  TdRegistry(TdRegistry&&) noexcept;
+  TdRegistry& operator=(TdRegistry&&) noexcept;
+  ~TdRegistry();
+
+  // Where the settings live: a file path, or the registry key on Windows.
+  std::string Location() const;
+  bool ValueExists(std::string_view name) const;
+
+  // The stored text; the default when the value is missing or not text.
+  std::string ReadStringDef(std::string_view name, std::string_view defaultValue) const;
+  // The stored 32-bit integer; the default when the value is missing or not
+  // an integer (a text that is not one, or a number beyond 32 bits).
+  int ReadIntegerDef(std::string_view name, int defaultValue) const;
+  // As ReadIntegerDef; a number other than 0 is true. A value stored as the
+  // text "true" is not an integer and gives the default.
+  bool ReadBoolDef(std::string_view name, bool defaultValue) const;
+
+  void WriteString(std::string_view name, std::string_view value);
+  void WriteInteger(std::string_view name, int value);
+  // Stored as the integer 0 or 1.
+  void WriteBool(std::string_view name, bool value);
+
+ private:
+  explicit TdRegistry(std::unique_ptr<QSettings> settings);
+  // Flushes to the disk; ERegistryError naming `name` when that fails.
+  void Sync(std::string_view name);
+
+  std::unique_ptr<QSettings> settings_;
+};
+
+}  // namespace veltrane::store
