@@ -120,7 +120,8 @@ class TReg {
 };
 
 // The closed loop. Refers to its plant and controller; whoever built them
-// destroys them, and not before the loop.
+// destroys them, and not before the loop. Build all three with the same
+// settings: each part steps with its own.
 class TSys {
  public:
   TSys(TObj& Obj, TReg& Reg, double Z, double V, const LoopSettings& settings);
