@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "minimizer/window/formula_picture.h"
 #include "minimizer/window/init_point_grid.h"
@@ -24,6 +25,8 @@
 #include "shell/info/guarded_application.h"
 #include "shell/info/instruction_window.h"
 #include "shell/info/run_options.h"
+#include "shell/plot/trajectory_plot.h"
+#include "shell/store/registry.h"
 #include "shell/ui/event_pump.h"
 #include "shell/ui/log_view.h"
 
@@ -53,6 +56,9 @@ TfrmOptimor::TfrmOptimor(QWidget* parent) : QMainWindow(parent), pump_(std::make
   BuildPages();
   BuildBottomPanel();
   BuildMenu();
+  BuildPlotPage();
+  shownPage_ = PageControl->currentWidget();
+  connect(PageControl, &QTabWidget::currentChanged, this, [this] { info::Guarded(this, [&] { PageControlChange(); }); });
   resize(kInitialWidth, kInitialHeight);
   setMinimumSize(kInitialWidth, kInitialHeight);
   if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
@@ -75,11 +81,13 @@ void TfrmOptimor::BuildPages() {
   PageControl->addTab(tsData, QStringLiteral("Исходные данные"));
   PageControl->addTab(tsResult, QStringLiteral("Результат"));
   PageControl->addTab(tsGraph, QStringLiteral("График"));
-  connect(PageControl, &QTabWidget::currentChanged, this, [this] { info::Guarded(this, [&] { PageControlChange(); }); });
 
   BuildDataPage();
 
   memoResult = Named(new ui::LogView(tsResult), "memoResult");
+  auto* resultLayout = new QVBoxLayout(tsResult);
+  resultLayout->setContentsMargins(0, 0, 0, 0);
+  resultLayout->addWidget(memoResult);
   memoResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QPalette palette = memoResult->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::Window));
@@ -89,11 +97,11 @@ void TfrmOptimor::BuildPages() {
 void TfrmOptimor::BuildDataPage() {
   QWidget* page = tsData;
   lblXCount = MakeLabel("lblXCount", QStringLiteral("Количество переменных:"), page);
-  lblXCount->setGeometry(10, 12, 150, 17);
+  lblXCount->setGeometry(10, 12, 160, 17);
   seXCount = Named(new QSpinBox(page), "seXCount");
   seXCount->setRange(1, 8);
   seXCount->setValue(2);
-  seXCount->setGeometry(162, 9, 42, 22);
+  seXCount->setGeometry(172, 9, 42, 22);
   connect(seXCount, &QSpinBox::valueChanged, this, [this] { info::Guarded(this, [&] { seXCountChange(); }); });
 
   lblMethod = MakeLabel("lblMethod", QStringLiteral("Метод:"), page);
@@ -204,7 +212,7 @@ void TfrmOptimor::BuildMenu() {
   connect(miSave, &QAction::triggered, this, guarded(&TfrmOptimor::miSaveClick));
 
   miSettings = Named(bar->addMenu(QStringLiteral("Настройки")), "miSettings");
-  // PLOT_OPTIONS
+  BuildPlotOptionsMenu();
   miSettings->addSeparator();
   miAutoSave = Named(miSettings->addAction(QStringLiteral("Запрос на сохранение результата")), "miAutoSave");
   miAutoSave->setCheckable(true);
@@ -244,16 +252,15 @@ void TfrmOptimor::FormResize() {
   constexpr int kPanelHeight = 44;
   PageControl->setGeometry(2, 2, width - 4, height - kPanelHeight - 2);
   pnlBottom->setGeometry(0, height - kPanelHeight, width, kPanelHeight);
-  memoResult->setGeometry(tsResult->rect());
 
   btnCalc->move(width - btnCalc->width() - 16, 10);
-  // PLOT_BUTTONS
   const int barLeft = 22;
   const int barRight = btnCalc->x() - 200;
   lbl0->setGeometry(8, 5, 12, 16);
   pbProgress->setGeometry(barLeft, 6, std::max(40, barRight - barLeft), 14);
   lblMax->setGeometry(pbProgress->geometry().right() + 4, 5, 60, 16);
   lblSpeed->setGeometry(barLeft, 23, 200, 16);
+  PlotResize();
 }
 
 void TfrmOptimor::showEvent(QShowEvent* event) {

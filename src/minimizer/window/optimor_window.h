@@ -10,7 +10,9 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "formula/formula_differentiator.h"
@@ -33,6 +35,14 @@ namespace veltrane::ui {
 class EventPump;
 class LogView;
 }
+namespace veltrane::store {
+class TdRegistry;
+struct OptimorData;
+}
+namespace veltrane::plot {
+class TTrajectoryPlot;
+class TrajectorySource;
+}
 namespace veltrane::info {
 class IterationLimitMenu;
 class PriorityMenu;
@@ -42,6 +52,10 @@ namespace veltrane::minimizer {
 
 class FormulaPicture;
 class TInitPointGrid;
+
+// Where the windows made from now on keep their settings: the user's (no
+// path, the default) or the file `path` (tests, the screenshot tool).
+void UseSettingsFile(std::optional<std::filesystem::path> path);
 
 class TfrmOptimor : public QMainWindow {
   Q_OBJECT
@@ -112,6 +126,21 @@ class TfrmOptimor : public QMainWindow {
   // the run the stale mark, the draw button and the redraw.
   void PlotBeforeRun();
   void PlotAfterRun(bool drawable);
+  void BuildPlotPage();
+  void BuildPlotOptionsMenu();
+  void PlotResize();
+  // FormCloseQuery's part: false during a drawing, after asking whether to
+  // stop it.
+  bool PlotAllowsClose();
+  // FormClose's part: no drawing starts any more.
+  void PlotClosing();
+  void SelectMethod(int index);
+  // The inputs as the data file holds them.
+  store::OptimorData InputData() const;
+  // Writes of single settings (the registry values of the program).
+  void WriteBool(const char* name, bool value);
+  void WriteInteger(const char* name, int value);
+  void WriteString(const char* name, const QString& value);
 
  public:
   // Controls, named as in the rest of the program.
@@ -140,6 +169,7 @@ class TfrmOptimor : public QMainWindow {
   QComboBox* cbAccuracy = nullptr;
 
   ui::LogView* memoResult = nullptr;
+  plot::TTrajectoryPlot* plot_ = nullptr;  // the content of tsGraph
 
   QWidget* pnlBottom = nullptr;
   QPushButton* btnCalc = nullptr;
@@ -155,6 +185,11 @@ class TfrmOptimor : public QMainWindow {
   QAction* miLoad = nullptr;
   QAction* miSave = nullptr;
   QMenu* miSettings = nullptr;
+  QAction* miAutoScale = nullptr;
+  QAction* miBigPoints = nullptr;
+  QMenu* miInitial = nullptr;
+  QAction* miShowPointsDef = nullptr;
+  QAction* miShowNumbersDef = nullptr;
   QAction* miAutoSave = nullptr;
   QMenu* N1 = nullptr;
   QMenu* miMax = nullptr;
@@ -168,6 +203,11 @@ class TfrmOptimor : public QMainWindow {
   info::IterationLimitMenu* iterationLimitMenu_ = nullptr;
   info::PriorityMenu* priorityMenu_ = nullptr;
   std::unique_ptr<ui::EventPump> pump_;
+  bool scrollLogWhenShown_ = false;
+  std::unique_ptr<plot::TrajectorySource> plotSource_;
+  QWidget* shownPage_ = nullptr;  // the page before the last page change
+  // The settings store, from window creation to close.
+  std::unique_ptr<store::TdRegistry> registry_;
 
  public:
   // The run data: the evaluators of the formula and of the line search's

@@ -122,8 +122,12 @@ void TfrmOptimor::RunSteps(const RunRequest& request, RunContext& context) {
   // 16.-18.
   RestoreIdle();
   FinishRun(context);
-  // 19.
-  memoResult->ScrollToEnd();
+  // 19. A hidden page has not followed the window's size, so the log is
+  // scrolled when its page is shown.
+  if (PageControl->currentWidget() == tsResult)
+    memoResult->ScrollToEnd();
+  else
+    scrollLogWhenShown_ = true;
   memoResult->EndUpdate();
   // 20.
   miCopyX->setEnabled(true);

@@ -3,6 +3,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <filesystem>
+
+#include "shell/store/file_names.h"
+#include "shell/store/result_log.h"
+#include "shell/ui/dialogs.h"
 
 namespace veltrane::info {
 
@@ -90,6 +95,18 @@ void PriorityMenu::Choose(PriorityClass priority) {
   ApplyPriority(priority);
   if (store_ && (priority == PriorityClass::Normal || priority == PriorityClass::Idle))
     store_(static_cast<int>(priority));
+}
+
+void SaveResultCommand(QWidget* owner, const QString& filter, std::span<const std::string_view> lines) {
+  ui::FileDialogRequest request;
+  request.title = QStringLiteral("Сохранить результат в файл...");
+  request.filter = filter;
+  request.defaultSuffix = QStringLiteral("txt");
+  request.initialName = QString::fromStdString(store::DefaultResultFileName());
+  request.confirmOverwrite = true;
+  const std::optional<QString> chosen = ui::Dialogs().SaveFileName(owner, request);
+  if (!chosen) return;
+  store::SaveResultLog(std::filesystem::path(chosen->toStdString()), lines);
 }
 
 }  // namespace veltrane::info

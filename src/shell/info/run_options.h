@@ -7,12 +7,15 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <span>
+#include <string_view>
 
 #include "shell/info/process_priority.h"
 
 class QAction;
 class QActionGroup;
 class QMenu;
+class QWidget;
 
 namespace veltrane::info {
 
@@ -78,5 +81,14 @@ class PriorityMenu : public QObject {
   QActionGroup* group_;
   Store store_;
 };
+
+// miSaveResultClick: offers the save dialog ("Сохранить результат в файл...",
+// a fresh "result_" + date-time name, default extension "txt", `filter` of
+// the program) and writes the lines as Windows-1251 text with CR LF,
+// replacing the file all or nothing. Cancelling writes nothing. A failed
+// write raises EFileWriteError (the old file is then unchanged).
+void SaveResultCommand(QWidget* owner, const QString& filter, std::span<const std::string_view> lines);
+inline constexpr char kOptimorResultFilter[] = "Текстовые файлы (*.txt)|*.txt|Все файлы (*.*)|*.*";
+inline constexpr char kTunivarResultFilter[] = "Текстові файли (*.txt)|*.txt|Всі файли (*.*)|*.*";
 
 }  // namespace veltrane::info

@@ -1,0 +1,97 @@
+// A 250 000-iteration run from the window (offscreen) beside the same run
+// of the core with a buffer host. The window adds the log view, the event
+// passes of the pump, the progress timer and the run's widget steps; the
+// goal is at most 1.5 times the core's time.
+//
+// The objective is a plane, which has no minimum, so both runs go to the
+// iteration limit with one log line per iteration.
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <memory>
+
+#include "minimizer/run_sequence.h"
+#include "minimizer/window/optimor_window.h"
+#include "shell/info/guarded_application.h"
+#include "shell/info/process_priority.h"
+#include "shell/search/search_host.h"
+#include "shell/ui/log_view.h"
+
+namespace {
+
+using namespace veltrane;
+
+constexpr int kIterations = 250000;
+constexpr char kFormula[] = "x1+x2";
+
+void CoreRun(benchmark::State& state, int method) {
+  formula::TFormulaEvaluator function, function2;
+  formula::TFormulaDifferentiator differentiator;
+  function.SetVariables(minimizer::VariableNames(2));
+  function.SetFormula(kFormula);
+  function2.SetVariables({"s"});
+  minimizer::RunRequest request;
+  request.methodIndex = method;
+  request.methodText = std::string(minimizer::kMethodItems[static_cast<size_t>(method)]);
+  request.formulaText = kFormula;
+  for (auto _ : state) {
+    search::SearchSettings settings = minimizer::InitialSettings();
+    settings.maxIterations = kIterations;
+    search::RunState run;
+    search::BufferHost host;
+    host.lines.reserve(kIterations + 16);
+    minimizer::RunContext context{function, function2, differentiator, settings, run, minimizer::Trajectory(), host};
+    minimizer::RunWithoutWindow(request, context);
+    benchmark::DoNotOptimize(host.lines.data());
+    if (run.currentIteration != kIterations) state.SkipWithError("the run ended early");
+  }
+  state.counters["ns/iteration"] =
+      benchmark::Counter(static_cast<double>(kIterations), benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
+}
+
+void WindowRun(benchmark::State& state, int method) {
+  QTemporaryDir settings;
+  minimizer::UseSettingsFile(std::filesystem::path(settings.path().toStdString()) / "Optimor.conf");
+  auto window = std::make_unique<minimizer::TfrmOptimor>();
+  window->show();
+  QCoreApplication::processEvents();
+  window->cbFunction->setEditText(kFormula);
+  window->SetFunction();
+  window->cbMethod->setCurrentIndex(method);
+  window->cbMethodChange();
+  window->miMax->findChild<QAction*>("N250000")->trigger();
+  for (auto _ : state) {
+    window->btnCalcClick();
+    // The picture the user sees at the end of the run is part of its cost.
+    window->memoResult->repaint();
+    if (window->state_.currentIteration != kIterations) state.SkipWithError("the run ended early");
+  }
+  state.counters["ns/iteration"] =
+      benchmark::Counter(static_cast<double>(kIterations), benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
+  window.reset();
+  minimizer::UseSettingsFile(std::nullopt);
+}
+
+BENCHMARK_CAPTURE(CoreRun, SimplestGradient, minimizer::kSimplestGradientItem)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(WindowRun, SimplestGradient, minimizer::kSimplestGradientItem)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(CoreRun, Simplex, minimizer::kSimplexItem)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(WindowRun, Simplex, minimizer::kSimplexItem)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  info::GuardedApplication app(argc, argv);
+  app.setApplicationName(QStringLiteral("Optimor"));
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,111 @@
+// The window's side of the trajectory plot: the page with its options menu,
+// the page change, the plot's part of a run, of a resize and of closing.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "minimizer/window/optimor_window.h"
+#include "minimizer/window/optimor_trajectory.h"
+#include "shell/info/guarded_application.h"
+#include "shell/plot/trajectory_plot.h"
+#include "shell/store/optimor_store.h"
+#include "shell/ui/log_view.h"
+
+namespace veltrane::minimizer {
+
+void TfrmOptimor::BuildPlotPage() {
+  plotSource_ = std::make_unique<OptimorTrajectory>(state_);
+  plot::GraphHooks hooks;
+  hooks.accuracy = [this] { return settings_.accuracy; };
+  hooks.numberFormat = [this] { return settings_.numberFormat; };
+  hooks.plotStale = &state_.plotStale;
+  hooks.running = [this] { return state_.running; };
+  // A run cannot start during a drawing.
+  hooks.enableExtraControls = [this](bool enabled) { btnCalc->setEnabled(enabled); };
+  hooks.showProgress = [this](bool visible) { ShowProgress(visible); };
+  hooks.autoScale = [this] { return miAutoScale->isChecked(); };
+  hooks.bigPoints = [this] { return miBigPoints->isChecked(); };
+  hooks.showNumbersDefault = [this] { return miShowNumbersDef->isChecked(); };
+  plot_ = new plot::TTrajectoryPlot(plot::OptimorGraphConfig(), *plotSource_, std::move(hooks), tsGraph);
+  auto* layout = new QVBoxLayout(tsGraph);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(plot_);
+  // The plot's buttons and read-out live in the bottom panel.
+  for (QWidget* control : std::initializer_list<QWidget*>{plot_->sbDrawGraph, plot_->sbZoomGraph, plot_->lblX1,
+                                                          plot_->lblX2}) {
+    const bool hidden = control->isHidden();
+    control->setParent(pnlBottom);
+    control->setHidden(hidden);
+  }
+  plot_->lblX1->move(8, 4);
+  plot_->lblX2->move(8, 22);
+}
+
+void TfrmOptimor::BuildPlotOptionsMenu() {
+  auto option = [this](const char* name, const QString& caption, const char* setting, QMenu* menu) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, action, setting] {
+      info::Guarded(this, [&] {
+        if (action == miShowNumbersDef) plot_->ShowNumbersDefaultChanged(action->isChecked());
+        WriteBool(setting, action->isChecked());
+      });
+    });
+    return action;
+  };
+  namespace names = store::optimor_settings;
+  miAutoScale = option("miAutoScale", QStringLiteral("Подгонять график автоматически"), names::kAutoScale, miSettings);
+  miBigPoints = option("miBigPoints", QStringLiteral("Большие точки"), names::kBigPoints, miSettings);
+  miInitial = miSettings->addMenu(QStringLiteral("Начальные установки"));
+  miInitial->setObjectName(QStringLiteral("miInitial"));
+  miShowPointsDef = option("miShowPointsDef", QStringLiteral("Показывать точки"), names::kShowPoints, miInitial);
+  miShowNumbersDef = option("miShowNumbersDef", QStringLiteral("Нумеровать точки"), names::kShowNumbers, miInitial);
+  miAutoScale->setChecked(true);
+  miShowPointsDef->setChecked(true);
+}
+
+void TfrmOptimor::PageControlChange() {
+  QWidget* page = PageControl->currentWidget();
+  if (page == tsResult && scrollLogWhenShown_) {
+    scrollLogWhenShown_ = false;
+    memoResult->ScrollToEnd();
+  }
+  if (shownPage_ == tsGraph && page != tsGraph) plot_->tsGraphHide();
+  if (shownPage_ != tsGraph && page == tsGraph) plot_->tsGraphShow();
+  shownPage_ = page;
+  // The progress display follows the page: hidden on the plot, shown
+  // elsewhere while a run goes on; the plot redraws a stale picture.
+  plot_->PageControlChange(page == tsGraph);
+}
+
+void TfrmOptimor::PlotBeforeRun() {
+  plot_->sbDrawGraph->setEnabled(false);
+  plot_->sbZoomGraph->setEnabled(false);
+  plot_->lblX1->hide();
+  plot_->lblX2->hide();
+}
+
+void TfrmOptimor::PlotAfterRun(bool drawable) {
+  if (drawable) plot_->sbDrawGraph->setEnabled(true);
+  state_.plotStale = true;
+  if (PageControl->currentWidget() == tsGraph) plot_->DrawGraph(miAutoScale->isChecked());
+}
+
+void TfrmOptimor::PlotResize() {
+  plot_->ArrangeGraph();
+  plot_->sbDrawGraph->move(btnCalc->x() - plot_->sbDrawGraph->width() - 10, btnCalc->y());
+  plot_->sbZoomGraph->move(plot_->sbDrawGraph->x() - plot_->sbZoomGraph->width() - 10, btnCalc->y());
+  state_.plotStale = true;
+  if (PageControl->currentWidget() == tsGraph) plot_->DrawGraph(false);
+}
+
+bool TfrmOptimor::PlotAllowsClose() { return plot_->FormCloseQuery(); }
+
+void TfrmOptimor::PlotClosing() { plot_->view.closing = true; }
+
+}  // namespace veltrane::minimizer

@@ -1,0 +1,183 @@
+// The window's start, show and close handlers with the settings they read
+// and write, the data-file commands, result saving and the run options.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "minimizer/window/init_point_grid.h"
+#include "minimizer/window/optimor_window.h"
+#include "shell/core/rng.h"
+#include "shell/info/guarded_application.h"
+#include "shell/info/run_options.h"
+#include "shell/plot/trajectory_plot.h"
+#include "shell/store/file_names.h"
+#include "shell/store/optimor_store.h"
+#include "shell/store/registry.h"
+#include "shell/ui/dialogs.h"
+#include "shell/ui/log_view.h"
+
+namespace veltrane::minimizer {
+namespace {
+
+std::optional<std::filesystem::path>& SettingsFile() {
+  static std::optional<std::filesystem::path> path;
+  return path;
+}
+
+}  // namespace
+
+void UseSettingsFile(std::optional<std::filesystem::path> path) { SettingsFile() = std::move(path); }
+
+void TfrmOptimor::FormCreate() {
+  registry_ = SettingsFile() ? std::make_unique<store::TdRegistry>(store::TdRegistry::InFile(*SettingsFile()))
+                             : std::make_unique<store::TdRegistry>(store::kOptimorApplication);
+  // Numbers are read and written with "." whatever the locale: the number
+  // text functions never consult it.
+  PageControl->setCurrentWidget(tsData);
+  const store::OptimorOptions options = store::ReadOptimorOptions(*registry_);
+  miAutoScale->setChecked(options.autoScale);
+  miAutoSave->setChecked(options.autoSave);
+  miBigPoints->setChecked(options.bigPoints);
+  miShowPointsDef->setChecked(options.showPoints);
+  miShowNumbersDef->setChecked(options.showNumbers);
+  plot_->ApplyPointDefaults(options.showPoints, options.showNumbers);
+  sgInitX->SetColWidths(30, 80);
+  // The steepest descent's derivative along the search line is a formula of s.
+  ceFunction2.SetVariables({"s"});
+  ceFunction.SetRejectHandler([this](const std::string&) {
+    ui::Dialogs().Message(this, QStringLiteral("Optimor - Ошибка!"), QStringLiteral("Ошибка в формуле!"),
+                          ui::MessageIcon::Error, ui::MessageButtons::Ok);
+  });
+  seXCountChange();
+  Random::SeedFromClock();
+  if (options.priority == static_cast<int>(info::PriorityClass::Idle)) priorityMenu_->Choose(info::PriorityClass::Idle);
+}
+
+void TfrmOptimor::FormShow() {
+  const store::OptimorInputs inputs = registry_ ? store::ReadOptimorInputs(*registry_) : store::OptimorInputs{};
+  cbStep->setEditText(QString::fromStdString(inputs.step));
+  cbAccuracy->setCurrentIndex(inputs.accuracy);
+  SelectMethod(inputs.method);
+  cbMethodChange();
+  SetFunction();
+  SetAccuracy();
+}
+
+// An index outside the list leaves it without a selection.
+void TfrmOptimor::SelectMethod(int index) { cbMethod->setCurrentIndex(store::OptimorMethodIndex(index)); }
+
+bool TfrmOptimor::FormCloseQuery() {
+  // 1., 2. While the plot draws, only the question; during a run, silence.
+  const bool allowed = PlotAllowsClose() && !state_.running;
+  // 3. A store that cannot be written is reported, but never keeps the
+  // window from closing.
+  info::Guarded(this, [&] {
+    if (registry_)
+      store::WriteOptimorInputs(*registry_, {cbStep->currentText().toStdString(), cbAccuracy->currentIndex(),
+                                             cbMethod->currentIndex()});
+  });
+  return allowed;
+}
+
+void TfrmOptimor::FormClose() {
+  PlotClosing();
+  registry_.reset();
+}
+
+void TfrmOptimor::WriteBool(const char* name, bool value) {
+  if (registry_) registry_->WriteBool(name, value);
+}
+
+void TfrmOptimor::WriteInteger(const char* name, int value) {
+  if (registry_) registry_->WriteInteger(name, value);
+}
+
+void TfrmOptimor::WriteString(const char* name, const QString& value) {
+  if (registry_) registry_->WriteString(name, value.toStdString());
+}
+
+void TfrmOptimor::OnMaxStepClick(int tag, const QString& caption) {
+  settings_.maxIterations = tag;
+  lblMax->setText(caption);
+}
+
+void TfrmOptimor::StorePriority(int tag) { WriteInteger(store::optimor_settings::kPriority, tag); }
+
+void TfrmOptimor::miAutoSaveClick() { WriteBool(store::optimor_settings::kAutoSave, miAutoSave->isChecked()); }
+
+}  // namespace veltrane::minimizer
+
+namespace veltrane::minimizer {
+namespace {
+
+constexpr char kDataFilter[] = "Файл иходных данных Optimor (*.opn)|*.opn|Все файлы (*.*)|*.*";
+
+}  // namespace
+
+void TfrmOptimor::miSaveResultClick() {
+  std::vector<std::string_view> lines;
+  lines.reserve(memoResult->LineCount());
+  for (std::size_t i = 0; i < memoResult->LineCount(); ++i) lines.push_back(memoResult->Line(i));
+  info::SaveResultCommand(this, QString::fromUtf8(info::kOptimorResultFilter), lines);
+}
+
+store::OptimorData TfrmOptimor::InputData() const {
+  store::OptimorData data;
+  data.formula = cbFunction->currentText().toStdString();
+  data.method = cbMethod->currentIndex();
+  data.variableCount = seXCount->value();
+  data.startValues.clear();
+  for (int row = 0; row < sgInitX->RowCount(); ++row) data.startValues.push_back(sgInitX->Cell(1, row).toStdString());
+  data.step = cbStep->currentText().toStdString();
+  data.accuracy = cbAccuracy->currentIndex();
+  data.pointChange = rbEpsilon->isChecked();
+  return data;
+}
+
+// A failed write raises EFileWriteError, which the standard error report
+// shows; the file that was there stays as it was.
+void TfrmOptimor::miSaveClick() {
+  ui::FileDialogRequest request;
+  request.title = QStringLiteral("Сохранить исходные данные в файл...");
+  request.filter = QString::fromUtf8(kDataFilter);
+  request.defaultSuffix = QStringLiteral("txt");
+  request.initialName = QString::fromStdString(store::DefaultDataFileName());
+  request.confirmOverwrite = true;
+  const std::optional<QString> chosen = ui::Dialogs().SaveFileName(this, request);
+  if (!chosen) return;
+  store::SaveOptimorData(store::TdIniFile(std::filesystem::path(chosen->toStdString())), InputData());
+}
+
+// The values replace the inputs in the order of the file's rules; what a
+// damaged file lacks keeps its default or the current choice.
+void TfrmOptimor::miLoadClick() {
+  ui::FileDialogRequest request;
+  request.title = QStringLiteral("Загрузить исходные данные из файла...");
+  request.filter = QString::fromUtf8(kDataFilter);
+  request.defaultSuffix = QStringLiteral("opn");
+  request.confirmOverwrite = false;
+  const std::optional<QString> chosen = ui::Dialogs().OpenFileName(this, request);
+  if (!chosen) return;
+  const store::OptimorData data =
+      store::LoadOptimorData(store::TdIniFile(std::filesystem::path(chosen->toStdString())), InputData());
+  seXCount->setValue(data.variableCount);  // a changed count rebuilds the grid with zeros
+  for (int row = 0; row < sgInitX->RowCount() && row < static_cast<int>(data.startValues.size()); ++row)
+    sgInitX->SetCell(1, row, QString::fromStdString(data.startValues[static_cast<size_t>(row)]));
+  SelectMethod(data.method);
+  cbMethodChange();
+  cbFunction->setEditText(QString::fromStdString(data.formula));
+  SetFunction();
+  cbStep->setEditText(QString::fromStdString(data.step));
+  (data.pointChange ? rbEpsilon : rbDelta)->setChecked(true);
+  cbAccuracy->setCurrentIndex(data.accuracy);
+  SetAccuracy();
+}
+
+}  // namespace veltrane::minimizer
