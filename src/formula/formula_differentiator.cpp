@@ -300,24 +300,26 @@ namespace {
 // A constant function value as folding computes it: tg and ctg as quotients
 // of sine and cosine, the steps as 1, -1 and 0.
 long double FoldFunction(std::uint32_t code, long double x) {
+  FaultCheck check;
   switch (code) {
     case kTg: {
-      const long double sine = Checked::Op(std::sin(x));
-      return Checked::Op(sine / Checked::Op(std::cos(x)));
+      const long double sine = check.Op(std::sin(x));
+      return check.Op(sine / check.Op(std::cos(x)));
     }
     case kCtg: {
-      const long double cosine = Checked::Op(std::cos(x));
-      return Checked::Op(cosine / Checked::Op(std::sin(x)));
+      const long double cosine = check.Op(std::cos(x));
+      return check.Op(cosine / check.Op(std::sin(x)));
     }
-    default: return ApplyFunction<Checked>(static_cast<TokenKind>(code), x);
+    default: return ApplyFunction(check, static_cast<TokenKind>(code), x);
   }
 }
 
 // |a|^p as exp(p ln|a|), negative for a < 0 unless p/2 is an integer
 // (rounded to even).
 long double FoldPower(long double a, long double p) {
-  const long double log = Checked::Op(std::log(std::fabs(a)));
-  const long double magnitude = Checked::Op(std::exp(Checked::Op(p * log)));
+  FaultCheck check;
+  const long double log = check.Op(std::log(std::fabs(a)));
+  const long double magnitude = check.Op(std::exp(check.Op(p * log)));
   const long double half = p / 2;
   return a < 0 && std::nearbyint(half) != half ? -magnitude : magnitude;
 }

@@ -1,5 +1,7 @@
 #include "formula/formula_program.h"
 
+#include <algorithm>
+
 #include "formula/formula_math.h"
 #include "formula/formula_syntax.h"
 #include "shell/core/errors.h"
@@ -28,7 +30,10 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 // Builds the program from the parser's postfix stream. Leaves wait on a
 // compile-time stack until their operator arrives, so that it can take them
 // as operands; everything computed lives in the accumulator (the newest)
-// and the value stack below it, in order.
+// and the value stack below it, in order. A variable squared waits as well,
+// for x1^2+x2^2 is one load and one fused add; since squaring can overflow,
+// a waiting square is computed before any later code is emitted, which
+// keeps the evaluation order.
 class Compiler final : public SyntaxSink {
  public:
   Compiler(const std::vector<std::string>& variables, Program& program)
@@ -37,12 +42,15 @@ class Compiler final : public SyntaxSink {
   bool Number(std::string_view text) override {
     if (const auto value = TryParseFloat(text)) {
       operands_.push_back({Operand::kConstant, 0, *value});
-    } else {
-      program_.badLiterals.emplace_back(text);
-      Emit(OpCode::kBadLiteral, static_cast<int>(program_.badLiterals.size()) - 1);
-      Pushed();
-      operands_.push_back({Operand::kComputed, 0, 0});
+      return true;
     }
+    // Fails when evaluated, in its place in the evaluation order.
+    FlushSquares(0);
+    program_.badLiterals.emplace_back(text);
+    Emit(OpCode::kBadLiteral, static_cast<int>(program_.badLiterals.size()) - 1);
+    Pushed();
+    operands_.push_back({Operand::kComputed, 0, 0});
+    Emitted();
     return true;
   }
 
@@ -64,10 +72,16 @@ class Compiler final : public SyntaxSink {
     const Operand right = operands_.back();
     operands_.pop_back();
     Operand& left = operands_.back();
+    if (op == kPower && left.kind == Operand::kVariable && right.kind == Operand::kConstant && right.value == 2) {
+      left.kind = Operand::kSquaredVariable;
+      return true;
+    }
+    FlushSquares(1);
     if (op == kPower) {
       Load(left);
       EmitPower(right);
     } else if (right.kind == Operand::kComputed) {
+      // A waiting square cannot be here: the right operand's code flushed it.
       if (left.kind == Operand::kComputed) {
         Emit(Pick(op, OpCode::kAdd, OpCode::kSubtract, OpCode::kMultiply, OpCode::kDivide));
         --depth_;
@@ -84,6 +98,10 @@ class Compiler final : public SyntaxSink {
         Emit(Pick(op, OpCode::kAddVariable, OpCode::kSubtractVariable, OpCode::kMultiplyVariable,
                   OpCode::kDivideVariable),
              right.slot);
+      } else if (right.kind == Operand::kSquaredVariable) {
+        Emit(Pick(op, OpCode::kAddSquaredVariable, OpCode::kSubtractSquaredVariable, OpCode::kMultiplySquaredVariable,
+                  OpCode::kDivideSquaredVariable),
+             right.slot);
       } else {
         Emit(Pick(op, OpCode::kAddConstant, OpCode::kSubtractConstant, OpCode::kMultiplyConstant,
                   OpCode::kDivideConstant),
@@ -91,31 +109,31 @@ class Compiler final : public SyntaxSink {
       }
     }
     left.kind = Operand::kComputed;
+    Emitted();
     return true;
   }
 
   bool Negate() override {
-    Load(operands_.back());
-    Emit(OpCode::kNegate);
+    Unary(OpCode::kNegate);
     return true;
   }
 
   bool Function(TokenKind code, std::string_view) override {
-    Load(operands_.back());
-    Emit(static_cast<OpCode>(code));
+    Unary(FunctionOpCode(code));
     return true;
   }
 
   // After a successful parse: the result in the accumulator.
   bool Finish() {
     Load(operands_.back());
+    Emit(OpCode::kReturn);
     program_.stackSize = maxDepth_;
     return maxDepth_ <= kLargeStack;
   }
 
  private:
   struct Operand {
-    enum Kind { kComputed, kVariable, kConstant } kind;
+    enum Kind { kComputed, kVariable, kConstant, kSquaredVariable } kind;
     int slot;
     long double value;
   };
@@ -136,17 +154,39 @@ class Compiler final : public SyntaxSink {
     if (++depth_ > maxDepth_) maxDepth_ = depth_;
   }
 
-  // Brings a waiting leaf into the accumulator.
+  void Unary(OpCode op) {
+    FlushSquares(1);
+    Load(operands_.back());
+    Emit(op);
+    Emitted();
+  }
+
+  // Brings a waiting operand into the accumulator.
   void Load(Operand& operand) {
-    if (operand.kind == Operand::kComputed) return;
-    if (operand.kind == Operand::kVariable) {
-      Emit(OpCode::kLoadVariable, operand.slot);
-    } else {
-      Emit(OpCode::kLoadConstant, 0, operand.value);
+    const bool first = program_.code.empty();  // no value yet to push
+    switch (operand.kind) {
+      case Operand::kComputed: return;
+      case Operand::kVariable:
+        Emit(first ? OpCode::kSetVariable : OpCode::kLoadVariable, operand.slot);
+        break;
+      case Operand::kSquaredVariable:
+        Emit(first ? OpCode::kSetSquaredVariable : OpCode::kLoadSquaredVariable, operand.slot);
+        break;
+      case Operand::kConstant: Emit(first ? OpCode::kSetConstant : OpCode::kLoadConstant, 0, operand.value); break;
     }
-    Pushed();
+    if (!first) Pushed();
     operand.kind = Operand::kComputed;
   }
+
+  // Computes the squares waiting below the top `keep` operands, oldest
+  // first; only operands newer than the last emitted code can be squares.
+  void FlushSquares(std::size_t keep) {
+    const std::size_t end = operands_.size() - keep;
+    for (std::size_t i = std::min(squaresFrom_, end); i < end; ++i) {
+      if (operands_[i].kind == Operand::kSquaredVariable) Load(operands_[i]);
+    }
+  }
+  void Emitted() { squaresFrom_ = operands_.size(); }
 
   // The exponent is a leaf (or a literal that fails); the power rules that
   // depend only on a constant exponent are settled here.
@@ -168,61 +208,117 @@ class Compiler final : public SyntaxSink {
   const std::vector<std::string>& variables_;
   Program& program_;
   std::vector<Operand> operands_;
+  std::size_t squaresFrom_ = 0;
   int depth_ = 0;
   int maxDepth_ = 0;
 };
 
 template <class Check>
-long double Execute(const Program& program, const long double* values, long double* stack) {
+long double Squared(Check& check, long double v) {
+  return check.Op(v * v);
+}
+
+// Runs the program under the checking policy Check, which lives here so
+// that its state can stay in a register; `allFinite` receives the watch's
+// verdict, result included. (A switch: computed-goto dispatch makes GCC
+// keep the x87 accumulator in memory.)
+template <class Check>
+[[gnu::always_inline]] inline long double Execute(const Program& program, const long double* values, long double* stack, bool& allFinite) {
+  Check check;
   long double acc = 0;
   long double* top = stack;
-  for (const Instruction& in : program.code) {
+  for (const Instruction* ip = program.code.data();; ++ip) {
+    const Instruction& in = *ip;
     switch (in.op) {
+      case OpCode::kReturn:
+        check.Operand(acc);
+        allFinite = check.AllFinite();
+        return acc;
+      case OpCode::kSetVariable: acc = values[in.operand]; break;
+      case OpCode::kSetConstant: acc = in.constant; break;
+      case OpCode::kSetSquaredVariable: acc = Squared(check, values[in.operand]); break;
       case OpCode::kLoadVariable: *top++ = acc, acc = values[in.operand]; break;
       case OpCode::kLoadConstant: *top++ = acc, acc = in.constant; break;
+      case OpCode::kLoadSquaredVariable: *top++ = acc, acc = Squared(check, values[in.operand]); break;
       case OpCode::kBadLiteral: throw EConvertError(NotAFloatMessage(program.badLiterals[in.operand]));
-      case OpCode::kAdd: --top, acc = Check::Op(*top + acc); break;
-      case OpCode::kSubtract: --top, acc = Check::Op(*top - acc); break;
-      case OpCode::kMultiply: --top, acc = Check::Op(*top * acc); break;
-      case OpCode::kDivide: --top, acc = Check::Op(*top / acc); break;
-      case OpCode::kAddVariable: acc = Check::Op(acc + values[in.operand]); break;
-      case OpCode::kSubtractVariable: acc = Check::Op(acc - values[in.operand]); break;
-      case OpCode::kMultiplyVariable: acc = Check::Op(acc * values[in.operand]); break;
-      case OpCode::kDivideVariable: acc = Check::Op(acc / values[in.operand]); break;
-      case OpCode::kAddConstant: acc = Check::Op(acc + in.constant); break;
-      case OpCode::kSubtractConstant: acc = Check::Op(acc - in.constant); break;
-      case OpCode::kMultiplyConstant: acc = Check::Op(acc * in.constant); break;
-      case OpCode::kDivideConstant: acc = Check::Op(acc / in.constant); break;
-      case OpCode::kVariableMinus: acc = Check::Op(values[in.operand] - acc); break;
-      case OpCode::kVariableOver: acc = Check::Op(values[in.operand] / acc); break;
-      case OpCode::kConstantMinus: acc = Check::Op(in.constant - acc); break;
-      case OpCode::kConstantOver: acc = Check::Op(in.constant / acc); break;
+      case OpCode::kAdd: --top, acc = check.Op(*top + acc); break;
+      case OpCode::kSubtract: --top, acc = check.Op(*top - acc); break;
+      case OpCode::kMultiply: --top, acc = check.Op(*top * acc); break;
+      case OpCode::kDivide: check.Operand(acc), --top, acc = check.Op(*top / acc); break;
+      case OpCode::kAddVariable: acc = check.Op(acc + values[in.operand]); break;
+      case OpCode::kSubtractVariable: acc = check.Op(acc - values[in.operand]); break;
+      case OpCode::kMultiplyVariable: acc = check.Op(acc * values[in.operand]); break;
+      case OpCode::kDivideVariable: acc = check.Op(acc / values[in.operand]); break;
+      case OpCode::kAddSquaredVariable: acc = check.Op(acc + Squared(check, values[in.operand])); break;
+      case OpCode::kSubtractSquaredVariable: acc = check.Op(acc - Squared(check, values[in.operand])); break;
+      case OpCode::kMultiplySquaredVariable: acc = check.Op(acc * Squared(check, values[in.operand])); break;
+      case OpCode::kDivideSquaredVariable: {
+        const long double divisor = Squared(check, values[in.operand]);
+        check.Operand(divisor);
+        acc = check.Op(acc / divisor);
+        break;
+      }
+      case OpCode::kAddConstant: acc = check.Op(acc + in.constant); break;
+      case OpCode::kSubtractConstant: acc = check.Op(acc - in.constant); break;
+      case OpCode::kMultiplyConstant: acc = check.Op(acc * in.constant); break;
+      case OpCode::kDivideConstant: acc = check.Op(acc / in.constant); break;
+      case OpCode::kVariableMinus: acc = check.Op(values[in.operand] - acc); break;
+      case OpCode::kVariableOver: check.Operand(acc), acc = check.Op(values[in.operand] / acc); break;
+      case OpCode::kConstantMinus: acc = check.Op(in.constant - acc); break;
+      case OpCode::kConstantOver: check.Operand(acc), acc = check.Op(in.constant / acc); break;
       case OpCode::kNegate: acc = -acc; break;
-      case OpCode::kPowerZero: acc = 1; break;
-      case OpCode::kSquare: acc = Check::Op(acc * acc); break;
+      case OpCode::kPowerZero: check.Operand(acc), acc = 1; break;
+      case OpCode::kSquare: acc = check.Op(acc * acc); break;
       case OpCode::kIntegerPower:
-        acc = acc == 0 ? 0 : IntegerPower<Check>(acc, static_cast<std::uint32_t>(in.operand));
+        acc = acc == 0 ? 0 : IntegerPower(check, acc, static_cast<std::uint32_t>(in.operand));
         break;
       case OpCode::kReciprocalPower:
-        acc = Check::Op(1 / IntegerPower<Check>(acc, static_cast<std::uint32_t>(in.operand)));
+        acc = IntegerPower(check, acc, static_cast<std::uint32_t>(in.operand));
+        check.Operand(acc);
+        acc = check.Op(1 / acc);
         break;
-      case OpCode::kPowerConstant: acc = Power<Check>(acc, in.constant); break;
-      case OpCode::kPowerVariable: acc = Power<Check>(acc, values[in.operand]); break;
-      case OpCode::kPowerStack: --top, acc = Power<Check>(*top, acc); break;
-      default: acc = ApplyFunction<Check>(static_cast<TokenKind>(in.op), acc); break;
+      case OpCode::kPowerConstant: acc = Power(check, acc, in.constant); break;
+      case OpCode::kPowerVariable: acc = Power(check, acc, values[in.operand]); break;
+      case OpCode::kPowerStack: --top, acc = Power(check, *top, acc); break;
+#define VELTRANE_FUNCTION_CASE(code) \
+  case OpCode::code: acc = ApplyFunction(check, TokenKind::code, acc); break;
+      VELTRANE_FUNCTION_CASE(kCos)
+      VELTRANE_FUNCTION_CASE(kSin)
+      VELTRANE_FUNCTION_CASE(kTg)
+      VELTRANE_FUNCTION_CASE(kCtg)
+      VELTRANE_FUNCTION_CASE(kAbs)
+      VELTRANE_FUNCTION_CASE(kSgn)
+      VELTRANE_FUNCTION_CASE(kSqrt)
+      VELTRANE_FUNCTION_CASE(kLn)
+      VELTRANE_FUNCTION_CASE(kExp)
+      VELTRANE_FUNCTION_CASE(kArcsin)
+      VELTRANE_FUNCTION_CASE(kArccos)
+      VELTRANE_FUNCTION_CASE(kArctg)
+      VELTRANE_FUNCTION_CASE(kArcctg)
+      VELTRANE_FUNCTION_CASE(kSh)
+      VELTRANE_FUNCTION_CASE(kCh)
+      VELTRANE_FUNCTION_CASE(kTh)
+      VELTRANE_FUNCTION_CASE(kCth)
+      VELTRANE_FUNCTION_CASE(kHeaviside)
+#undef VELTRANE_FUNCTION_CASE
     }
   }
-  return acc;
+}
+
+// Deep programs get their large stack in a frame of their own, so that the
+// common case keeps a small frame.
+template <class Check>
+[[gnu::noinline]] long double ExecuteOnLargeStack(const Program& program, const long double* values,
+                                                  bool& allFinite) {
+  long double stack[kLargeStack];
+  return Execute<Check>(program, values, stack, allFinite);
 }
 
 template <class Check>
-long double ExecuteOnStack(const Program& program, const long double* values) {
-  if (program.stackSize <= kSmallStack) {
-    long double stack[kSmallStack];
-    return Execute<Check>(program, values, stack);
-  }
-  long double stack[kLargeStack];
-  return Execute<Check>(program, values, stack);
+long double ExecuteOnStack(const Program& program, const long double* values, bool& allFinite) {
+  if (program.stackSize > kSmallStack) return ExecuteOnLargeStack<Check>(program, values, allFinite);
+  long double stack[kSmallStack];
+  return Execute<Check>(program, values, stack, allFinite);
 }
 
 }  // namespace
@@ -237,23 +333,19 @@ bool CompileFormula(std::string_view text, const std::vector<std::string>& varia
 }
 
 long double RunProgram(const Program& program, const long double* values) {
-  // Step 1: straight through, reading the flags once at the end.
-  int faults = 0;
+  // Step 1: straight through, watching the values that could hide a fault.
+  bool allFinite = false;
   if (program.badLiterals.empty()) {
-    BeginFaultWatch();
-    long double value = ExecuteOnStack<Unchecked>(program, values);
-    Materialize(value);
-    faults = WatchedFaults();
-    if (faults == 0) return value;
+    const long double value = ExecuteOnStack<FiniteWatch>(program, values, allFinite);
+    if (allFinite) return value;
   }
-  // Step 2: something failed; again with a check after every operation, to
-  // raise the first fault (or the failing literal) in evaluation order.
+  // Step 2: again with the fault flags read after every operation, to raise
+  // the first fault (or the failing literal) in evaluation order. Without
+  // one the non-finite values came from the inputs, and the value stands.
   ClearFpFaults();
-  long double value = ExecuteOnStack<Checked>(program, values);
+  long double value = ExecuteOnStack<FaultCheck>(program, values, allFinite);
   Materialize(value);
   CheckFpFaults();
-  // Step 1 saw a fault that step 2 did not meet: still a fault.
-  if (faults != 0) ThrowFpFault(faults);
   return value;
 }
 

@@ -9,43 +9,51 @@
 #include <string_view>
 #include <vector>
 
+#include "formula/formula_evaluator.h"
+
 namespace veltrane::formula {
 
+// The operations, in the order of their codes. The functions come first,
+// in the order of their token codes (kCos..kHeaviside).
+#define VELTRANE_FORMULA_OPCODES(X)                                                                     \
+  X(kCos) X(kSin) X(kTg) X(kCtg) X(kAbs) X(kSgn) X(kSqrt) X(kLn) X(kExp) X(kArcsin) X(kArccos) X(kArctg) \
+  X(kArcctg) X(kSh) X(kCh) X(kTh) X(kCth) X(kHeaviside)                                               \
+  X(kSetVariable)             /* acc = values[operand]: the first load, nothing to push */            \
+  X(kSetConstant)             /* acc = constant */                                                    \
+  X(kSetSquaredVariable)      /* acc = values[operand]^2 */                                           \
+  X(kLoadVariable)            /* push acc; acc = values[operand] */                                   \
+  X(kLoadConstant)            /* push acc; acc = constant */                                          \
+  X(kLoadSquaredVariable)     /* push acc; acc = values[operand]^2 */                                 \
+  X(kBadLiteral)              /* raises the conversion error of literal `operand` */                  \
+  X(kAdd) X(kSubtract) X(kMultiply) X(kDivide) /* acc = pop op acc */                                 \
+  X(kAddVariable) X(kSubtractVariable) X(kMultiplyVariable) X(kDivideVariable) /* acc op values[] */   \
+  X(kAddSquaredVariable) X(kSubtractSquaredVariable) X(kMultiplySquaredVariable)                      \
+  X(kDivideSquaredVariable)   /* acc = acc op values[operand]^2 */                                    \
+  X(kAddConstant) X(kSubtractConstant) X(kMultiplyConstant) X(kDivideConstant) /* acc op constant */  \
+  X(kVariableMinus) X(kVariableOver) X(kConstantMinus) X(kConstantOver) /* leaf op acc */             \
+  X(kNegate)                                                                                          \
+  X(kPowerZero)               /* acc ^ 0 */                                                           \
+  X(kSquare)                  /* acc ^ 2 */                                                           \
+  X(kIntegerPower)            /* acc ^ operand */                                                     \
+  X(kReciprocalPower)         /* acc ^ -operand */                                                    \
+  X(kPowerConstant)           /* acc ^ constant, constant not a small integer */                      \
+  X(kPowerVariable)           /* acc ^ values[operand] */                                             \
+  X(kPowerStack)              /* acc = pop ^ acc */                                                   \
+  X(kReturn)                  /* the value is acc */
+
 enum class OpCode : std::uint8_t {
-  // Values 10..27 are the functions, numbered as their token codes.
-  kLoadVariable = 30,  // push acc; acc = values[operand]
-  kLoadConstant,       // push acc; acc = constant
-  kBadLiteral,         // raises the conversion error of literal `operand`
-  kAdd,                // acc = pop op acc
-  kSubtract,
-  kMultiply,
-  kDivide,
-  kAddVariable,  // acc = acc op values[operand]
-  kSubtractVariable,
-  kMultiplyVariable,
-  kDivideVariable,
-  kAddConstant,  // acc = acc op constant
-  kSubtractConstant,
-  kMultiplyConstant,
-  kDivideConstant,
-  kVariableMinus,  // acc = values[operand] - acc, and so on
-  kVariableOver,
-  kConstantMinus,
-  kConstantOver,
-  kNegate,
-  kPowerZero,        // acc ^ 0
-  kSquare,           // acc ^ 2
-  kIntegerPower,     // acc ^ operand
-  kReciprocalPower,  // acc ^ -operand
-  kPowerConstant,    // acc ^ constant, constant not a small integer
-  kPowerVariable,    // acc ^ values[operand]
-  kPowerStack,       // acc = pop ^ acc
+#define VELTRANE_OPCODE_ENUM(name) name,
+  VELTRANE_FORMULA_OPCODES(VELTRANE_OPCODE_ENUM)
+#undef VELTRANE_OPCODE_ENUM
 };
+
+inline OpCode FunctionOpCode(TokenKind code) { return static_cast<OpCode>(code - kCos); }
+static_assert(static_cast<int>(OpCode::kHeaviside) == kHeaviside - kCos);
 
 struct Instruction {
   long double constant = 0;
   std::int32_t operand = 0;
-  OpCode op = OpCode::kLoadConstant;
+  OpCode op = OpCode::kReturn;
 };
 
 struct Program {

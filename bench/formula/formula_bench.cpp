@@ -1,0 +1,134 @@
+// Cost of one evaluation: TFormulaEvaluator (80-bit, faults checked) beside
+// muparser (64-bit, no fault checks) and beside the formula written as C++
+// long double code. Each iteration reads the next of a set of points, so no
+// result can be computed ahead.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "formula/formula_evaluator.h"
+
+#ifdef VELTRANE_HAVE_MUPARSER
+#include <muParser.h>
+#endif
+
+namespace {
+
+using veltrane::formula::TFormulaEvaluator;
+using Point = std::array<long double, 8>;
+
+struct Case {
+  const char* name;
+  const char* formula;
+  const char* muparserFormula;  // the same, where muparser reads it alike
+  int variables;
+  long double (*native)(const long double* x);
+};
+
+const Case kCases[] = {
+    {"quadratic", "(x1-1)^2+4*(x2-1)^2", "(x1-1)^2+4*(x2-1)^2", 2,
+     [](const long double* x) { return (x[0] - 1) * (x[0] - 1) + 4 * ((x[1] - 1) * (x[1] - 1)); }},
+    {"rosenbrock", "100*(x2-x1^2)^2+(1-x1)^2", "100*(x2-x1^2)^2+(1-x1)^2", 2,
+     [](const long double* x) {
+       const long double d = x[1] - x[0] * x[0];
+       return 100 * (d * d) + (1 - x[0]) * (1 - x[0]);
+     }},
+    {"trigexp", "sin(x1)*cos(x2)+exp(-x1^2-x2^2)", "sin(x1)*cos(x2)+exp(-(x1^2)-x2^2)", 2,
+     [](const long double* x) {
+       return std::sin(x[0]) * std::cos(x[1]) + std::exp(-(x[0] * x[0]) - x[1] * x[1]);
+     }},
+    {"rootabslog", "sqrt(x1^2+x2^2)+abs(x1-x2)+ln(1+x1^2)", "sqrt(x1^2+x2^2)+abs(x1-x2)+ln(1+x1^2)", 2,
+     [](const long double* x) {
+       return std::sqrt(x[0] * x[0] + x[1] * x[1]) + std::fabs(x[0] - x[1]) + std::log(1 + x[0] * x[0]);
+     }},
+    {"sumsquares8", "x1^2+x2^2+x3^2+x4^2+x5^2+x6^2+x7^2+x8^2", "x1^2+x2^2+x3^2+x4^2+x5^2+x6^2+x7^2+x8^2", 8,
+     [](const long double* x) {
+       long double s = x[0] * x[0];
+       for (int i = 1; i < 8; ++i) s = s + x[i] * x[i];
+       return s;
+     }},
+};
+
+constexpr std::size_t kPoints = 64;
+
+const std::vector<Point>& Points() {
+  static const std::vector<Point> points = [] {
+    std::vector<Point> p(kPoints);
+    for (std::size_t k = 0; k < kPoints; ++k) {
+      for (int i = 0; i < 8; ++i) p[k][i] = 0.5L + 0.01L * static_cast<long double>(k) - 0.07L * i;
+    }
+    return p;
+  }();
+  return points;
+}
+
+std::vector<std::string> VariableNames() {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 8; ++i) names.push_back("x" + std::to_string(i));
+  return names;
+}
+
+void BM_Evaluator(benchmark::State& state) {
+  const Case& c = kCases[state.range(0)];
+  TFormulaEvaluator evaluator;
+  evaluator.SetVariables(VariableNames());
+  evaluator.SetFormula(c.formula);
+  if (!evaluator.IsValid()) return state.SkipWithError("formula rejected");
+  const auto& points = Points();
+  if (std::fabs(evaluator.Evaluate(points[3].data(), 7) - c.native(points[3].data())) > 1e-15L) {
+    return state.SkipWithError("value differs from the C++ code");
+  }
+  std::size_t k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(evaluator.Evaluate(points[k].data(), 7));
+    k = (k + 1) % kPoints;
+  }
+  state.SetLabel(c.name);
+}
+
+void BM_Native(benchmark::State& state) {
+  const Case& c = kCases[state.range(0)];
+  const auto& points = Points();
+  auto* volatile native = c.native;  // called through a pointer, as the evaluator is
+  std::size_t k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(native(points[k].data()));
+    k = (k + 1) % kPoints;
+  }
+  state.SetLabel(c.name);
+}
+
+#ifdef VELTRANE_HAVE_MUPARSER
+void BM_Muparser(benchmark::State& state) {
+  const Case& c = kCases[state.range(0)];
+  std::array<double, 8> x{};
+  mu::Parser parser;
+  for (int i = 0; i < 8; ++i) parser.DefineVar("x" + std::to_string(i + 1), &x[i]);
+  parser.SetExpr(c.muparserFormula);
+  const auto& points = Points();
+  for (int i = 0; i < 8; ++i) x[i] = static_cast<double>(points[3][i]);
+  if (std::fabs(parser.Eval() - static_cast<double>(c.native(points[3].data()))) > 1e-12) {
+    return state.SkipWithError("value differs from the C++ code");
+  }
+  std::size_t k = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < c.variables; ++i) x[i] = static_cast<double>(points[k][i]);
+    benchmark::DoNotOptimize(parser.Eval());
+    k = (k + 1) % kPoints;
+  }
+  state.SetLabel(c.name);
+}
+BENCHMARK(BM_Muparser)->DenseRange(0, 4);
+#endif
+
+BENCHMARK(BM_Evaluator)->DenseRange(0, 4);
+BENCHMARK(BM_Native)->DenseRange(0, 4);
+
+}  // namespace
+
+BENCHMARK_MAIN();
