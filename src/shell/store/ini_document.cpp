@@ -47,15 +47,16 @@ Parsed Parse(std::string_view content) {
   return line;
 }
 
-// Section and key names as the file holds them; blanks around do not count.
-std::string EncodeName(std::string_view utf8) { return std::string(Trim(cp1251::FromUtf8(utf8))); }
-
-// A value must stay on its line: line breaks inside it become blanks.
+// Text as the file holds it. A name or value must stay on its line: line
+// breaks inside it become blanks.
 std::string EncodeValue(std::string_view utf8) {
   std::string bytes = cp1251::FromUtf8(utf8);
   std::replace_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return bytes;
 }
+
+// Blanks around a name do not count.
+std::string EncodeName(std::string_view utf8) { return std::string(Trim(EncodeValue(utf8))); }
 
 }  // namespace
 

@@ -1,0 +1,93 @@
+#include "shell/store/registry.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "store_fixture.h"
+
+namespace veltrane::store {
+namespace {
+
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+class RegistryTest : public testing::TempDirTest {
+ protected:
+  TdRegistry Open() const { return TdRegistry::InFile(Path("Optimor.conf")); }
+};
+
+TEST_F(RegistryTest, TheProgramsSettingsLiveInTheUsersConfigurationFolder) {
+  // Pointed at our folder before any settings object reads the variable,
+  // so the real configuration is never touched.
+  ASSERT_EQ(::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1), 0);
+  EXPECT_EQ(TdRegistry(kOptimorApplication).Location(), Path("Veltrane/Optimor.conf").string());
+  TdRegistry morvant(kTunivarApplication);
+  EXPECT_EQ(morvant.Location(), Path("Veltrane/Morvant.conf").string());
+  morvant.WriteInteger("Method", 1);
+  EXPECT_TRUE(std::filesystem::exists(Path("Veltrane/Morvant.conf")));
+}
+
+TEST_F(RegistryTest, MissingValuesReadTheirDefaults) {
+  const TdRegistry registry = Open();
+  EXPECT_FALSE(registry.ValueExists("Step"));
+  EXPECT_EQ(registry.ReadStringDef("Step", "0.1"), "0.1");
+  EXPECT_EQ(registry.ReadIntegerDef("Accuracy", 5), 5);
+  EXPECT_TRUE(registry.ReadBoolDef("AutoScale", true));
+  EXPECT_FALSE(registry.ReadBoolDef("AutoSave", false));
+}
+
+TEST_F(RegistryTest, EveryWriteIsOnTheDiskWhenItReturns) {
+  TdRegistry registry = Open();
+  registry.WriteString("Step", "0.25");
+  registry.WriteInteger("Priority", -2);
+  registry.WriteBool("AutoSave", true);
+  // Another store on the same file stands for the next start of the program.
+  const TdRegistry later = Open();
+  EXPECT_EQ(later.ReadStringDef("Step", ""), "0.25");
+  EXPECT_EQ(later.ReadIntegerDef("Priority", 0), -2);
+  EXPECT_TRUE(later.ReadBoolDef("AutoSave", false));
+  const std::string text = ReadBytes(Path("Optimor.conf"));
+  EXPECT_NE(text.find("AutoSave=1"), std::string::npos) << text;  // a boolean is the integer 1
+  EXPECT_NE(text.find("Priority=-2"), std::string::npos) << text;
+}
+
+TEST_F(RegistryTest, ValuesOfAnotherKindReadTheDefault) {
+  WriteBytes(Path("Optimor.conf"),
+             "[General]\nLetters=abc\nHuge=99999999999\nTrueText=true\nFive=5\nZero=0\nBlanked=\" 7 \"\n"
+             "List=a, b\nCyrillic=\xD0\x94\xD0\xB0\n");
+  const TdRegistry registry = Open();
+  EXPECT_EQ(registry.ReadIntegerDef("Letters", 2), 2);
+  EXPECT_EQ(registry.ReadIntegerDef("Huge", 2), 2);
+  EXPECT_EQ(registry.ReadIntegerDef("Blanked", 2), 7);
+  EXPECT_TRUE(registry.ReadBoolDef("TrueText", true));   // a bool stored as text: the default
+  EXPECT_FALSE(registry.ReadBoolDef("TrueText", false));
+  EXPECT_TRUE(registry.ReadBoolDef("Five", false));      // any number but 0 is true
+  EXPECT_FALSE(registry.ReadBoolDef("Zero", true));
+  EXPECT_EQ(registry.ReadStringDef("List", "def"), "def");  // a list is no text
+  EXPECT_EQ(registry.ReadStringDef("Cyrillic", ""), "Да");
+}
+
+TEST_F(RegistryTest, ANumberReadsAsTextTheSameBeforeAndAfterARestart) {
+  TdRegistry registry = Open();
+  registry.WriteInteger("Method", 3);
+  EXPECT_EQ(registry.ReadStringDef("Method", ""), "3");
+  EXPECT_EQ(Open().ReadStringDef("Method", ""), "3");
+  registry.WriteString("Accuracy", "4");
+  EXPECT_EQ(registry.ReadIntegerDef("Accuracy", 0), 4);
+}
+
+TEST_F(RegistryTest, AWriteThatCannotReachTheDiskIsReported) {
+  // A regular file where the folder should be stops even root.
+  WriteBytes(Path("plain"), "x");
+  TdRegistry registry = TdRegistry::InFile(Path("plain") / "Optimor.conf");
+  try {
+    registry.WriteString("Step", "0.1");
+    FAIL() << "the write was not reported";
+  } catch (const ERegistryError& error) {
+    EXPECT_STREQ(error.what(), "Failed to set data for 'Step'");
+  }
+  EXPECT_THROW(registry.WriteBool("AutoSave", true), ERegistryError);
+}
+
+}  // namespace
+}  // namespace veltrane::store

@@ -1,0 +1,61 @@
+// Shared by the store tests: a private temporary folder per test, whole-file
+// bytes, and the two section names in Windows-1251 as a Windows machine
+// writes them (spelt out byte by byte, independent of our codec).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace veltrane::store::testing {
+
+// "Исходные данные", "ИСХОДНЫЕ ДАННЫЕ", "Вхідні дані", "ВХІДНІ ДАНІ".
+inline const std::string kOptimorSection1251 = "\xC8\xF1\xF5\xEE\xE4\xED\xFB\xE5 \xE4\xE0\xED\xED\xFB\xE5";
+inline const std::string kOptimorSectionUpper1251 = "\xC8\xD1\xD5\xCE\xC4\xCD\xDB\xC5 \xC4\xC0\xCD\xCD\xDB\xC5";
+inline const std::string kTunivarSection1251 = "\xC2\xF5\xB3\xE4\xED\xB3 \xE4\xE0\xED\xB3";
+inline const std::string kTunivarSectionUpper1251 = "\xC2\xD5\xB2\xC4\xCD\xB2 \xC4\xC0\xCD\xB2";
+
+// A folder of its own under the system's temporary folder, removed after
+// the test, so test binaries may run in parallel.
+class TempDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "veltrane-store-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  std::filesystem::path Path(const std::string& name) const { return dir_ / name; }
+  // Names of the folder's entries, to see that no temporary file is left.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::filesystem::path dir_;
+};
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace veltrane::store::testing
