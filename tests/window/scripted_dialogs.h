@@ -5,11 +5,15 @@
 
 #include <QString>
 #include <deque>
+#include <ostream>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "shell/ui/dialogs.h"
+
+// Readable failure messages for Qt's strings.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace veltrane::testing {
 

@@ -1,0 +1,191 @@
+// The input page: the method list and its headers, the variable count and
+// the grid, the grid's character filter, the criterion pictures, the
+// accuracy list; and the window's caption, size and menu.
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "minimizer/window/formula_picture.h"
+#include "minimizer/window/init_point_grid.h"
+#include "window_fixture.h"
+
+namespace veltrane::testing {
+namespace {
+
+TEST_F(WindowTest, StartsOnTheDataPageWithTheDefaultsAndItsSize) {
+  EXPECT_EQ(window->PageControl->currentWidget(), window->tsData);
+  EXPECT_EQ(window->size(), QSize(548, 368));
+  EXPECT_EQ(window->minimumSize(), QSize(548, 368));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Простейший градиентный метод - Optimor 1.0"));
+  EXPECT_EQ(window->seXCount->value(), 2);
+  EXPECT_EQ(window->cbFunction->currentText(), QStringLiteral("x1^2+x2^2"));
+  EXPECT_EQ(window->cbStep->currentText(), QStringLiteral("0.1"));
+  EXPECT_EQ(window->cbAccuracy->currentText(), QStringLiteral("1.0E-6"));
+  EXPECT_TRUE(window->rbDelta->isChecked());
+  EXPECT_EQ(window->btnCalc->text(), QStringLiteral("Рассчитать"));
+  EXPECT_FALSE(window->pbProgress->isVisible());
+  EXPECT_FALSE(window->miCopyX->isEnabled());
+  EXPECT_EQ(window->settings_.accuracy, 1e-6L);
+  EXPECT_EQ(window->settings_.numberFormat, "0.000000");
+}
+
+TEST(WindowCaption, BeforeTheFirstMethodChange) {
+  ScriptedDialogs dialogs;
+  QTemporaryDir dir;
+  UseTemporarySettings(dir.path());
+  minimizer::TfrmOptimor window;  // created, not shown
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Простейший градиентный метод - Optimor"));
+}
+
+TEST_F(WindowTest, MenuCaptionsShortcutsAndHiddenItems) {
+  QStringList top;
+  for (QAction* action : window->menuBar()->actions())
+    if (action->isVisible()) top << action->text();
+  EXPECT_EQ(top, (QStringList{"Файл", "Настройки", "Справка"}));
+  auto captions = [](QMenu* menu) {
+    QStringList items;
+    for (QAction* action : menu->actions())
+      items << (action->isSeparator() ? QStringLiteral("-") : action->text() + (action->isVisible() ? "" : " (hidden)"));
+    return items;
+  };
+  EXPECT_EQ(captions(window->miFile),
+            (QStringList{"Сохранить результат...", "Експортировать результат... (hidden)", "-", "Загрузить данные...",
+                         "Сохранить данные..."}));
+  EXPECT_EQ(captions(window->miSettings),
+            (QStringList{"Подгонять график автоматически", "Большие точки", "Начальные установки", "-",
+                         "Запрос на сохранение результата", "-", "Приоритет процесса", "Max количество итераций"}));
+  EXPECT_EQ(captions(window->miInitial), (QStringList{"Показывать точки", "Нумеровать точки"}));
+  EXPECT_EQ(captions(window->miHelp), (QStringList{"Инструкция...", "-", "О программе..."}));
+  EXPECT_FALSE(window->miEdit->menuAction()->isVisible());
+  EXPECT_EQ(captions(window->miEdit), (QStringList{"Копировать X(K) в X(0)"}));
+  EXPECT_EQ(window->miSaveResult->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+  EXPECT_EQ(window->miLoad->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+  EXPECT_EQ(window->miSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_TRUE(window->miAutoScale->isChecked());
+  EXPECT_TRUE(window->miShowPointsDef->isChecked());
+  EXPECT_FALSE(window->miShowNumbersDef->isChecked());
+  EXPECT_EQ(window->N1->title(), QStringLiteral("Приоритет процесса"));
+  EXPECT_EQ(window->miMax->title(), QStringLiteral("Max количество итераций"));
+  EXPECT_EQ(window->miMax->actions().size(), 9);
+}
+
+struct MethodChoice {
+  int chosen;
+  int selected;
+  const char* caption;
+  bool criterionEnabled;
+  bool stepEnabled;
+  bool hShown;
+};
+
+class MethodListTest : public WindowTest, public ::testing::WithParamInterface<MethodChoice> {};
+
+TEST_P(MethodListTest, AHeaderNeverStaysSelected) {
+  const MethodChoice& c = GetParam();
+  ChooseMethod(c.chosen);
+  EXPECT_EQ(window->cbMethod->currentIndex(), c.selected);
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.caption) + QStringLiteral(" - Optimor 1.0"));
+  EXPECT_EQ(window->rbDelta->isEnabled(), c.criterionEnabled);
+  EXPECT_EQ(window->rbEpsilon->isEnabled(), c.criterionEnabled);
+  EXPECT_EQ(window->cbStep->isEnabled(), c.stepEnabled);
+  EXPECT_EQ(window->imgH->isVisible(), c.hShown);
+  EXPECT_EQ(window->imgD->isVisible(), !c.hShown);
+  EXPECT_EQ(window->cbStep->currentText(), QStringLiteral("0.1")) << "the step text is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryItem, MethodListTest,
+    ::testing::Values(MethodChoice{0, 1, "Простейший градиентный метод", true, true, false},
+                      MethodChoice{1, 1, "Простейший градиентный метод", true, true, false},
+                      MethodChoice{2, 2, "Метод наискорейшего спуска", true, false, false},
+                      MethodChoice{3, 4, "Метод слепого поиска", false, true, true},
+                      MethodChoice{4, 4, "Метод слепого поиска", false, true, true},
+                      MethodChoice{5, 5, "Симплексный метод оптимизации", false, true, true}));
+
+TEST_F(WindowTest, TheVariableCountRebuildsTheGridAndShowsThePlotOnlyForTwo) {
+  const int graphTab = window->PageControl->indexOf(window->tsGraph);
+  window->sgInitX->SetCell(1, 0, "5");
+  window->btnCalcClick();
+  ASSERT_TRUE(window->miCopyX->isEnabled());
+  for (int n : {3, 1, 8, 2}) {
+    window->seXCount->setValue(n);
+    ASSERT_EQ(window->sgInitX->RowCount(), n);
+    EXPECT_EQ(window->sgInitX->height(), n * 19);
+    for (int row = 0; row < n; ++row) {
+      EXPECT_EQ(window->sgInitX->Cell(0, row), QStringLiteral(" x%1 =").arg(row + 1));
+      EXPECT_EQ(window->sgInitX->Cell(1, row), QStringLiteral("0"));
+    }
+    EXPECT_EQ(window->PageControl->isTabVisible(graphTab), n == 2) << n;
+    EXPECT_FALSE(window->miCopyX->isEnabled());
+    EXPECT_EQ(window->ceFunction.Variables(), minimizer::VariableNames(n));
+  }
+  window->seXCount->setValue(9);
+  EXPECT_EQ(window->seXCount->value(), 8);
+}
+
+TEST_F(WindowTest, ARunWithThreeVariablesLogsAllOfThem) {
+  window->seXCount->setValue(3);
+  SetFormula("(x1-1)^2+(x2-2)^2+(x3-3)^2");
+  window->btnCalcClick();
+  const std::vector<std::string> log = Log();
+  ASSERT_GT(log.size(), 5u);
+  EXPECT_EQ(log[4], "x3=0");
+  window->miCopyX->trigger();
+  EXPECT_EQ(window->sgInitX->Cell(1, 2).left(4), QStringLiteral("3.00"));
+}
+
+TEST_F(WindowTest, TheGridAcceptsOnlyDigitsMinusAndThePoint) {
+  minimizer::InitPointCell* cell = window->sgInitX->Editor(0);
+  cell->setFocus();
+  cell->clear();
+  QTest::keyClicks(cell, "-1,5a+e.25 x");
+  EXPECT_EQ(cell->text(), QStringLiteral("-15.25"));
+  QTest::keyClick(cell, Qt::Key_Backspace);
+  QTest::keyClick(cell, Qt::Key_Left);
+  QTest::keyClick(cell, Qt::Key_Delete);
+  EXPECT_EQ(cell->text(), QStringLiteral("-15."));
+  // Pasted text is not filtered.
+  QApplication::clipboard()->setText(QStringLiteral("1e5,x"));
+  cell->clear();
+  QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(cell->text(), QStringLiteral("1e5,x"));
+}
+
+TEST_F(WindowTest, TheFormulaPicturesCheckTheirRadioButtons) {
+  QTest::mouseClick(window->imgEpsilon, Qt::LeftButton);
+  EXPECT_TRUE(window->rbEpsilon->isChecked());
+  QTest::mouseClick(window->imgDelta, Qt::LeftButton);
+  EXPECT_TRUE(window->rbDelta->isChecked());
+}
+
+TEST_F(WindowTest, TheAccuracyListSetsTheAccuracyAndTheNumberFormat) {
+  ASSERT_EQ(window->cbAccuracy->count(), 12);
+  EXPECT_EQ(window->cbAccuracy->itemText(0), QStringLiteral("1.0E-1"));
+  EXPECT_EQ(window->cbAccuracy->itemText(11), QStringLiteral("1.0E-12"));
+  window->cbAccuracy->setCurrentIndex(2);
+  window->SetAccuracy();
+  EXPECT_EQ(window->settings_.accuracy, 1e-3L);
+  EXPECT_EQ(window->settings_.numberFormat, "0.000");
+  window->btnCalcClick();
+  EXPECT_EQ(Log()[7], "k=0:     X=(0.000, 0.000);   grad=(0.000, 0.000);   F=0.000");
+}
+
+TEST_F(WindowTest, LeavingTheStepBoxWithTextThatIsNotANumberReportsIt) {
+  window->cbStep->setFocus();
+  window->cbStep->setEditText("abc");
+  window->cbFunction->setFocus();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("'abc' is not a valid floating point value"));
+  EXPECT_EQ(dialogs.messages[0].icon, ui::MessageIcon::Error);
+  EXPECT_TRUE(window->isVisible()) << "the window keeps running";
+}
+
+}  // namespace
+}  // namespace veltrane::testing
