@@ -184,6 +184,14 @@ TEST_F(OptimorDataTest, RegistryInputsAndOptions) {
   EXPECT_EQ(back.accuracy, 11);
   EXPECT_EQ(back.method, 5);
 
+  registry.WriteBool(optimor_settings::kAutoScale, false);
+  registry.WriteBool(optimor_settings::kShowNumbers, true);
+  registry.WriteInteger(optimor_settings::kPriority, -2);
+  const OptimorOptions stored = ReadOptimorOptions(registry);
+  EXPECT_FALSE(stored.autoScale);
+  EXPECT_TRUE(stored.showNumbers && stored.showPoints);
+  EXPECT_EQ(stored.priority, -2);
+
   registry.WriteInteger(optimor_settings::kAccuracy, 12);
   registry.WriteInteger(optimor_settings::kMethod, 6);
   const OptimorInputs outside = ReadOptimorInputs(registry);

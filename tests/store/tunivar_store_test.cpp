@@ -114,7 +114,7 @@ TEST_F(TunivarDataTest, RegistryInputsDefaultToTheFieldsAndStayInRange) {
   EXPECT_EQ(back.accuracy, 2);  // 9 is outside 0..7
   EXPECT_EQ(back.method, 1);
 
-  const TunivarOptions options = ReadTunivarOptions(registry);
+  const ShellOptions options = ReadShellOptions(registry);
   EXPECT_TRUE(options.autoScale);
   EXPECT_FALSE(options.autoSave);
   EXPECT_EQ(options.priority, 0);

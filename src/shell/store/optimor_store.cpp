@@ -74,12 +74,10 @@ OptimorOptions ReadOptimorOptions(const TdRegistry& registry) {
   using namespace optimor_settings;
   const OptimorOptions defaults;
   OptimorOptions options;
-  options.autoScale = registry.ReadBoolDef(kAutoScale, defaults.autoScale);
-  options.autoSave = registry.ReadBoolDef(kAutoSave, defaults.autoSave);
+  static_cast<ShellOptions&>(options) = ReadShellOptions(registry);
   options.bigPoints = registry.ReadBoolDef(kBigPoints, defaults.bigPoints);
   options.showPoints = registry.ReadBoolDef(kShowPoints, defaults.showPoints);
   options.showNumbers = registry.ReadBoolDef(kShowNumbers, defaults.showNumbers);
-  options.priority = registry.ReadIntegerDef(kPriority, defaults.priority);
   return options;
 }
 

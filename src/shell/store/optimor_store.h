@@ -53,25 +53,20 @@ OptimorData ReadOptimorData(const IniDocument& document, const OptimorData& curr
 // --- Settings ----------------------------------------------------------------
 
 namespace optimor_settings {
-inline constexpr char kAutoScale[] = "AutoScale";      // bool, default true
-inline constexpr char kAutoSave[] = "AutoSave";        // bool, default false
+using namespace shell_settings;  // AutoScale, AutoSave, Priority
 inline constexpr char kBigPoints[] = "BigPoints";      // bool, default false
 inline constexpr char kShowPoints[] = "ShowPoints";    // bool, default true
 inline constexpr char kShowNumbers[] = "ShowNumbers";  // bool, default false
-inline constexpr char kPriority[] = "Priority";        // int, default 0; -2 idle
 inline constexpr char kStep[] = "Step";                // text, default "0.1"
 inline constexpr char kAccuracy[] = "Accuracy";        // int, default 5
 inline constexpr char kMethod[] = "Method";            // int, default 0
 }  // namespace optimor_settings
 
 // Read when the window is created.
-struct OptimorOptions {
-  bool autoScale = true;
-  bool autoSave = false;
+struct OptimorOptions : ShellOptions {
   bool bigPoints = false;
   bool showPoints = true;
   bool showNumbers = false;
-  int priority = 0;
 };
 OptimorOptions ReadOptimorOptions(const TdRegistry& registry);
 

@@ -95,4 +95,13 @@ void TdRegistry::WriteInteger(std::string_view name, int value) {
 
 void TdRegistry::WriteBool(std::string_view name, bool value) { WriteInteger(name, value ? 1 : 0); }
 
+ShellOptions ReadShellOptions(const TdRegistry& registry) {
+  const ShellOptions defaults;
+  ShellOptions options;
+  options.autoScale = registry.ReadBoolDef(shell_settings::kAutoScale, defaults.autoScale);
+  options.autoSave = registry.ReadBoolDef(shell_settings::kAutoSave, defaults.autoSave);
+  options.priority = registry.ReadIntegerDef(shell_settings::kPriority, defaults.priority);
+  return options;
+}
+
 }  // namespace veltrane::store

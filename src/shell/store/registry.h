@@ -69,4 +69,19 @@ class TdRegistry {
   std::unique_ptr<QSettings> settings_;
 };
 
+// The options both programs keep under the same names, read when the
+// window is created.
+namespace shell_settings {
+inline constexpr char kAutoScale[] = "AutoScale";  // bool, default true
+inline constexpr char kAutoSave[] = "AutoSave";    // bool, default false
+inline constexpr char kPriority[] = "Priority";    // int, default 0; -2 idle
+}  // namespace shell_settings
+
+struct ShellOptions {
+  bool autoScale = true;
+  bool autoSave = false;
+  int priority = 0;  // -2 selects the idle priority, anything else the normal one
+};
+ShellOptions ReadShellOptions(const TdRegistry& registry);
+
 }  // namespace veltrane::store

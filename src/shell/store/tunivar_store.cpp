@@ -81,16 +81,6 @@ TunivarDataTexts LoadTunivarData(const TdIniFile& file, const TunivarTaskNumbers
   return ReadTunivarData(file.Load(), current, currentAccuracy);
 }
 
-TunivarOptions ReadTunivarOptions(const TdRegistry& registry) {
-  using namespace tunivar_settings;
-  const TunivarOptions defaults;
-  TunivarOptions options;
-  options.autoScale = registry.ReadBoolDef(kAutoScale, defaults.autoScale);
-  options.autoSave = registry.ReadBoolDef(kAutoSave, defaults.autoSave);
-  options.priority = registry.ReadIntegerDef(kPriority, defaults.priority);
-  return options;
-}
-
 TunivarInputs ReadTunivarInputs(const TdRegistry& registry, const TunivarInputs& current) {
   TunivarInputs inputs = current;
   for (const auto& [name, text] : kInputTexts) inputs.*text = registry.ReadStringDef(name, current.*text);

@@ -65,18 +65,10 @@ inline constexpr char kStopTime[] = "StopTime";
 inline constexpr char kStep[] = "Step";
 inline constexpr char kAccuracy[] = "Accuracy";    // int, default 2
 inline constexpr char kMethod[] = "Method";        // int, default 0
-inline constexpr char kAutoScale[] = "AutoScale";  // bool, default true
-inline constexpr char kAutoSave[] = "AutoSave";    // bool, default false
-inline constexpr char kPriority[] = "Priority";    // int, default 0; -2 idle
+using namespace shell_settings;  // AutoScale, AutoSave, Priority
 }  // namespace tunivar_settings
 
-// Read when the window is created.
-struct TunivarOptions {
-  bool autoScale = true;
-  bool autoSave = false;
-  int priority = 0;
-};
-TunivarOptions ReadTunivarOptions(const TdRegistry& registry);
+// Read when the window is created: ShellOptions, ReadShellOptions.
 
 // Read when the window is shown, written at every close request. The
 // defaults are the input page's design-time texts.
