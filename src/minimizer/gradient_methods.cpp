@@ -40,7 +40,7 @@ void EvaluateGradient(const DerivativeEvaluators& derivatives, const PointVector
 
 // "k=..:     X=(x1, .., xn);   grad=(g1, .., gn)", the start of both methods' lines.
 LogLine GradientLine(const RunContext& context, int k, int n) {
-  LogLine line(context.settings.numberFormat);
+  LogLine line(context.settings.numberFormat, 2 * n + 2);
   line.IterationPrefix(k, "X=(")
       .Numbers(context.store.points[k].data(), n)
       .Text(");   grad=(")
@@ -61,11 +61,11 @@ void StepAgainstGradient(RunContext& context, int k, int n) {
   long double sum = 0;
   for (int j = 0; j < n; ++j) {
     next[j] = point[j] - step * gradient[j];
+    search::CheckFinite(next[j]);
     const long double term = pointChange ? next[j] - point[j] : gradient[j];
     sum += term * term;
   }
-  Materialize(sum);
-  CheckFpFaults();
+  search::CheckFinite(sum);
   if (sum < context.settings.accuracy * context.settings.accuracy) context.state.criterionReached = true;
 }
 

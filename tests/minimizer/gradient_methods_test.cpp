@@ -190,14 +190,7 @@ TEST_F(GradientMethods, FindTheMinimiserOfStandardFunctions) {
     settings.step = c.step;
     SetAccuracy(settings, c.accuracyIndex);
     settings.maxIterations = 50000;
-    host.lines.clear();
-    state = {};
-    auto context = Context();
-    EXPECT_EQ(c.method(context), MethodEnd::kByIterationChecks);
-    EXPECT_TRUE(state.criterionReached);
-    const PointVector& x = store->points[state.currentIteration];
-    EXPECT_NEAR(x[0], c.minimiser[0], c.tolerance);
-    EXPECT_NEAR(x[1], c.minimiser[1], c.tolerance);
+    ExpectFindsTheMinimiser(c.method, c.minimiser, c.tolerance);
   }
 }
 

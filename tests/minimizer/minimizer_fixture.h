@@ -44,6 +44,20 @@ class MinimizerTest : public ::testing::Test {
     };
   }
 
+  // Runs `method` from the start point set and expects it to end on its
+  // criterion near `minimiser`.
+  void ExpectFindsTheMinimiser(MethodEnd (*method)(RunContext&), const long double (&minimiser)[2],
+                               long double tolerance) {
+    host.lines.clear();
+    state = {};
+    auto context = Context();
+    EXPECT_EQ(method(context), MethodEnd::kByIterationChecks);
+    EXPECT_TRUE(state.criterionReached);
+    const PointVector& x = store->points[state.currentIteration];
+    EXPECT_NEAR(x[0], minimiser[0], tolerance);
+    EXPECT_NEAR(x[1], minimiser[1], tolerance);
+  }
+
   const std::string& LastLine() const { return host.lines.back(); }
 
   formula::TFormulaEvaluator function;

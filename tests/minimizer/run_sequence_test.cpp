@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "minimizer_fixture.h"
 
@@ -40,7 +39,11 @@ TEST_F(RunSequence, HeaderVerdictAndTime) {
   EXPECT_EQ(tail[0], "");
   EXPECT_EQ(tail[1], "Критерий останова достигнут.");
   EXPECT_EQ(tail[2], "");
-  EXPECT_TRUE(std::regex_match(tail[3], std::regex("Время выполнения: [0-9]+ мсек\\."))) << tail[3];
+  const std::string prefix = "Время выполнения: ", suffix = " мсек.";
+  ASSERT_TRUE(tail[3].starts_with(prefix) && tail[3].ends_with(suffix)) << tail[3];
+  const std::string ms = tail[3].substr(prefix.size(), tail[3].size() - prefix.size() - suffix.size());
+  EXPECT_FALSE(ms.empty());
+  EXPECT_EQ(ms.find_first_not_of("0123456789"), std::string::npos) << ms;
   EXPECT_EQ(host.lines.size(), 7u + 68 + 4);
   EXPECT_FALSE(state.running);
   EXPECT_EQ(settings.variableCount, 2);

@@ -84,14 +84,7 @@ TEST_F(ZeroOrderMethods, FindTheMinimiserOfStandardFunctions) {
     SetAccuracy(settings, 7);  // 1.0E-8
     settings.maxIterations = 100000;
     Random::SetState(777);
-    host.lines.clear();
-    state = {};
-    auto context = Context();
-    EXPECT_EQ(c.method(context), MethodEnd::kByIterationChecks);
-    EXPECT_TRUE(state.criterionReached);
-    const PointVector& x = store->points[state.currentIteration];
-    EXPECT_NEAR(x[0], c.minimiser[0], 1e-4L);
-    EXPECT_NEAR(x[1], c.minimiser[1], 1e-4L);
+    ExpectFindsTheMinimiser(c.method, c.minimiser, 1e-4L);
   }
 }
 

@@ -182,14 +182,7 @@ TEST_F(BlindSearch, FindsTheMinimiserOfStandardFunctions) {
   for (const TestFunction& t : kTestFunctions) {
     if (std::string(t.name) == "Rosenbrock") continue;  // too slow a valley for a random walk
     Random::SetState(20240601);
-    settings = {2, 0.5L, 1e-7L, "0.000000", 20000};
-    SetStart({t.start[0], t.start[1]});
-    host.lines.clear();
-    RunBlindSearch(Run(t.f));
-    EXPECT_TRUE(state.criterionReached) << t.name;
-    const long double* x = Point(state.currentIteration);
-    EXPECT_NEAR(x[0], t.minimiser[0], 1e-4L) << t.name;
-    EXPECT_NEAR(x[1], t.minimiser[1], 1e-4L) << t.name;
+    ExpectFindsTheMinimiser(&RunBlindSearch, t, {2, 0.5L, 1e-7L, "0.000000", 20000});
   }
 }
 

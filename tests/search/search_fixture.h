@@ -12,6 +12,37 @@
 
 namespace veltrane::search::testing {
 
+// Standard test functions with a known minimiser.
+struct TestFunction {
+  const char* name;
+  long double (*f)(const long double*);
+  long double start[2];
+  long double minimiser[2];
+};
+
+inline const TestFunction kTestFunctions[] = {
+    {"shifted quadratic", [](const long double* x) { return (x[0] - 1) * (x[0] - 1) + 4 * (x[1] + 2) * (x[1] + 2); },
+     {0, 0}, {1, -2}},
+    {"Booth",
+     [](const long double* x) {
+       const long double a = x[0] + 2 * x[1] - 7, b = 2 * x[0] + x[1] - 5;
+       return a * a + b * b;
+     },
+     {0, 0}, {1, 3}},
+    {"Himmelblau",
+     [](const long double* x) {
+       const long double a = x[0] * x[0] + x[1] - 11, b = x[0] + x[1] * x[1] - 7;
+       return a * a + b * b;
+     },
+     {2.5L, 2.5L}, {3, 2}},
+    {"Rosenbrock",
+     [](const long double* x) {
+       const long double a = 1 - x[0], b = x[1] - x[0] * x[0];
+       return a * a + 100 * b * b;
+     },
+     {-1.2L, 1}, {1, 1}},
+};
+
 // Fills the store so that entries a run did not write can be told apart.
 inline constexpr long double kUntouched = 7777.0L;
 
@@ -54,6 +85,10 @@ class ZeroOrderTest : public ::testing::Test {
     };
   }
 
+  // Runs `method` on `t` from its start and expects its minimiser.
+  void ExpectFindsTheMinimiser(MethodEnd (*method)(const ZeroOrderRun&), const TestFunction& t,
+                               const SearchSettings& runSettings);
+
   static long double Distance(const long double* a, const long double* b, int n) {
     long double sum = 0;
     for (int j = 0; j < n; ++j) sum += (a[j] - b[j]) * (a[j] - b[j]);
@@ -68,35 +103,17 @@ class ZeroOrderTest : public ::testing::Test {
   BufferHost host;
 };
 
-// Standard test functions with a known minimiser.
-struct TestFunction {
-  const char* name;
-  long double (*f)(const long double*);
-  long double start[2];
-  long double minimiser[2];
-};
-
-inline const TestFunction kTestFunctions[] = {
-    {"shifted quadratic", [](const long double* x) { return (x[0] - 1) * (x[0] - 1) + 4 * (x[1] + 2) * (x[1] + 2); },
-     {0, 0}, {1, -2}},
-    {"Booth",
-     [](const long double* x) {
-       const long double a = x[0] + 2 * x[1] - 7, b = 2 * x[0] + x[1] - 5;
-       return a * a + b * b;
-     },
-     {0, 0}, {1, 3}},
-    {"Himmelblau",
-     [](const long double* x) {
-       const long double a = x[0] * x[0] + x[1] - 11, b = x[0] + x[1] * x[1] - 7;
-       return a * a + b * b;
-     },
-     {2.5L, 2.5L}, {3, 2}},
-    {"Rosenbrock",
-     [](const long double* x) {
-       const long double a = 1 - x[0], b = x[1] - x[0] * x[0];
-       return a * a + 100 * b * b;
-     },
-     {-1.2L, 1}, {1, 1}},
-};
+inline void ZeroOrderTest::ExpectFindsTheMinimiser(MethodEnd (*method)(const ZeroOrderRun&), const TestFunction& t,
+                                                   const SearchSettings& runSettings) {
+  SCOPED_TRACE(t.name);
+  settings = runSettings;
+  SetStart({t.start[0], t.start[1]});
+  host.lines.clear();
+  EXPECT_EQ(method(Run(t.f)), MethodEnd::kByIterationChecks);
+  EXPECT_TRUE(state.criterionReached);
+  const long double* x = Point(state.currentIteration);
+  EXPECT_NEAR(x[0], t.minimiser[0], 1e-4L);
+  EXPECT_NEAR(x[1], t.minimiser[1], 1e-4L);
+}
 
 }  // namespace veltrane::search::testing

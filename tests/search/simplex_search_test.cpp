@@ -157,16 +157,8 @@ TEST_F(Simplex, ErrorWhileEvaluatingTheStartSimplex) {
 }
 
 TEST_F(Simplex, FindsTheMinimiserOfStandardFunctions) {
-  for (const TestFunction& t : kTestFunctions) {
-    settings = {2, 0.5L, 1e-8L, "0.000000", 50000};  // Rosenbrock's valley takes about 31 000
-    SetStart({t.start[0], t.start[1]});
-    host.lines.clear();
-    RunSimplex(Run(t.f));
-    EXPECT_TRUE(state.criterionReached) << t.name;
-    const long double* x = Point(state.currentIteration);
-    EXPECT_NEAR(x[0], t.minimiser[0], 1e-4L) << t.name;
-    EXPECT_NEAR(x[1], t.minimiser[1], 1e-4L) << t.name;
-  }
+  // Rosenbrock's valley takes about 31 000 iterations.
+  for (const TestFunction& t : kTestFunctions) ExpectFindsTheMinimiser(&RunSimplex, t, {2, 0.5L, 1e-8L, "0.000000", 50000});
 }
 
 }  // namespace

@@ -70,8 +70,10 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
         // 6.1 A failure draws a new direction; a success keeps it.
         if (newDirection) DrawDirection(n, unitDirection);
         // 6.2
-        for (int i = 0; i < n; ++i) trial[i] = point[i] + settings.step * unitDirection[i];
-        CheckFpFaults();
+        for (int i = 0; i < n; ++i) {
+          trial[i] = point[i] + settings.step * unitDirection[i];
+          CheckFinite(trial[i]);
+        }
         // 6.3
         store.values[k + 1] = run.objective(trial);
         if (store.values[k + 1] < store.values[k]) {

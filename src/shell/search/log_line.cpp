@@ -9,9 +9,10 @@
 
 namespace veltrane::search {
 
-LogLine::LogLine(std::string_view numberFormat) : decimals_(PatternDecimals(numberFormat)) {
-  // Room for a prefix and a few numbers, so a line grows at most once.
-  text_.reserve(128);
+LogLine::LogLine(std::string_view numberFormat, int numbers) : decimals_(PatternDecimals(numberFormat)) {
+  // The prefix and labels, and per number a sign, up to six integer
+  // digits, the point and a separator.
+  text_.reserve(static_cast<std::size_t>(24 + numbers * (decimals_ + 10)));
 }
 
 LogLine& LogLine::IterationPrefix(int k, std::string_view label) {
@@ -56,6 +57,13 @@ void LogMethodError(SearchHost& host, std::string_view errorPrefix, const EAppEr
 
 int IterationLimit(const SearchSettings& settings, int storeEntries) {
   return std::min(settings.maxIterations, std::min(storeEntries, kStoreEntries) - 2);
+}
+
+void RaiseFpFault(long double nonFinite) {
+  CheckFpFaults();
+  // No flag: the value came in non-finite; name it as the FPU would.
+  if (nonFinite != nonFinite) throw EInvalidOp();
+  throw EOverflow();
 }
 
 void DiscardStrayFpFlags() {

@@ -2,6 +2,7 @@
 // method's contract that every method shares.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,9 @@ namespace veltrane::search {
 // during a run shows from the next line on.
 class LogLine {
  public:
-  explicit LogLine(std::string_view numberFormat);
+  // Room for a line of `numbers` numbers of the format, so the text is
+  // allocated once and no larger than needed (the log keeps every line).
+  explicit LogLine(std::string_view numberFormat, int numbers = 4);
 
   // "k=" + k + ":     " for k <= 9, ":   " from 10 on (so the column after
   // the prefix lines up up to k = 99), then `label`, e.g. "X=(" or "Kp=".
@@ -46,9 +49,18 @@ void LogMethodError(SearchHost& host, std::string_view errorPrefix, const EAppEr
 int IterationLimit(const SearchSettings& settings, int storeEntries = kStoreEntries);
 
 // A method's own arithmetic raises the floating-point faults the evaluator
-// raises: the flags are kept clear while the method runs, so a check after a
-// block of arithmetic sees only that block. Code outside the method (the
-// host's event processing, say) may leave flags behind; this drops them.
+// raises. Its sums, differences and products of finite values cannot hide a
+// fault (a fault leaves an infinity or a NaN, which they keep), so a finite
+// result needs no look at the status flags, which is slow; a non-finite one
+// raises the fault the flags name. The flags are kept clear while the method
+// runs, so they name only the method's own block: code outside the method
+// (the host's event processing, say) may leave flags behind, and
+// DiscardStrayFpFlags drops them after each call out.
 void DiscardStrayFpFlags();
+[[noreturn]] void RaiseFpFault(long double nonFinite);
+// A quiet test: it sets no flag itself, even for a NaN.
+inline void CheckFinite(long double value) {
+  if (!std::isfinite(value)) RaiseFpFault(value);
+}
 
 }  // namespace veltrane::search

@@ -47,18 +47,19 @@ struct Simplex {
         if (i != reflected) centroid += vertices[i][j] / n;
       }
       trial[j] = 2 * centroid - vertices[reflected][j];
+      CheckFinite(trial[j]);
     }
-    CheckFpFaults();
   }
 
   // Every vertex but the best halfway to the best; the values stay.
   void Reduce() {
     for (int i = 0; i <= n; ++i) {
       if (i == best) continue;
-      for (int j = 0; j < n; ++j) vertices[i][j] = (vertices[best][j] + vertices[i][j]) / 2;
+      for (int j = 0; j < n; ++j) {
+        vertices[i][j] = (vertices[best][j] + vertices[i][j]) / 2;
+        CheckFinite(vertices[i][j]);
+      }
     }
-    Materialize(vertices);
-    CheckFpFaults();
   }
 
   // Squared length of the edge between vertices 0 and 1.
@@ -68,8 +69,7 @@ struct Simplex {
       const long double d = vertices[0][j] - vertices[1][j];
       sum += d * d;
     }
-    Materialize(sum);
-    CheckFpFaults();
+    CheckFinite(sum);
     return sum;
   }
 };
@@ -91,16 +91,16 @@ MethodEnd RunSimplex(const ZeroOrderRun& run) {
     const long double h = settings.step;
     long double p = (std::sqrt(n + 1.0L) - 1 + n) * h / (n * std::sqrt(2.0L));
     long double q = (std::sqrt(n + 1.0L) - 1) * h / (n * std::sqrt(2.0L));
-    Materialize(p);
-    Materialize(q);
-    CheckFpFaults();
+    CheckFinite(p);
+    CheckFinite(q);
     // 3.
     CopyPoint(simplex.vertices[0], store.Point(0), n);
     for (int i = 1; i <= n; ++i) {
-      for (int j = 0; j < n; ++j) simplex.vertices[i][j] = simplex.vertices[0][j] + (j == i - 1 ? p : q);
+      for (int j = 0; j < n; ++j) {
+        simplex.vertices[i][j] = simplex.vertices[0][j] + (j == i - 1 ? p : q);
+        CheckFinite(simplex.vertices[i][j]);
+      }
     }
-    Materialize(simplex.vertices);
-    CheckFpFaults();
     // Host calls may leave floating-point flags behind; each is followed by a discard.
     const auto log = [&run](std::string line) {
       run.host.AppendLine(std::move(line));

@@ -8,7 +8,7 @@ namespace veltrane::search::detail {
 
 std::string PointLine(const ZeroOrderRun& run, int k, const long double* x, const long double* step,
                       long double value) {
-  LogLine line(run.settings.numberFormat);
+  LogLine line(run.settings.numberFormat, CoordinateCount(run) + 2);
   if (run.style.lines == LineStyle::kPointVector) {
     line.IterationPrefix(k, "X=(").Numbers(x, CoordinateCount(run)).Text(")");
     if (step != nullptr) line.Text(";   h=").Number(*step);
