@@ -44,16 +44,25 @@ struct Bench {
   }
   RunContext Context() { return RunContext{function, function2, differentiator, settings, state, Trajectory(), host}; }
 
-  // The derivative evaluators as the gradient methods build them.
-  std::vector<std::unique_ptr<formula::TFormulaEvaluator>> Derivatives() {
+  // The gradient methods' evaluations at points[0..K] without the method:
+  // the derivatives `gradients` times and the objective once per point.
+  double ReplayGradientEvaluations(int gradients, long double& sink) {
     differentiator.SetFormula(function.Formula());
-    std::vector<std::unique_ptr<formula::TFormulaEvaluator>> result;
+    std::vector<std::unique_ptr<formula::TFormulaEvaluator>> derivatives;
     for (const char* x : {"x1", "x2"}) {
-      auto& e = result.emplace_back(std::make_unique<formula::TFormulaEvaluator>());
+      auto& e = derivatives.emplace_back(std::make_unique<formula::TFormulaEvaluator>());
       e->SetVariables(function.Variables());
       e->SetFormula(differentiator.Differentiate(x));
     }
-    return result;
+    const TrajectoryStore& store = Trajectory();
+    const auto replay = Clock::now();
+    for (int k = 0; k <= state.currentIteration; ++k) {
+      for (int g = 0; g < gradients; ++g) {
+        for (const auto& d : derivatives) sink += d->Evaluate(store.points[k].data(), 7);
+      }
+      sink += function.Evaluate(store.points[k].data(), 7);
+    }
+    return Seconds(replay);
   }
 
   formula::TFormulaEvaluator function;
@@ -81,16 +90,10 @@ void BM_SimplestGradient(benchmark::State& state) {
     RunSimplestGradient(context);
     const double run = Seconds(start);
     // Per iteration: two derivatives and the objective at points[k].
-    const auto derivatives = b.Derivatives();
-    const TrajectoryStore& store = Trajectory();
     long double sink = 0;
-    const auto replay = Clock::now();
-    for (int k = 0; k <= b.state.currentIteration; ++k) {
-      for (const auto& d : derivatives) sink += d->Evaluate(store.points[k].data(), 7);
-      sink += b.function.Evaluate(store.points[k].data(), 7);
-    }
-    const double bare = Seconds(replay);
+    const double bare = b.ReplayGradientEvaluations(1, sink);
     benchmark::DoNotOptimize(sink);
+    const TrajectoryStore& store = Trajectory();
     // The lines alone, built and kept as the run does.
     std::vector<std::string> lines;
     lines.reserve(kIterations + 1);
@@ -120,21 +123,17 @@ void BM_SteepestDescent(benchmark::State& state) {
     const formula::TFormulaEvaluator& phi = b.function2;
     LineSearch([&](long double s) { ++phiCalls; return phi.Evaluate(&s, 0); }, b.settings.accuracy,
                b.settings.accuracy, 1.0L);
-    const auto derivatives = b.Derivatives();
-    const TrajectoryStore& store = Trajectory();
     long double sink = 0;
+    double bare = b.ReplayGradientEvaluations(2, sink);
     const auto replay = Clock::now();
     for (int k = 0; k <= b.state.currentIteration; ++k) {
-      for (int twice = 0; twice < 2; ++twice) {
-        for (const auto& d : derivatives) sink += d->Evaluate(store.points[k].data(), 7);
-      }
-      sink += b.function.Evaluate(store.points[k].data(), 7);
       for (int i = 0; i < phiCalls; ++i) {
         const long double s = 1e-6L + 0.05L * i;
         sink += phi.Evaluate(&s, 0);
       }
     }
-    const double bare = Seconds(replay);
+    bare += Seconds(replay);
+    const TrajectoryStore& store = Trajectory();
     // What the evaluations leave: mostly the text of phi(s), its
     // differentiation and the parse of phi'(s), once per iteration.
     const auto text = Clock::now();
