@@ -315,7 +315,8 @@ template <class Check>
 }
 
 template <class Check>
-long double ExecuteOnStack(const Program& program, const long double* values, bool& allFinite) {
+[[gnu::always_inline]] inline long double ExecuteOnStack(const Program& program, const long double* values,
+                                                         bool& allFinite) {
   if (program.stackSize > kSmallStack) return ExecuteOnLargeStack<Check>(program, values, allFinite);
   long double stack[kSmallStack];
   return Execute<Check>(program, values, stack, allFinite);
@@ -332,21 +333,31 @@ bool CompileFormula(std::string_view text, const std::vector<std::string>& varia
   return false;
 }
 
+namespace {
+
+// Step 2 of RunProgram, out of line: it runs only after a non-finite value.
+[[gnu::noinline]] long double RunCarefully(const Program& program, const long double* values) {
+  ClearFpFaults();
+  bool allFinite;
+  long double value = ExecuteOnStack<FaultCheck>(program, values, allFinite);
+  Materialize(value);
+  CheckFpFaults();
+  return value;
+}
+
+}  // namespace
+
 long double RunProgram(const Program& program, const long double* values) {
   // Step 1: straight through, watching the values that could hide a fault.
-  bool allFinite = false;
   if (program.badLiterals.empty()) {
+    bool allFinite;
     const long double value = ExecuteOnStack<FiniteWatch>(program, values, allFinite);
     if (allFinite) return value;
   }
   // Step 2: again with the fault flags read after every operation, to raise
   // the first fault (or the failing literal) in evaluation order. Without
   // one the non-finite values came from the inputs, and the value stands.
-  ClearFpFaults();
-  long double value = ExecuteOnStack<FaultCheck>(program, values, allFinite);
-  Materialize(value);
-  CheckFpFaults();
-  return value;
+  return RunCarefully(program, values);
 }
 
 }  // namespace veltrane::formula

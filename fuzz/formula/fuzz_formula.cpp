@@ -1,0 +1,81 @@
+// Arbitrary bytes as a formula: parse, evaluate, differentiate, and parse
+// the derivative again. Errors the engine reports are fine; a crash, a
+// sanitizer report, a hang, or a derivative that the evaluator cannot read
+// are not.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formula/formula_differentiator.h"
+#include "formula/formula_evaluator.h"
+#include "shell/core/errors.h"
+
+namespace {
+
+using veltrane::EAppError;
+using veltrane::formula::TFormulaDifferentiator;
+using veltrane::formula::TFormulaEvaluator;
+
+const std::vector<std::string>& Names() {
+  static const std::vector<std::string> names = {"x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8"};
+  return names;
+}
+
+// Deepest "(" nesting of a text, which the evaluator bounds.
+int Nesting(const std::string& text) {
+  int depth = 0, deepest = 0;
+  for (char c : text) {
+    if (c == '(') deepest = std::max(deepest, ++depth);
+    if (c == ')') --depth;
+  }
+  return deepest;
+}
+
+void EvaluateAt(const TFormulaEvaluator& evaluator, const std::vector<long double>& point) {
+  // A heap copy of exactly the values given, so that ASan sees any read
+  // past them.
+  const auto values = std::make_unique<long double[]>(point.size());
+  std::copy(point.begin(), point.end(), values.get());
+  try {
+    evaluator.Evaluate(values.get(), static_cast<int>(point.size()) - 1);
+  } catch (const EAppError&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+
+  int rejections = 0;
+  TFormulaEvaluator evaluator;
+  evaluator.SetRejectHandler([&](const std::string&) { ++rejections; });
+  evaluator.SetVariables(Names());
+  evaluator.SetFormula(text);
+  if (rejections != (evaluator.IsValid() ? 0 : 1)) std::abort();
+  EvaluateAt(evaluator, {0.5L, -1.25L, 2, 0, 1e-3L, 3e3L, -7, 1});
+  EvaluateAt(evaluator, {0, 0});
+  EvaluateAt(evaluator, {});
+
+  TFormulaDifferentiator differentiator;
+  differentiator.SetFormula(text);
+  for (const char* variable : {"x1", "x2"}) {
+    std::string derivative;
+    try {
+      derivative = differentiator.Differentiate(variable);
+    } catch (const EAppError&) {
+      continue;
+    }
+    // What the evaluator read, it must read differentiated too: the
+    // derivative names no function or variable the formula did not.
+    TFormulaEvaluator gradient;
+    gradient.SetVariables(Names());
+    gradient.SetFormula(derivative);
+    if (evaluator.IsValid() && !gradient.IsValid() && Nesting(derivative) <= 1000) std::abort();
+    EvaluateAt(gradient, {0.5L, -1.25L, 2, 0, 1e-3L, 3e3L, -7, 1});
+  }
+  return 0;
+}
