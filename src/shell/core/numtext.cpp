@@ -137,66 +137,103 @@ constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,
 // rounding the 18-digit decimal text, so such values take the exact path.
 bool AppendFixedFast(std::string& text, long double value, int decimals) {
   if (decimals > 18) return false;
-  const long double scaled = std::fabs(value) * kPowersOfTen[decimals];
-  if (!(scaled < 1e17L)) return false;
-  // Adding 1.5 * 2^63 leaves no fraction bits, so the sum holds the nearest
-  // integer in its low mantissa bits; reading them avoids switching the
-  // x87 rounding mode for a conversion.
-  constexpr long double kShift = 0x1.8p63L;
-  volatile long double shifted = scaled + kShift;
-  const long double nearest = shifted - kShift;
-  const long double fraction = scaled - nearest;  // in [-0.5, 0.5]
-  if (std::fabs(std::fabs(fraction) - 0.5L) <= scaled * 0x1p-58L + 0x1p-60L) return false;
-  std::uint64_t n;
-  {
-    const long double s = shifted;
-    std::memcpy(&n, &s, sizeof n);
-    n -= 0xC000000000000000ull;
+  // The value is m * 2^-shift with a 64-bit mantissa m; scaled by 10^d it
+  // is an exact 128-bit product, split into integer and fraction bits by the
+  // shift, so the rounding needs no floating-point work at all.
+  static constexpr std::uint64_t kPow10[] = {1ull,
+                                             10ull,
+                                             100ull,
+                                             1000ull,
+                                             10000ull,
+                                             100000ull,
+                                             1000000ull,
+                                             10000000ull,
+                                             100000000ull,
+                                             1000000000ull,
+                                             10000000000ull,
+                                             100000000000ull,
+                                             1000000000000ull,
+                                             10000000000000ull,
+                                             100000000000000ull,
+                                             1000000000000000ull,
+                                             10000000000000000ull,
+                                             100000000000000000ull,
+                                             1000000000000000000ull};
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &value, sizeof bytes);
+  std::uint64_t mantissa;
+  std::memcpy(&mantissa, bytes, sizeof mantissa);
+  const int biasedExponent = (bytes[9] & 0x7F) << 8 | bytes[8];
+  if (biasedExponent == 0x7FFF) return false;  // INF, NAN
+  std::uint64_t n = 0;
+  if (mantissa != 0) {
+    const int shift = 16446 - (biasedExponent == 0 ? 1 : biasedExponent);
+    if (shift <= 0) return false;  // 2^63 and above
+    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPow10[decimals];
+    if (shift >= 127) {
+      // The scaled value is below 2^-23: it rounds to 0, far from a tie.
+    } else {
+      const unsigned __int128 whole = product >> shift;
+      if (whole >= kPow10[17]) return false;
+      const unsigned __int128 fraction = product - (whole << shift);
+      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+      // The reference rounds the 18-digit decimal text: within 2^-56 of the
+      // scaled value from a tie, the two roundings may differ.
+      const unsigned __int128 distance = fraction > half ? fraction - half : half - fraction;
+      if (distance <= (product >> 56) + 1) return false;
+      n = static_cast<std::uint64_t>(whole) + (fraction > half ? 1 : 0);
+    }
   }
-  // Digits from the right, two at a time.
+  // Digits of n from the right, two at a time, padded with zeros to at
+  // least one integer digit.
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  char buffer[40];
-  char* end = buffer + sizeof buffer;
+  const bool negative = (bytes[9] & 0x80) != 0 && n != 0;
+  char digits[40];
+  char* const end = digits + sizeof digits;
   char* p = end;
-  int produced = 0;
-  auto put = [&](char c) {
-    if (decimals > 0 && produced == decimals) *--p = '.';
-    *--p = c;
-    ++produced;
-  };
   while (n >= 100) {
     const unsigned pair = static_cast<unsigned>(n % 100) * 2;
     n /= 100;
-    put(kPairs[pair + 1]);
-    put(kPairs[pair]);
+    p -= 2;
+    std::memcpy(p, kPairs + pair, 2);
   }
   if (n >= 10) {
-    put(kPairs[n * 2 + 1]);
-    put(kPairs[n * 2]);
+    p -= 2;
+    std::memcpy(p, kPairs + n * 2, 2);
   } else {
-    put(static_cast<char>('0' + n));
+    *--p = static_cast<char>('0' + n);
   }
-  while (produced <= decimals) put('0');  // at least one integer digit
-  bool allZero = true;
-  for (const char* q = p; q != end; ++q) allZero = allZero && (*q == '0' || *q == '.');
-  if (std::signbit(value) && !allZero) *--p = '-';
-  text.append(p, static_cast<std::size_t>(end - p));
+  while (end - p <= decimals) *--p = '0';
+  const std::size_t count = static_cast<std::size_t>(end - p);
+  const std::size_t integerDigits = count - static_cast<std::size_t>(decimals);
+  char out[48];
+  char* o = out;
+  if (negative) *o++ = '-';
+  std::memcpy(o, p, integerDigits);
+  o += integerDigits;
+  if (decimals > 0) {
+    *o++ = '.';
+    std::memcpy(o, p + integerDigits, static_cast<std::size_t>(decimals));
+    o += decimals;
+  }
+  text.append(out, static_cast<std::size_t>(o - out));
   return true;
 }
 
 }  // namespace
 
 void AppendFixed(std::string& text, long double value, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (AppendFixedFast(text, value, decimals)) return;
   if (!std::isfinite(value)) {
     text += NonFinite(value);
   } else if (std::fabs(value) >= 1e18L) {
     text += FormatGeneral(value);
   } else {
-    if (decimals < 0) decimals = 0;
-    if (!AppendFixedFast(text, value, decimals)) text += ExactFixed(value, decimals);
+    text += ExactFixed(value, decimals);
   }
 }
 
