@@ -1,0 +1,50 @@
+// TGraphImage: the widget that shows a plot's picture. It paints the
+// picture as it stands (repainting never redraws the plot) and, over it, the
+// rubber band of a zoom as a dotted rectangle of inverted pixels, so the
+// band never touches the picture itself. Mouse events go to the owner.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "shell/plot/plot_math.h"
+
+namespace veltrane::plot {
+
+class TGraphImage : public QWidget {
+  Q_OBJECT
+ public:
+  // `picture` stays owned by the caller and must outlive the widget.
+  explicit TGraphImage(const QImage& picture, QWidget* parent = nullptr);
+
+  // The band from (left, top) to (right, bottom), right and bottom
+  // exclusive, or none.
+  void ShowBand(const PixelRect& band);
+  void HideBand();
+  const std::optional<PixelRect>& Band() const { return band_; }
+
+  // The widget's look now: the picture with the band over it, on white
+  // where the picture does not reach.
+  QImage Rendered() const;
+
+  std::function<void(Qt::MouseButton, int x, int y)> onPress;
+  std::function<void(Qt::MouseButtons, int x, int y)> onMove;
+  std::function<void(Qt::MouseButton, int x, int y)> onRelease;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void Paint(QPainter& painter, const QRect& area) const;
+  void UpdateBand(const std::optional<PixelRect>& band);
+
+  const QImage& picture_;
+  std::optional<PixelRect> band_;
+};
+
+}  // namespace veltrane::plot

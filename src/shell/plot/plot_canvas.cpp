@@ -1,0 +1,193 @@
+#include "shell/plot/plot_canvas.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstdint>
+
+namespace veltrane::plot {
+namespace {
+
+using Wide = __int128;
+
+// Smallest i with i * b >= a, for b > 0.
+Wide CeilDiv(Wide a, Wide b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+
+}  // namespace
+
+PlotCanvas::PlotCanvas(QImage& image, const QFont& font)
+    : image_(image), font_(font), metrics_(font, image.isNull() ? nullptr : &image) {
+  Resume();
+}
+
+PlotCanvas::~PlotCanvas() { EndText(); }
+
+void PlotCanvas::Resume() {
+  if (image_.isNull()) {
+    bits_ = nullptr;
+    width_ = height_ = 0;
+    return;
+  }
+  bits_ = image_.bits();
+  stride_ = image_.bytesPerLine();
+  width_ = image_.width();
+  height_ = image_.height();
+}
+
+void PlotCanvas::Touch(int x0, int y0, int x1, int y1) {
+  if (dirtyLeft_ > dirtyRight_) {
+    dirtyLeft_ = dirtyRight_ = x0;
+    dirtyTop_ = dirtyBottom_ = y0;
+  }
+  dirtyLeft_ = std::min({dirtyLeft_, x0, x1});
+  dirtyRight_ = std::max({dirtyRight_, x0, x1});
+  dirtyTop_ = std::min({dirtyTop_, y0, y1});
+  dirtyBottom_ = std::max({dirtyBottom_, y0, y1});
+}
+
+QRect PlotCanvas::TakeDirty() {
+  if (dirtyLeft_ > dirtyRight_) return {};
+  const QRect dirty(QPoint(dirtyLeft_, dirtyTop_), QPoint(dirtyRight_, dirtyBottom_));
+  dirtyLeft_ = 1;
+  dirtyRight_ = 0;
+  return dirty & QRect(0, 0, width_, height_);
+}
+
+// The pixels of a line from (x0, y0) to (x1, y1), end excluded, are those of
+// steps i = 0 .. a-1 along the major axis (a = its length): the major
+// coordinate moves by one each step, the minor one is the nearest pixel to
+// the ideal line, floor((2 i b + a) / (2 a)) from the start (b = minor
+// length). As that formula gives any step directly, the line is clipped
+// to the image first and only the visible steps are walked.
+void PlotCanvas::LineTo(int x, int y) {
+  const int x0 = penX_, y0 = penY_;
+  penX_ = x;
+  penY_ = y;
+  if (bits_ == nullptr) return;
+  const std::int64_t dx = std::int64_t{x} - x0, dy = std::int64_t{y} - y0;
+  if (dx == 0 && dy == 0) return;
+  const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  const std::int64_t dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
+  const std::int64_t a = dMajor < 0 ? -dMajor : dMajor, b = dMinor < 0 ? -dMinor : dMinor;
+  const int sMajor = dMajor < 0 ? -1 : 1, sMinor = dMinor < 0 ? -1 : (dMinor > 0 ? 1 : 0);
+  const std::int64_t major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
+  const std::int64_t majorSize = xMajor ? width_ : height_, minorSize = xMajor ? height_ : width_;
+
+  std::int64_t first = 0, count = a, q = 0, r = a;
+  int px = x0, py = y0;
+  const bool inside = x0 >= 0 && y0 >= 0 && x0 < width_ && y0 < height_ && x >= 0 && y >= 0 && x < width_ &&
+                      y < height_;
+  if (!inside) {
+    // Steps whose major coordinate lies inside the image.
+    Wide lo = 0, hi = a - 1;
+    if (sMajor > 0) {
+      lo = std::max<Wide>(lo, -major0);
+      hi = std::min<Wide>(hi, majorSize - 1 - major0);
+    } else {
+      lo = std::max<Wide>(lo, major0 - (majorSize - 1));
+      hi = std::min<Wide>(hi, major0);
+    }
+    // Steps whose minor offset q lies in [qLow, qHigh], the image's extent.
+    if (sMinor == 0) {
+      if (minor0 < 0 || minor0 >= minorSize) return;
+    } else {
+      const Wide qLow = sMinor > 0 ? -minor0 : minor0 - (minorSize - 1);
+      const Wide qHigh = sMinor > 0 ? minorSize - 1 - minor0 : minor0;
+      if (qHigh < 0) return;
+      // q(i) >= qLow  <=>  i >= ceil((2 qLow - 1) a / (2 b)); q(i) >= 0 always.
+      if (qLow > 0) lo = std::max<Wide>(lo, CeilDiv((2 * qLow - 1) * Wide{a}, 2 * Wide{b}));
+      // q(i) <= qHigh  <=>  2 i b < (2 qHigh + 1) a.
+      hi = std::min<Wide>(hi, CeilDiv((2 * qHigh + 1) * Wide{a}, 2 * Wide{b}) - 1);
+    }
+    if (lo > hi) return;
+    first = static_cast<std::int64_t>(lo);
+    count = static_cast<std::int64_t>(hi - lo) + 1;
+    const Wide numerator = 2 * Wide{first} * b + a;
+    q = static_cast<std::int64_t>(numerator / (2 * Wide{a}));
+    r = static_cast<std::int64_t>(numerator % (2 * Wide{a}));
+    const int majorAt = static_cast<int>(major0 + sMajor * first);
+    const int minorAt = static_cast<int>(minor0 + sMinor * q);
+    px = xMajor ? majorAt : minorAt;
+    py = xMajor ? minorAt : majorAt;
+  }
+
+  const qsizetype majorStep = xMajor ? sMajor : sMajor * (stride_ / 4);
+  const qsizetype minorStep = xMajor ? sMinor * (stride_ / 4) : sMinor;
+  QRgb* p = Row(py) + px;
+  const QRgb colour = pen_;
+  const std::int64_t twoA = 2 * a, twoB = 2 * b;
+  for (std::int64_t i = 0; i < count; ++i) {
+    *p = colour;
+    p += majorStep;
+    r += twoB;
+    if (r >= twoA) {
+      r -= twoA;
+      p += minorStep;
+    }
+  }
+  // The walk is monotonic, so its first and last pixels bound it.
+  if (inside) {
+    Touch(x0, y0, x, y);
+  } else {
+    const int lastMajor = static_cast<int>(major0 + sMajor * (first + count - 1));
+    const Wide lastStep = first + count - 1;
+    const std::int64_t lastQ = static_cast<std::int64_t>((2 * lastStep * b + a) / (2 * Wide{a}));
+    const int lastMinor = static_cast<int>(minor0 + sMinor * lastQ);
+    Touch(px, py, xMajor ? lastMajor : lastMinor, xMajor ? lastMinor : lastMajor);
+  }
+}
+
+void PlotCanvas::Rectangle(int left, int top, int right, int bottom) {
+  if (bits_ == nullptr || right <= left || bottom <= top) return;
+  // Only the part inside the image: the loops never run beyond it.
+  const int x0 = std::max(left, 0), x1 = std::min(right - 1, width_ - 1);
+  const int y0 = std::max(top, 0), y1 = std::min(bottom - 1, height_ - 1);
+  if (x0 > x1 || y0 > y1) return;
+  for (int y = y0; y <= y1; ++y) {
+    QRgb* row = Row(y);
+    const bool edgeRow = y == top || y == bottom - 1;
+    for (int x = x0; x <= x1; ++x) row[x] = (edgeRow || x == left || x == right - 1) ? pen_ : kWhite;
+  }
+  Touch(x0, y0, x1, y1);
+}
+
+void PlotCanvas::SmallCircle(int x, int y) {
+  if (bits_ == nullptr) return;
+  // Rows -2 .. 2 of the circle: outline and interior.
+  static constexpr char kMask[5][6] = {" ooo ", "o...o", "o...o", "o...o", " ooo "};
+  const std::int64_t left = std::int64_t{x} - 2, top = std::int64_t{y} - 2;
+  if (left + 4 < 0 || top + 4 < 0 || left >= width_ || top >= height_) return;
+  for (int row = 0; row < 5; ++row) {
+    for (int column = 0; column < 5; ++column) {
+      const char cell = kMask[row][column];
+      const std::int64_t px = left + column, py = top + row;
+      if (cell != ' ' && px >= 0 && py >= 0 && px < width_ && py < height_)
+        Row(static_cast<int>(py))[px] = cell == 'o' ? pen_ : kWhite;
+    }
+  }
+  Touch(static_cast<int>(std::max<std::int64_t>(left, 0)), static_cast<int>(std::max<std::int64_t>(top, 0)),
+        static_cast<int>(std::min<std::int64_t>(left + 4, width_ - 1)),
+        static_cast<int>(std::min<std::int64_t>(top + 4, height_ - 1)));
+}
+
+void PlotCanvas::TextOut(int x, int y, const QString& text, QRgb colour) {
+  if (bits_ == nullptr) return;
+  if (!textPainter_) {
+    textPainter_ = std::make_unique<QPainter>(&image_);
+    textPainter_->setFont(font_);
+    Resume();
+  }
+  const QRect box(x, y, TextWidth(text), TextHeight());
+  textPainter_->fillRect(box, QColor::fromRgb(kWhite));
+  textPainter_->setPen(QColor::fromRgb(colour));
+  textPainter_->drawText(QPoint(x, y + metrics_.ascent()), text);
+  const QRect visible = box & QRect(0, 0, width_, height_);
+  if (!visible.isEmpty()) Touch(visible.left(), visible.top(), visible.right(), visible.bottom());
+}
+
+void PlotCanvas::EndText() {
+  if (!textPainter_) return;
+  textPainter_->end();
+  textPainter_.reset();
+}
+
+}  // namespace veltrane::plot

@@ -1,0 +1,93 @@
+// Drawing into a plot's picture with the conventions of the plots: lines one
+// pixel wide that leave out their end pixel (a polyline thus paints every
+// vertex once), outlined shapes with a white interior, and text in a white
+// opaque box.
+//
+// Lines and markers are written straight into the image's pixels: a long
+// trajectory is hundreds of thousands of short segments, and a general
+// painter spends far more on each than the segment itself costs. Text goes
+// through a QPainter that is opened on the first text and closed by
+// EndText(), so that events can be processed (and the picture shown) with
+// no painter open on the image.
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <memory>
+
+class QPainter;
+
+namespace veltrane::plot {
+
+inline constexpr QRgb kWhite = 0xFFFFFFFFu;
+inline constexpr QRgb kBlack = 0xFF000000u;
+inline constexpr QRgb kLime = 0xFF00FF00u;   // grid lines
+inline constexpr QRgb kTeal = 0xFF008080u;   // frame of the plot area
+inline constexpr QRgb kRed = 0xFFFF0000u;    // trajectory
+inline constexpr QRgb kBlue = 0xFF0000FFu;   // marker outline
+inline constexpr QRgb kMaroon = 0xFF800000u;
+
+class PlotCanvas {
+ public:
+  // `image` must be Format_RGB32 (or null); it stays owned by the caller.
+  PlotCanvas(QImage& image, const QFont& font);
+  ~PlotCanvas();
+  PlotCanvas(const PlotCanvas&) = delete;
+  PlotCanvas& operator=(const PlotCanvas&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  void SetPen(QRgb colour) { pen_ = colour; }
+  void MoveTo(int x, int y) {
+    penX_ = x;
+    penY_ = y;
+  }
+  // A line from the pen position to (x, y) without the pixel (x, y); the pen
+  // position moves there. Any 32-bit coordinates: the part inside the image
+  // is drawn exactly as if the image were unbounded.
+  void LineTo(int x, int y);
+  // The outline of the pixels [left, right) x [top, bottom) in the pen
+  // colour, the interior white.
+  void Rectangle(int left, int top, int right, int bottom);
+  // The 5-pixel circle of the box (x - 2, y - 2) .. (x + 3, y + 3): pen
+  // colour outline, white interior.
+  void SmallCircle(int x, int y);
+
+  // `text` with its top-left corner at (x, y), in `colour` on a white box of
+  // TextWidth x TextHeight.
+  void TextOut(int x, int y, const QString& text, QRgb colour = kBlack);
+  int TextWidth(const QString& text) const { return metrics_.horizontalAdvance(text); }
+  int TextHeight() const { return metrics_.height(); }
+  // Closes the text painter; the next text opens it again. Call before
+  // events are processed, and Resume() after them: the image may have been
+  // shared meanwhile, and writing needs its own pixels again.
+  void EndText();
+  void Resume();
+
+  // The image pixels changed since the last call (empty when none).
+  QRect TakeDirty();
+
+ private:
+  void Touch(int x0, int y0, int x1, int y1);
+  QRgb* Row(int y) { return reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_); }
+
+  QImage& image_;
+  QFont font_;
+  QFontMetrics metrics_;
+  std::unique_ptr<QPainter> textPainter_;
+  uchar* bits_ = nullptr;
+  qsizetype stride_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  QRgb pen_ = kBlack;
+  int penX_ = 0;
+  int penY_ = 0;
+  // Dirty box, inclusive; empty while dirtyLeft_ > dirtyRight_.
+  int dirtyLeft_ = 1, dirtyTop_ = 1, dirtyRight_ = 0, dirtyBottom_ = 0;
+};
+
+}  // namespace veltrane::plot

@@ -1,0 +1,200 @@
+// TTrajectoryPlot: the trajectory plot page of both programs. It holds the
+// plot's controls, draws the path of the last search from a
+// TrajectorySource, and handles panning, rubber-band zoom, the cursor
+// read-out, the bound edits, the point options, Tunivar's keyboard zoom and
+// the close question during a drawing.
+//
+// A window embeds it as the content of its plot page, moves sbDrawGraph,
+// sbZoomGraph, lblX1 and lblX2 into its bottom panel, and calls the entry
+// points below from its own handlers. What differs between the programs is
+// in GraphConfig; what the plot reads of the program is in GraphHooks.
+//
+// One user-interface thread. A drawing lets events run (once before the
+// trajectory, then every 200 points); meanwhile the plot's controls are
+// disabled and every nested drawing request returns at once.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/plot/plot_math.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace veltrane::plot {
+
+class PlotCanvas;
+class TGraphImage;
+
+// What differs between the two programs' plots.
+struct GraphConfig {
+  QString readoutPrefixX;        // "x1 = " / "Kp = "
+  QString readoutPrefixY;        // "x2 = " / "Tp = "
+  QString showPointsCaption;     // cbShowPoints
+  QString showNumbersCaption;    // cbShowNumbers
+  QString drawCaption;           // sbDrawGraph
+  QString zoomCaption;           // sbZoomGraph
+  QString drawHint;              // sbDrawGraph's hint
+  QString zoomHint;              // sbZoomGraph's hint
+  QString closeQuestion;         // asked when the window closes during a drawing
+  QString closeCaption;          // that question's caption
+  bool enterRedraws = true;      // Enter in a bound edit: redraw (else focus the catcher)
+  bool keyboardZoom = false;     // "+" and "-" zoom about the origin
+  int buttonsMinWindowWidth = 0; // the plot buttons show only on a window at least this wide
+  bool showPointsResetsNumbers = true;  // cbShowPointsClick resets cbShowNumbers to its default
+  bool bigPointsOption = true;          // the big-points option exists
+  bool pageChangeSwitchesProgress = true;  // leaving the page shows the progress of a run
+  bool calcStopsDrawing = false;  // btnCalc during a drawing stops it and runs after it
+};
+
+GraphConfig OptimorGraphConfig();
+GraphConfig TunivarGraphConfig();
+
+// What the plot reads of the program, and where it acts on the program.
+// Every hook may stay empty; the comment says what an empty one means.
+struct GraphHooks {
+  std::function<long double()> accuracy;      // SearchSettings.accuracy (empty: 0)
+  std::function<std::string()> numberFormat;  // SearchSettings.numberFormat (empty: "0.000")
+  bool* plotStale = nullptr;                  // RunState.plotStale (null: a flag of the plot's own)
+  std::function<bool()> running;              // RunState.running (empty: false)
+  // Controls beyond the plot's own that a drawing disables: Optimor's
+  // btnCalc, Tunivar's imgProcess.
+  std::function<void(bool enabled)> enableExtraControls;
+  std::function<void(bool visible)> showProgress;  // Optimor's ShowProgress
+  std::function<void()> startRun;          // Tunivar: the run a press of btnCalc deferred
+  std::function<void()> drawingFinished;   // after every drawing that started
+  std::function<bool()> autoScale;         // miAutoScale checked (empty: true)
+  std::function<bool()> bigPoints;         // miBigPoints checked (empty: false)
+  std::function<bool()> showNumbersDefault;  // miShowNumbersDef checked (empty: false)
+  // One pass of pending events (empty: QCoreApplication::processEvents).
+  std::function<void()> processEvents;
+  // The widget under the mouse cursor (empty: QApplication::widgetAt).
+  std::function<QWidget*()> widgetUnderCursor;
+};
+
+class TTrajectoryPlot : public QWidget {
+  Q_OBJECT
+ public:
+  // `source` stays owned by the caller and must outlive the plot.
+  TTrajectoryPlot(GraphConfig config, const TrajectorySource& source, GraphHooks hooks,
+                  QWidget* parent = nullptr);
+  ~TTrajectoryPlot() override;
+
+  // Draws one picture: bounds fitted to the trajectory or read from the
+  // bound edits. Returns at once, changing nothing, while sbDrawGraph is
+  // disabled, during a drawing and once the window is closing. A failure
+  // is shown to the user and leaves the plot usable.
+  void DrawGraph(bool autoFit);
+  // Enables or disables what must not be used during a drawing.
+  void EnableGraph(bool enabled);
+  // Lays out the page from its current size.
+  void ArrangeGraph();
+
+  // Handlers of the plot's own controls (connected by the plot; public so
+  // that a window or a test can run them as the events would).
+  void sbDrawGraphClick();
+  void sbZoomGraphClick();
+  void cbShowPointsClick();
+  void cbShowNumbersClick();
+  void edBoundChange();
+  void edBoundPress();  // Enter in a bound edit
+  void btnNullsizeButtonEnter();
+  void imgGraphMouseDown(Qt::MouseButton button, int x, int y);
+  void imgGraphMouseMove(Qt::MouseButtons buttons, int x, int y);
+  void imgGraphMouseUp(Qt::MouseButton button, int x, int y);
+  void HideXTimerTimer();
+
+  // Entry points for the window's handlers.
+  void tsGraphShow();
+  void tsGraphHide();
+  void PageControlChange(bool graphPageSelected);
+  // Tunivar's resize rule for the two plot buttons while the page shows.
+  void UpdatePlotButtons();
+  // FormCreate (Optimor): the check boxes from miShowPointsDef and
+  // miShowNumbersDef, as clicks where the state changes.
+  void ApplyPointDefaults(bool showPoints, bool showNumbers);
+  // miShowNumbersDefClick's part after the check mark moved.
+  void ShowNumbersDefaultChanged(bool checked);
+  // FormKeyPress: Tunivar's "+" and "-" on the plot page; true when acted.
+  bool FormKeyPress(QChar key);
+  // FormCloseQuery's part: false (the window must stay) during a drawing,
+  // after asking whether to stop it.
+  bool FormCloseQuery();
+  // btnCalcClick's step 2 in Tunivar: during a drawing, ask it to stop and
+  // run afterwards; true when the press is taken that way.
+  bool RequestRunAfterDrawing();
+  // Another panel over which the read-out stays (Tunivar's pnlProcess).
+  void RegisterReadoutPanel(QWidget* panel);
+  // Text over the picture as it stands (Tunivar's stale notice).
+  void WriteOverPicture(int x, int y, const QString& text, QRgb colour);
+
+  const QImage& Picture() const { return picture_; }
+  const GraphConfig& Config() const { return config_; }
+  bool PlotStale() const { return *plotStale_; }
+  void SetPlotStale(bool stale) { *plotStale_ = stale; }
+
+  // Controls, under their object names.
+  QWidget* pnlGraph = nullptr;
+  TGraphImage* imgGraph = nullptr;
+  QLineEdit* edMinX = nullptr;
+  QLineEdit* edMaxX = nullptr;
+  QLineEdit* edMinY = nullptr;
+  QLineEdit* edMaxY = nullptr;
+  QCheckBox* cbShowPoints = nullptr;
+  QCheckBox* cbShowNumbers = nullptr;
+  QPushButton* btnNullsizeButton = nullptr;
+  QToolButton* sbDrawGraph = nullptr;
+  QToolButton* sbZoomGraph = nullptr;
+  QLabel* lblX1 = nullptr;
+  QLabel* lblX2 = nullptr;
+  QTimer* HideXTimer = nullptr;
+
+  // The plot's state; the window sets view.closing in its close handler.
+  GraphView view;
+  GraphDrag drag;
+  bool boundEditFocused = false;  // Tunivar: a bound edit has the focus
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildControls();
+  QLineEdit* MakeBoundEdit(const char* name, bool rightAligned);
+  // DrawGraph with the choice of showing a failure or swallowing it.
+  void Draw(bool autoFit, bool reportFailure);
+  // Steps 3 to 16 of a drawing; throws on failure.
+  void Render(bool autoFit);
+  void DrawTrajectory(PlotCanvas& canvas);
+  void LetEventsRun(PlotCanvas& canvas);
+  // A white picture of that size, at the window's resolution.
+  void NewPicture(int width, int height);
+  void WriteBounds(long double minX, long double maxX, long double minY, long double maxY,
+                   const std::function<std::string(long double)>& format);
+  void FocusNullsizeButton();
+  void HideReadout();
+  bool CursorOverReadoutPanel() const;
+  long double Accuracy() const;
+  std::string NumberFormat() const;
+
+  GraphConfig config_;
+  const TrajectorySource& source_;
+  GraphHooks hooks_;
+  bool ownPlotStale_ = false;
+  bool* plotStale_ = &ownPlotStale_;
+  QImage picture_;
+  std::vector<QWidget*> readoutPanels_;
+  bool graphPageShown_ = false;
+  bool nullsizeEntered_ = false;
+};
+
+}  // namespace veltrane::plot
