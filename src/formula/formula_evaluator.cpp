@@ -51,17 +51,27 @@ void TFormulaEvaluator::SetRejectHandler(RejectHandler handler) { impl_->onRejec
 
 bool TFormulaEvaluator::IsValid() const { return impl_->valid; }
 
+namespace {
+
+// The error paths, out of line so that Evaluate stays a few checks and a
+// jump to the program.
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowInvalidFormula() { throw EAppError("Error in formula."); }
+
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowMissingValue(const Program& program, int high) {
+  throw EAppError("No value for variable '" + program.highestSlotName + "' (slot " +
+                  std::to_string(program.highestSlot) + "): " + std::to_string(high < 0 ? 0 : high + 1) +
+                  " values given.");
+}
+
+}  // namespace
+
 long double TFormulaEvaluator::Evaluate(const long double* values, int high) const {
-  if (!impl_->valid) throw EAppError("Error in formula.");
+  if (!impl_->valid) ThrowInvalidFormula();
   const Program& program = impl_->program;
   if (values == nullptr) high = -1;
   // The slots were fixed when parsing; a list edited in place or a short
   // array must not make the program read past the values given.
-  if (program.highestSlot > high) {
-    throw EAppError("No value for variable '" + program.highestSlotName + "' (slot " +
-                    std::to_string(program.highestSlot) + "): " + std::to_string(high < 0 ? 0 : high + 1) +
-                    " values given.");
-  }
+  if (program.highestSlot > high) ThrowMissingValue(program, high);
   return RunProgram(program, values);
 }
 
