@@ -297,6 +297,18 @@ std::int32_t TFormulaDifferentiator::Impl::Simplify(std::int32_t root) {
 
 namespace {
 
+// x op y for op one of + - * /, raising its floating-point fault.
+long double FoldArithmetic(std::uint32_t op, long double x, long double y) {
+  return FpChecked([&] {
+    switch (op) {
+      case kPlus: return x + y;
+      case kMinus: return x - y;
+      case kTimes: return x * y;
+      default: return x / y;
+    }
+  });
+}
+
 // A constant function value as folding computes it: tg and ctg as quotients
 // of sine and cosine, the steps as 1, -1 and 0.
 long double FoldFunction(std::uint32_t code, long double x) {
@@ -329,20 +341,16 @@ long double FoldPower(long double a, long double p) {
 std::int32_t TFormulaDifferentiator::Impl::SimplifyNode(std::int32_t node) {
   TTree& n = nodes[node];
   const std::int32_t a = n.left, b = n.right;
+  // For the four operations the first rule is the same: two numbers fold.
+  if (n.kind >= kPlus && n.kind <= kDivide && IsNumber(a) && IsNumber(b)) {
+    return MakeNumber(node, FoldArithmetic(n.kind, Value(a), Value(b)));
+  }
   switch (n.kind) {
     case kPlus:
-      if (IsNumber(a) && IsNumber(b)) {
-        const long double x = Value(a), y = Value(b);
-        return MakeNumber(node, FpChecked([&] { return x + y; }));
-      }
       if (IsNumberEqualTo(a, 0)) return b;
       if (IsNumberEqualTo(b, 0)) return a;
       return node;
     case kMinus:
-      if (IsNumber(a) && IsNumber(b)) {
-        const long double x = Value(a), y = Value(b);
-        return MakeNumber(node, FpChecked([&] { return x - y; }));
-      }
       if (IsNumberEqualTo(a, 0)) {
         n.kind = kNegate;
         n.left = b;
@@ -352,19 +360,11 @@ std::int32_t TFormulaDifferentiator::Impl::SimplifyNode(std::int32_t node) {
       if (IsNumberEqualTo(b, 0)) return a;
       return node;
     case kTimes:
-      if (IsNumber(a) && IsNumber(b)) {
-        const long double x = Value(a), y = Value(b);
-        return MakeNumber(node, FpChecked([&] { return x * y; }));
-      }
       if (IsNumberEqualTo(a, 0) || IsNumberEqualTo(b, 0)) return MakeNumber(node, 0);
       if (IsNumberEqualTo(a, 1)) return b;
       if (IsNumberEqualTo(b, 1)) return a;
       return node;
     case kDivide:
-      if (IsNumber(a) && IsNumber(b)) {
-        const long double x = Value(a), y = Value(b);
-        return MakeNumber(node, FpChecked([&] { return x / y; }));
-      }
       if (IsNumberEqualTo(a, 0)) return MakeNumber(node, 0);
       if (IsNumberEqualTo(b, 0)) throw EAppError("Dividion by zero.");
       if (IsNumberEqualTo(b, 1)) return a;
