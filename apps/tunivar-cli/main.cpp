@@ -109,10 +109,14 @@ int RunCommand(const CliOptions& options) {
 int main(int argc, char** argv) {
   using namespace veltrane::cli;
   std::string error;
-  const std::optional<CliOptions> options =
+  std::optional<CliOptions> options =
       ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
     std::fprintf(stderr, "tunivar-cli: %s\n%s", error.c_str(), UsageText());
+    return kBadInput;
+  }
+  if (!LoadDataFile(*options, error)) {
+    std::fprintf(stderr, "tunivar-cli: %s\n", error.c_str());
     return kBadInput;
   }
   if (options->command == "criterion") return CriterionCommand(*options);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,18 @@ struct CliOptions {
   int accuracyItem = looptuner::kDefaultAccuracyItem;  // 0..7: "1.0E-1".."1.0E-8"
   int maxIterations = 10000;
   std::optional<std::uint32_t> seed;  // generator state before a run; the clock without it
+  std::optional<std::string> dataFile;  // --data: a "*.tvn" file the task texts, step and accuracy come from
+  std::set<std::string, std::less<>> given;  // the options on the command line, which win over the data file
 };
 
 // Parses argv after the program name. Wrong usage gives nullopt and the
 // reason in `error`.
 std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+// Fills the task texts, the step and the accuracy item from `dataFile`, each
+// unless its option was given. A file that cannot be read gives false and
+// the reason in `error`; the texts are not checked here.
+bool LoadDataFile(CliOptions& options, std::string& error);
 
 // The usage text, for standard error.
 const char* UsageText();

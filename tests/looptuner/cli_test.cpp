@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,25 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+struct FailureCase {
+  std::vector<std::string> args;
+  std::string message;
+};
+
+// Each case exits with `status` and prints its message alone: no log for a
+// run that never started.
+void ExpectFailures(std::span<const FailureCase> cases, int status) {
+  for (const FailureCase& c : cases) {
+    std::string trace;
+    for (const std::string& arg : c.args) trace += arg + " ";
+    SCOPED_TRACE(trace);
+    const Outcome o = RunCli(c.args);
+    EXPECT_EQ(o.status, status);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, c.message + "\n");
+  }
+}
+
 TEST(TunivarCli, CriterionPrintsTheGeneralForm) {
   const Outcome o = RunCli({"criterion"});
   EXPECT_EQ(o.status, 0);
@@ -81,11 +101,7 @@ TEST(TunivarCli, SuggestPrintsTheTwoFieldTexts) {
 }
 
 TEST(TunivarCli, FaultsOfTheComputationExitWithOne) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string message;
-  };
-  const Case cases[] = {
+  const FailureCase cases[] = {
       {{"suggest", "--kobj", "0"}, "Floating point division by zero"},
       {{"suggest", "--kobj", "0", "--tobj", "0"}, "Invalid floating point operation"},
       {{"criterion", "--tp", "0"}, "Floating point division by zero"},
@@ -94,34 +110,18 @@ TEST(TunivarCli, FaultsOfTheComputationExitWithOne) {
        "Перевищено ємність моделі об'єкта: симуляція до часу 300 з періодом квантування 0.001 потребує 300001 "
        "кроків, а модель вміщує не більше 250001. Зменшіть час симуляції або збільшіть період квантування."},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
-    const Outcome o = RunCli(c.args);
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, c.message + "\n");
-  }
+  ExpectFailures(cases, 1);
 }
 
 TEST(TunivarCli, BadInputExitsWithTwoAndTheConversionMessage) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string message;
-  };
-  const Case cases[] = {
+  const FailureCase cases[] = {
       {{"criterion", "--kobj", "abc"}, "'abc' is not a valid floating point value"},
       {{"suggest", "--alfa", "2.5"}, "'2.5' is not a valid integer value"},
       {{"run", "--tobj", "1,5"}, "'1,5' is not a valid floating point value"},
       {{"run", "--step", "ten"}, "'ten' is not a valid floating point value"},
       {{"run", "--stop-time", "1e400"}, "Floating point overflow"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
-    const Outcome o = RunCli(c.args);
-    EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.out, "") << "no log for a run that never started";
-    EXPECT_EQ(o.err, c.message + "\n");
-  }
+  ExpectFailures(cases, 2);
 }
 
 TEST(TunivarCli, WrongUsageExitsWithTwoAndTheUsage) {
@@ -173,6 +173,88 @@ TEST(TunivarCli, RunPrintsTheLogAndItsVerdictStatus) {
   const Outcome failed = RunCli({"run", "--tp", "0", "--method", "1"});
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(Lines(failed.out)[7], "ПОМИЛКА! Floating point division by zero");
+}
+
+// A data file as Windows writes it: Windows-1251 section name, CR LF, a
+// comment and another section the load must pass over.
+constexpr char kSection1251[] = "[\xC2\xF5\xB3\xE4\xED\xB3 \xE4\xE0\xED\xB3]\r\n";  // "Вхідні дані"
+const std::string kWindowsDataFile = std::string("; saved by Tunivar\r\n[Other]\r\nKp=99\r\n") + kSection1251 +
+                                     "Kobj=2\r\nTobj=100\r\nDelay=10\r\nKp=3\r\nTp=80\r\nAlfa=2\r\n"
+                                     "dT=0.1\r\nStopTime=200\r\nStep=5\r\nAccuracy=3\r\n";
+// The options that give the same task.
+const std::vector<std::string> kSameAsOptions = {"--kobj", "2",   "--tobj",      "100", "--delay", "10",
+                                                 "--kp",   "3",   "--tp",        "80",  "--alfa",  "2",
+                                                 "--period", "0.1", "--stop-time", "200", "--step", "5",
+                                                 "--accuracy", "3"};
+
+class TunivarCliData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/tunivar-cli-data-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+  }
+  void TearDown() override {
+    for (const std::string& path : written_) std::remove(path.c_str());
+    rmdir(dir_.c_str());
+  }
+  std::string WriteDataFile(const std::string& name, const std::string& bytes) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    written_.push_back(path);
+    return path;
+  }
+  // A run's log without its last line, the time it took.
+  static std::vector<std::string> LogOfRun(std::vector<std::string> args) {
+    args.insert(args.begin(), {"run", "--seed", "5", "--method", "simplex"});
+    std::vector<std::string> lines = Lines(RunCli(args).out);
+    if (!lines.empty()) lines.pop_back();
+    return lines;
+  }
+  static std::vector<std::string> Plus(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+
+  std::string dir_;
+  std::vector<std::string> written_;
+};
+
+TEST_F(TunivarCliData, AWindowsDataFileGivesTheTaskOfItsOptions) {
+  const std::string file = WriteDataFile("task.tvn", kWindowsDataFile);
+  const std::vector<std::string> log = LogOfRun({"--data", file});
+  ASSERT_GT(log.size(), 7u);
+  EXPECT_EQ(log[0], "Коб=2");
+  EXPECT_EQ(log, LogOfRun(kSameAsOptions));
+
+  const Outcome criterion = RunCli({"criterion", "--data", file});
+  EXPECT_EQ(criterion.status, 0);
+  EXPECT_EQ(criterion.out, RunCli(Plus({"criterion"}, kSameAsOptions)).out);
+}
+
+TEST_F(TunivarCliData, AnOptionBesideTheFileOverridesItsValueWhereverItStands) {
+  const std::string file = WriteDataFile("task.tvn", kWindowsDataFile);
+  const std::vector<std::string> expected = LogOfRun(Plus(kSameAsOptions, {"--kp", "4", "--accuracy", "1"}));
+  EXPECT_EQ(LogOfRun({"--kp", "4", "--data", file, "--accuracy", "1"}), expected);
+  EXPECT_EQ(LogOfRun({"--accuracy", "1", "--kp", "4", "--data", file}), expected);
+}
+
+TEST_F(TunivarCliData, AFileWithoutTheSectionGivesTheDefaultsAndTheLoadersStep) {
+  const std::string file = WriteDataFile("other.tvn", "[Other]\r\nKobj=7\r\n");
+  // A missing Step loads as "0.1", as the window's load gives it.
+  EXPECT_EQ(LogOfRun({"--data", file}), LogOfRun({"--step", "0.1"}));
+}
+
+TEST_F(TunivarCliData, AnUnreadableFileOrALoadedTextThatIsNoNumberExitsWithTwo) {
+  const std::string missing = dir_ + "/missing.tvn";
+  const std::string notNumber =
+      WriteDataFile("bad.tvn", std::string(kSection1251) + "Kobj=2\r\nTobj=1,5\r\n");
+  const FailureCase cases[] = {
+      {{"run", "--data", missing}, "tunivar-cli: Cannot read data file \"" + missing + "\". No such file or directory"},
+      {{"criterion", "--data", dir_}, "tunivar-cli: Cannot read data file \"" + dir_ + "\". Not a regular file"},
+      {{"suggest", "--data", notNumber}, "'1,5' is not a valid floating point value"},
+  };
+  ExpectFailures(cases, 2);
 }
 
 }  // namespace
