@@ -58,7 +58,7 @@ const Spiral& TheSpiral() {
 }
 
 struct PlotOnScreen {
-  explicit PlotOnScreen(bool countEventsOnly, bool showPoints) {
+  PlotOnScreen(bool countEventsOnly, bool showPoints, bool showNumbers = false) {
     GraphHooks hooks;
     hooks.accuracy = [] { return 1e-6L; };
     hooks.numberFormat = [] { return std::string("0.000000"); };
@@ -74,6 +74,7 @@ struct PlotOnScreen {
     window.show();
     plot->ArrangeGraph();  // an 800 x 600 image
     plot->cbShowPoints->setChecked(showPoints);
+    plot->cbShowNumbers->setChecked(showNumbers);
     plot->sbDrawGraph->setEnabled(true);
     QCoreApplication::processEvents();
   }
@@ -96,8 +97,8 @@ QPolygon SpiralPixels(const veltrane::plot::PlotAxes& axes) {
   return polygon;
 }
 
-void DrawGraph(benchmark::State& state, bool realEvents, bool showPoints) {
-  PlotOnScreen screen(!realEvents, showPoints);
+void DrawGraph(benchmark::State& state, bool realEvents, bool showPoints, bool showNumbers = false) {
+  PlotOnScreen screen(!realEvents, showPoints, showNumbers);
   long long drawings = 0;
   screen.eventPasses = 0;
   for (auto _ : state) {
@@ -112,17 +113,17 @@ void BM_DrawGraph_Markers_CountedEvents(benchmark::State& state) { DrawGraph(sta
 void BM_DrawGraph_Markers_RealEvents(benchmark::State& state) { DrawGraph(state, true, true); }
 void BM_DrawGraph_NoMarkers_CountedEvents(benchmark::State& state) { DrawGraph(state, false, false); }
 void BM_DrawGraph_NoMarkers_RealEvents(benchmark::State& state) { DrawGraph(state, true, false); }
+// Every point numbered: a text per point, far beyond the rest.
+void BM_DrawGraph_Numbers_CountedEvents(benchmark::State& state) { DrawGraph(state, false, true, true); }
 BENCHMARK(BM_DrawGraph_Markers_CountedEvents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGraph_Numbers_CountedEvents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraph_Markers_RealEvents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraph_NoMarkers_CountedEvents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraph_NoMarkers_RealEvents)->Unit(benchmark::kMillisecond);
 
-// The same pixels as one polyline: a white image and one drawPolyline call,
-// the points mapped beforehand (the baseline pays for nothing else).
-void BM_PlainPolyline(benchmark::State& state) {
-  PlotOnScreen screen(true, false);
-  screen.plot->DrawGraph(true);
-  const QPolygon polygon = SpiralPixels(screen.plot->view);
+// One white image and one drawPolyline call per iteration.
+template <typename Polygon>
+void TimePolyline(benchmark::State& state, const Polygon& polygon) {
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     image.fill(Qt::white);
@@ -134,9 +135,17 @@ void BM_PlainPolyline(benchmark::State& state) {
   }
   state.counters["points"] = polygon.size();
 }
+
+// The plot's pixels as one polyline, mapped beforehand: the baseline pays
+// for nothing else.
+void BM_PlainPolyline(benchmark::State& state) {
+  PlotOnScreen screen(true, false);
+  screen.plot->DrawGraph(true);
+  TimePolyline(state, SpiralPixels(screen.plot->view));
+}
 BENCHMARK(BM_PlainPolyline)->Unit(benchmark::kMillisecond);
 
-// The same with all 250 001 points as QPointF, unrounded.
+// All 250 001 points as QPointF, unrounded.
 void BM_PlainPolylineF(benchmark::State& state) {
   PlotOnScreen screen(true, false);
   screen.plot->DrawGraph(true);
@@ -145,15 +154,7 @@ void BM_PlainPolylineF(benchmark::State& state) {
   for (int i = 0; i < kPoints; ++i)
     polygon.append(QPointF(static_cast<double>((TheSpiral().Horizontal(i) - axes.minX) * axes.scaleX + 60),
                            static_cast<double>((axes.maxY - TheSpiral().Vertical(i)) * axes.scaleY + 20)));
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  for (auto _ : state) {
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setPen(QPen(Qt::red, 0));
-    painter.drawPolyline(polygon);
-    painter.end();
-    benchmark::DoNotOptimize(image.constBits());
-  }
+  TimePolyline(state, polygon);
 }
 BENCHMARK(BM_PlainPolylineF)->Unit(benchmark::kMillisecond);
 

@@ -69,7 +69,9 @@ struct GraphDrag {
   // rows counted upward from the bottom margin (height - row - 20).
   int anchorX = 0, anchorY = 0;
   PixelRect bandRect;      // the rubber band last shown
-  bool bandHidden = true;  // no rubber band is shown
+  // No rubber band is shown. The band is an overlay, never part of the
+  // picture, so "hidden" is simply true at start and after every release.
+  bool bandHidden = true;
 };
 
 // `value` rounded down (direction -1) or up (+1) to a multiple of 5*10^-k,

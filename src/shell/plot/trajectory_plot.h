@@ -9,6 +9,21 @@
 // points below from its own handlers. What differs between the programs is
 // in GraphConfig; what the plot reads of the program is in GraphHooks.
 //
+// Embedding, in outline:
+//
+//   class Path : public plot::TrajectorySource { ... store.points[i].x1 ... };
+//   plot::GraphHooks hooks;
+//   hooks.accuracy = [this] { return settings_.accuracy; };
+//   hooks.numberFormat = [this] { return settings_.numberFormat; };
+//   hooks.plotStale = &state_.plotStale;
+//   hooks.enableExtraControls = [this](bool on) { btnCalc->setEnabled(on); };
+//   hooks.autoScale = [this] { return miAutoScale->isChecked(); };
+//   graph = new plot::TTrajectoryPlot(plot::OptimorGraphConfig(), path_, hooks, tsGraph);
+//   layout->addWidget(graph);  // fills the page
+//   graph->sbDrawGraph->setParent(pnlBottom); ...  // and sbZoomGraph, lblX1, lblX2
+//   // FormResize: graph->ArrangeGraph(); ... graph->DrawGraph(false);
+//   // FormCloseQuery: if (!graph->FormCloseQuery()) refuse; FormClose: graph->view.closing = true;
+//
 // One user-interface thread. A drawing lets events run (once before the
 // trajectory, then every 200 points); meanwhile the plot's controls are
 // disabled and every nested drawing request returns at once.
