@@ -46,49 +46,37 @@ void WhiteBackground(QWidget* widget, QPalette::ColorRole role) {
 
 }  // namespace
 
-GraphConfig OptimorGraphConfig() {
+namespace {
+
+// The differences between the programs in one place: each field gets
+// Optimor's value, then Tunivar's.
+GraphConfig ProgramGraphConfig(bool tunivar) {
+  const auto pick = [tunivar](auto optimor, auto tunivarValue) { return tunivar ? tunivarValue : optimor; };
   GraphConfig c;
-  c.readoutPrefixX = QStringLiteral("x1 = ");
-  c.readoutPrefixY = QStringLiteral("x2 = ");
-  c.showPointsCaption = QStringLiteral("Показывать точки");
-  c.showNumbersCaption = QStringLiteral("Нумеровать точки");
-  c.drawCaption = QStringLiteral("Построить");
-  c.zoomCaption = QStringLiteral("Подогнать");
+  c.readoutPrefixX = pick(QStringLiteral("x1 = "), QStringLiteral("Kp = "));
+  c.readoutPrefixY = pick(QStringLiteral("x2 = "), QStringLiteral("Tp = "));
+  c.showPointsCaption = pick(QStringLiteral("Показывать точки"), QStringLiteral("Показувати точки"));
+  c.showNumbersCaption = pick(QStringLiteral("Нумеровать точки"), QStringLiteral("Нумерувати точки"));
+  c.drawCaption = pick(QStringLiteral("Построить"), QStringLiteral("Побудувати"));
+  c.zoomCaption = pick(QStringLiteral("Подогнать"), QStringLiteral("Підігнати"));
   c.drawHint = QStringLiteral("Построить график");
   c.zoomHint = QStringLiteral("Подогнать масштаб");
-  c.closeQuestion = QStringLiteral("Прервать построение графика?");
+  c.closeQuestion = pick(QStringLiteral("Прервать построение графика?"), QStringLiteral("Перервати побудову графіка?"));
   c.closeCaption = QStringLiteral("Optimor");
-  c.enterRedraws = true;
-  c.keyboardZoom = false;
-  c.buttonsMinWindowWidth = 0;
-  c.showPointsResetsNumbers = true;
-  c.bigPointsOption = true;
-  c.pageChangeSwitchesProgress = true;
-  c.calcStopsDrawing = false;
+  c.enterRedraws = !tunivar;
+  c.keyboardZoom = tunivar;
+  c.buttonsMinWindowWidth = pick(0, 760);
+  c.showPointsResetsNumbers = !tunivar;
+  c.bigPointsOption = !tunivar;
+  c.pageChangeSwitchesProgress = !tunivar;
+  c.calcStopsDrawing = tunivar;
   return c;
 }
 
-GraphConfig TunivarGraphConfig() {
-  GraphConfig c;
-  c.readoutPrefixX = QStringLiteral("Kp = ");
-  c.readoutPrefixY = QStringLiteral("Tp = ");
-  c.showPointsCaption = QStringLiteral("Показувати точки");
-  c.showNumbersCaption = QStringLiteral("Нумерувати точки");
-  c.drawCaption = QStringLiteral("Побудувати");
-  c.zoomCaption = QStringLiteral("Підігнати");
-  c.drawHint = QStringLiteral("Построить график");
-  c.zoomHint = QStringLiteral("Подогнать масштаб");
-  c.closeQuestion = QStringLiteral("Перервати побудову графіка?");
-  c.closeCaption = QStringLiteral("Optimor");
-  c.enterRedraws = false;
-  c.keyboardZoom = true;
-  c.buttonsMinWindowWidth = 760;
-  c.showPointsResetsNumbers = false;
-  c.bigPointsOption = false;
-  c.pageChangeSwitchesProgress = false;
-  c.calcStopsDrawing = true;
-  return c;
-}
+}  // namespace
+
+GraphConfig OptimorGraphConfig() { return ProgramGraphConfig(false); }
+GraphConfig TunivarGraphConfig() { return ProgramGraphConfig(true); }
 
 TTrajectoryPlot::TTrajectoryPlot(GraphConfig config, const TrajectorySource& source, GraphHooks hooks,
                                  QWidget* parent)
