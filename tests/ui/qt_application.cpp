@@ -1,25 +1,9 @@
-// One QApplication for the whole test binary, alive while the tests run.
-#include <gtest/gtest.h>
-
+// One QApplication for the whole test binary.
 #include <QApplication>
-#include <memory>
+
+#include "support/qt_test_environment.h"
 
 namespace {
-
-class QtApplicationEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    application_ = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { application_.reset(); }
-
- private:
-  std::unique_ptr<QApplication> application_;
-};
-
-testing::Environment* const environment = testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-
+::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(
+    new veltrane::test::QtApplicationEnvironment<QApplication>("qt_tests"));
 }  // namespace
