@@ -15,7 +15,8 @@ int Usage() {
       "  optimor-cli run [options]               one search; prints the result log\n"
       "run options:\n"
       "  --formula TEXT  --variables N  --x V1,V2,...  --method 1|2|4|5|gradient|steepest|blind|simplex\n"
-      "  --step TEXT  --accuracy I  --criterion delta|epsilon  --max-iterations N  --seed N\n",
+      "  --step TEXT  --accuracy I  --criterion delta|epsilon  --max-iterations N  --seed N\n"
+      "  --data FILE.opn  the inputs from a data file; options beside it override\n",
       stderr);
   return 2;
 }

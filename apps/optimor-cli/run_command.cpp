@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "minimizer/run_sequence.h"
 #include "shell/core/numtext.h"
 #include "shell/core/rng.h"
+#include "shell/store/file_io.h"
+#include "shell/store/ini_document.h"
+#include "shell/store/optimor_store.h"
 
 namespace veltrane::cli {
 namespace {
@@ -24,7 +28,7 @@ struct RunOptions {
   std::string formula = "x1^2+x2^2";
   int variableCount = 2;
   std::vector<std::string> startTexts;  // as typed; missing ones are "0"
-  int methodIndex = kSimplestGradientItem;
+  int methodIndex = kSimplestGradientItem;  // -1: none selected (a data file can leave it so)
   std::string stepText = "0.1";
   int accuracyIndex = kDefaultAccuracyIndex;
   bool pointChangeCriterion = false;
@@ -64,15 +68,40 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
   }
 }
 
+// The method list after a change of its index: a group header passes the
+// selection on to the method below it, as the window's list does.
+int SelectableMethod(int index) {
+  return index == kSimplestGradientItem - 1 || index == kBlindSearchItem - 1 ? index + 1 : index;
+}
+
+// The inputs a data file holds replace those of `options` whose option was
+// not given. `options` holds the defaults or the given values; the file's
+// missing keys fall back to the defaults (the current choice for the method
+// and the accuracy) as the window's load command does.
+void TakeFromDataFile(const store::OptimorData& loaded, const std::set<std::string>& given, RunOptions& options) {
+  const auto keep = [&given](const char* name) { return given.contains(name); };
+  if (!keep("--formula")) options.formula = loaded.formula;
+  if (!keep("--variables")) options.variableCount = loaded.variableCount;
+  if (!keep("--x")) options.startTexts = loaded.startValues;
+  if (!keep("--method")) options.methodIndex = SelectableMethod(loaded.method);
+  if (!keep("--step")) options.stepText = loaded.step;
+  if (!keep("--accuracy")) options.accuracyIndex = loaded.accuracy;
+  if (!keep("--criterion")) options.pointChangeCriterion = loaded.pointChange;
+}
+
 // Every option of the command, "--name value" each. Wrong usage gives
-// nothing. A new option (such as a data file to start from) goes here.
-std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args) {
+// nothing; so does a data file that cannot be read, with the reason in
+// `fileError`. An option beside --data wins over the file wherever it stands.
+std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& fileError) {
   RunOptions options;
   std::optional<std::string> startList;
+  std::optional<std::string> dataFile;
+  std::set<std::string> given;
   for (std::size_t i = 0; i < args.size(); i += 2) {
     if (i + 1 >= args.size()) return std::nullopt;
     const std::string& name = args[i];
     const std::string& value = args[i + 1];
+    given.insert(name);
     if (name == "--formula") {
       options.formula = value;
     } else if (name == "--variables") {
@@ -101,13 +130,31 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args) 
     } else if (name == "--seed") {
       options.seed = Seed(value);
       if (!options.seed) return std::nullopt;
+    } else if (name == "--data") {
+      dataFile = value;
     } else {
       return std::nullopt;
     }
   }
+  if (dataFile) {
+    // The store reads a missing file as all defaults; a file named on the
+    // command line must be there.
+    const store::FileRead file = store::ReadWholeFile(*dataFile);
+    if (file.status != store::FileRead::Status::kRead) {
+      fileError = "Cannot read data file \"" + *dataFile + "\". " + file.reason;
+      return std::nullopt;
+    }
+    const RunOptions defaults;
+    store::OptimorData current;
+    current.method = defaults.methodIndex;
+    current.accuracy = defaults.accuracyIndex;
+    TakeFromDataFile(store::ReadOptimorData(store::IniDocument(file.bytes), current), given, options);
+  }
   // The start values fill the grid of the chosen size; the rest stay "0".
-  if (startList) options.startTexts = SplitAtCommas(*startList);
-  if (static_cast<int>(options.startTexts.size()) > options.variableCount) return std::nullopt;
+  if (startList) {
+    options.startTexts = SplitAtCommas(*startList);
+    if (static_cast<int>(options.startTexts.size()) > options.variableCount) return std::nullopt;
+  }
   options.startTexts.resize(options.variableCount, "0");
   return options;
 }
@@ -120,7 +167,9 @@ int ReportInputError(const std::string& message) {
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& args) {
-  const std::optional<RunOptions> options = ParseRunOptions(args);
+  std::string fileError;
+  const std::optional<RunOptions> options = ParseRunOptions(args, fileError);
+  if (!fileError.empty()) return ReportInputError(fileError);
   if (!options) return Usage();
 
   // The objective as the input page sets it: variables x1..xn, then the formula.
@@ -148,7 +197,8 @@ int RunCommand(const std::vector<std::string>& args) {
 
   RunRequest request;
   request.methodIndex = options->methodIndex;
-  request.methodText = std::string(kMethodItems[options->methodIndex]);
+  // With no method selected the list shows no text, and no method runs.
+  request.methodText = options->methodIndex < 0 ? "" : std::string(kMethodItems[options->methodIndex]);
   request.formulaText = options->formula;
   request.variableCount = options->variableCount;
   request.startTexts = options->startTexts;

@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -125,6 +130,121 @@ TEST(OptimorCliRun, WrongUsage) {
     const Outcome outcome = RunCli(arguments);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.err.rfind("usage:", 0), 0u);
+    EXPECT_EQ(outcome.out, "");
+  }
+}
+
+// Data files as Windows writes them: Windows-1251 names, CR LF, names in
+// any letter case, values as the profile-string service leaves them.
+class OptimorCliData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "optimor_cli_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // "[Исходные данные]" in Windows-1251, then `keys` (each with its CR LF),
+  // between a comment and another program's section.
+  std::string Write(const std::string& keys) {
+    const std::string path = (dir_ / "task.opn").string();
+    std::ofstream(path, std::ios::binary) << ";made on Windows\r\n[Other]\r\nStep=9\r\n"
+                                          << "[\xC8\xF1\xF5\xEE\xE4\xED\xFB\xE5 \xE4\xE0\xED\xED\xFB\xE5]\r\n"
+                                          << keys;
+    return path;
+  }
+
+  // x1^2 from 3 by the blind search, step 0.2, accuracy 1.0E-4, the
+  // point-change criterion; the keys in mixed case, one value quoted.
+  std::string BlindTask(const std::string& method = "4", const std::string& func = "IHBDOFCD") {
+    return Write("F(x)=x1^2\r\nfunc=" + func + "\r\nMETHOD=" + method +
+                 "\r\nxcount=1\r\nX1=3\r\nStep= \"0.2\" \r\naccuracy=3\r\nACCTYPE=2\r\n");
+  }
+
+  static std::string WithoutTime(const std::string& log) { return log.substr(0, log.rfind("Время выполнения")); }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(OptimorCliData, GivesTheRunOfTheSameOptionsAndOptionsBesideItWin) {
+  const std::string file = " --seed 7 --data " + BlindTask();
+  struct Case {
+    std::string withData;
+    std::string equivalent;
+  };
+  const std::string task = "--seed 7 --formula x1^2 --variables 1 --x 3 --step 0.2 --criterion epsilon ";
+  const Case cases[] = {
+      {file, task + "--method blind --accuracy 3"},
+      {"--accuracy 1" + file + " --method gradient", task + "--method gradient --accuracy 1"},
+      {file + " --variables 2 --formula 'x1^2+x2^2' --criterion delta",
+       "--seed 7 --formula 'x1^2+x2^2' --variables 2 --x 3,0 --step 0.2 --method blind --accuracy 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.withData);
+    const Outcome loaded = RunCli(c.withData);
+    const Outcome typed = RunCli(c.equivalent);
+    EXPECT_EQ(loaded.status, 0);
+    EXPECT_EQ(loaded.err, "");
+    EXPECT_GT(Lines(loaded.out).size(), 20u);
+    EXPECT_EQ(WithoutTime(loaded.out), WithoutTime(typed.out));
+  }
+}
+
+TEST_F(OptimorCliData, MethodIndexSelectsAsTheWindowsList) {
+  struct Case {
+    const char* method;
+    int status;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {"0", 0, "Простейший градиентный метод"},  // a group header passes on to the method below it
+      {"3", 0, "Метод слепого поиска"},
+      {"5", 0, "Симплексный метод оптимизации"},
+      {"x", 0, "Простейший градиентный метод"},  // not a number: the current choice stays
+      {"7", 1, ""},                              // no selection: no method runs
+      {"-1", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    const Outcome outcome = RunCli("--seed 7 --data " + BlindTask(c.method));
+    EXPECT_EQ(outcome.status, c.status);
+    const std::vector<std::string> lines = Lines(outcome.out);
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[0], c.firstLine);
+    if (c.status == 1) {
+      EXPECT_EQ(lines[lines.size() - 3].rfind("Критерий останова НЕ достигнут.", 0), 0u);
+    }
+  }
+}
+
+TEST_F(OptimorCliData, DamagedFormulaIsRejected) {
+  for (const char* func : {"IHBDOFC", "", "IHBDOFCZ"}) {
+    SCOPED_TRACE(func);
+    const Outcome outcome = RunCli("--data " + BlindTask("4", func));
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, "Ошибка в формуле!\n");
+    EXPECT_EQ(outcome.out, "");
+  }
+  const Outcome noFunc = RunCli("--data " + Write("XCount=1\r\n"));
+  EXPECT_EQ(noFunc.err, "Ошибка в формуле!\n") << "F(x) never stands in for Func";
+}
+
+TEST_F(OptimorCliData, UnreadableFileIsReported) {
+  const std::string missing = (dir_ / "none.opn").string();
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {missing, "Cannot read data file \"" + missing + "\". No such file or directory\n"},
+      {dir_.string(), "Cannot read data file \"" + dir_.string() + "\". Not a regular file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Outcome outcome = RunCli("--formula x1 --data " + c.path);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, c.message);
     EXPECT_EQ(outcome.out, "");
   }
 }
