@@ -126,9 +126,6 @@ std::string ExactFixed(long double value, int decimals) {
   return text;
 }
 
-// Powers of ten up to 10^18, exact in extended precision.
-constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L, 1e9L,
-                                        1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L};
 
 // The log writes several numbers per iteration, so the common case avoids
 // the decimal conversion of the C library: the value scaled by 10^decimals
