@@ -43,3 +43,14 @@ function(veltrane_add_fuzzer name)
     endif()
   endif()
 endfunction()
+
+# Adds every subfolder of the current folder that has a CMakeLists.txt:
+# each module keeps its tests, benchmarks, fuzz targets or tool in its own.
+function(veltrane_add_module_folders)
+  file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir ${entries})
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
