@@ -63,6 +63,24 @@ void BM_LogViewAppend(benchmark::State& state) {
 }
 BENCHMARK(BM_LogViewAppend)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One screenful painted: 250 000 lines held, the view at their end, a
+// selection over several rows (arg 1) or none (arg 0). Lines are measured
+// only here, never when they are appended.
+void BM_LogViewPaintScreen(benchmark::State& state) {
+  const auto& lines = LogLines();
+  veltrane::ui::LogView view;
+  view.resize(540, 300);
+  view.show();
+  view.BeginUpdate();
+  for (const std::string& line : lines) view.AppendLine(line);
+  view.ScrollToEnd();
+  view.EndUpdate();
+  if (state.range(0) == 1) view.Select({kLines - 8, 5}, {kLines - 3, 40});
+  QApplication::processEvents();
+  for (auto _ : state) view.viewport()->repaint();
+}
+BENCHMARK(BM_LogViewPaintScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // The storage alternative: one heap string per line, as the buffer host keeps them.
 void BM_VectorOfStringsAppend(benchmark::State& state) {
   const auto& lines = LogLines();

@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -281,11 +283,14 @@ TEST(LogViewMenu, DefaultCaptionsAreRussian) {
 
 // --- Rendering -------------------------------------------------------------------
 
-// Pixels of row `row` (viewport coordinates) that differ from `background`.
-int InkInRow(const QImage& image, const LogView& view, int row, QColor background, int columns) {
+QImage Grab(const LogView& view) { return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// Pixels of row `row` (viewport coordinates) left of `right` that differ
+// from `background`.
+int InkInRow(const QImage& image, const LogView& view, int row, QColor background, int right) {
   int ink = 0;
   const int top = view.PointOf({0, 0}).y() - view.LineHeight() / 2 + row * view.LineHeight();
-  const int right = std::min(image.width(), static_cast<int>(3 + columns * view.CharWidth()));
+  right = std::min(image.width(), right);
   for (int y = std::max(0, top); y < std::min(image.height(), top + view.LineHeight()); ++y) {
     for (int x = 0; x < right; ++x) {
       if (image.pixelColor(x, y) != background) ++ink;
@@ -294,29 +299,108 @@ int InkInRow(const QImage& image, const LogView& view, int row, QColor backgroun
   return ink;
 }
 
+// The leftmost x in [from, to) at which row `line` has ink, or -1.
+int LeftmostInk(const QImage& image, const LogView& view, std::size_t line, int from, int to) {
+  const int top = view.PointOf({line, 0}).y() - view.LineHeight() / 2;
+  const QColor background = view.palette().color(QPalette::Window);
+  for (int x = std::max(0, from); x < std::min(image.width(), to); ++x) {
+    for (int y = std::max(0, top); y < std::min(image.height(), top + view.LineHeight()); ++y) {
+      if (image.pixelColor(x, y) != background) return x;
+    }
+  }
+  return -1;
+}
+
 TEST_F(ShownLogView, PaintsTextOnTheWindowColourAndTheSelectionHighlighted) {
   Fill({"Время выполнения: 15 мсек.", "", "MMMM"});
   DrainEvents();
   const QColor window = view->palette().color(QPalette::Window);
-  QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QImage image = Grab(*view);
   const qreal ratio = image.devicePixelRatio();
   ASSERT_EQ(ratio, 1.0);
 
-  EXPECT_GT(InkInRow(image, *view, 0, window, 26), 50) << "text in the first row";
-  EXPECT_EQ(InkInRow(image, *view, 1, window, 40), 0) << "an empty line";
-  EXPECT_GT(InkInRow(image, *view, 2, window, 4), 20);
+  EXPECT_GT(InkInRow(image, *view, 0, window, At(0, 26).x()), 50) << "text in the first row";
+  EXPECT_EQ(InkInRow(image, *view, 1, window, image.width()), 0) << "an empty line";
+  EXPECT_GT(InkInRow(image, *view, 2, window, At(2, 4).x()), 20);
   for (int y = view->PointOf({3, 0}).y(); y < image.height(); ++y) {
     ASSERT_EQ(image.pixelColor(image.width() / 2, y), window) << "background below the text, y=" << y;
   }
 
-  view->Select({0, 0}, {0, 5});
+  view->Select({0, 6}, {0, 17});
   DrainEvents();
-  image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  image = Grab(*view);
   const QColor highlight = view->palette().color(QPalette::Highlight);
-  const QPoint inside = view->PointOf({0, 0}) + QPoint(1, view->LineHeight() / 2 - 1);
-  EXPECT_EQ(image.pixelColor(inside), highlight) << "bottom-left corner of the selected cells";
-  const QPoint beyond = view->PointOf({0, 30});
-  EXPECT_EQ(image.pixelColor(beyond), window);
+  const QPoint low(0, view->LineHeight() / 2 - 1);  // below the glyphs
+  EXPECT_EQ(image.pixelColor(At(0, 6) + low), highlight) << "the band starts at the first selected character";
+  EXPECT_EQ(image.pixelColor(At(0, 17) + low - QPoint(1, 0)), highlight) << "and ends after the last";
+  EXPECT_EQ(image.pixelColor(At(0, 6) + low - QPoint(1, 0)), window);
+  EXPECT_EQ(image.pixelColor(At(0, 17) + low), window);
+  EXPECT_EQ(image.pixelColor(At(0, 30)), window);
+}
+
+// The log spaces its columns for the proportional UI font (a digit is as wide
+// as two spaces there): the view must not swap in a fixed-pitch one.
+TEST_F(ShownLogView, IterationColumnsLineUpInTheApplicationFont) {
+  Fill({"k=9:     X=(1.000000)", "k=10:   X=(1.000000)"});
+  DrainEvents();
+  EXPECT_EQ(view->font().family(), QApplication::font().family());
+  const QFontMetricsF metrics(view->font(), view->viewport());
+  const int x9 = At(0, 9).x();
+  const int x10 = At(1, 8).x();
+  // In any font, the X stands where the font's advances put it...
+  EXPECT_NEAR(x9 - At(0, 0).x(), metrics.horizontalAdvance(QStringLiteral("k=9:     ")), 1);
+  EXPECT_NEAR(x10 - At(1, 0).x(), metrics.horizontalAdvance(QStringLiteral("k=10:   ")), 1);
+  // ...and the glyph is drawn there.
+  const QImage image = Grab(*view);
+  const int ink9 = LeftmostInk(image, *view, 0, x9 - 2, At(0, 10).x());
+  const int ink10 = LeftmostInk(image, *view, 1, x10 - 2, At(1, 9).x());
+  ASSERT_GE(ink9, 0);
+  ASSERT_GE(ink10, 0);
+  EXPECT_LE(std::abs(ink9 - x9), 2);
+  EXPECT_EQ(ink9 - x9, ink10 - x10) << "the same glyph at the same offset from its column";
+  const qreal digit = metrics.horizontalAdvance(QLatin1Char('0'));
+  const qreal space = metrics.horizontalAdvance(QLatin1Char(' '));
+  if (std::abs(digit - 2 * space) < 0.5) {
+    EXPECT_NEAR(x9, x10, 1) << "k=9 and k=10 rows put X in one column";
+    EXPECT_NEAR(ink9, ink10, 1);
+  }
+}
+
+// Every gap of a line sits at the font's advance of the text before it, and
+// hit-testing that point gives the gap back (code points, not UTF-16 units).
+TEST_F(ShownLogView, GapsLieAtTheAdvanceOfTheirPrefix) {
+  const std::vector<std::string> lines = {"k=10:   X=(0.999983, -0.000133);   F=0.000000",
+                                          "Шаг поиска: 0.2 Ж", "trailing spaces   ", "x\xF0\x9D\x91\xA5=2"};
+  view->BeginUpdate();
+  for (const std::string& line : lines) view->AppendLine(line);
+  view->EndUpdate();
+  const QFontMetricsF metrics(view->font(), view->viewport());
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    const std::u32string characters = QString::fromStdString(lines[line]).toStdU32String();
+    for (std::size_t column = 0; column <= characters.size(); ++column) {
+      const QString prefix = QString::fromUcs4(characters.data(), static_cast<qsizetype>(column));
+      const QPoint point = At(line, column);
+      EXPECT_NEAR(point.x() - At(line, 0).x(), metrics.horizontalAdvance(prefix), 1)
+          << "line " << line << " column " << column;
+      EXPECT_EQ(view->PositionAt(point), (TextPosition{line, column})) << "line " << line << " column " << column;
+    }
+  }
+}
+
+// The range is estimated from the line with the most code points; a line
+// with fewer but wider characters joins it as soon as it is painted.
+TEST_F(ShownLogView, HorizontalRangeGrowsToAWiderLineOncePainted) {
+  std::string wide;
+  for (int i = 0; i < 60; ++i) wide += "Ж";
+  Fill({wide, std::string(61, '.')});
+  DrainEvents();
+  QScrollBar* horizontal = view->horizontalScrollBar();
+  horizontal->setValue(horizontal->maximum());
+  EXPECT_TRUE(view->viewport()->rect().contains(At(0, 60))) << "the end of the wide line can be scrolled into view";
+  view->Clear();
+  Fill({"short"});
+  DrainEvents();
+  EXPECT_EQ(horizontal->maximum(), 0) << "Clear forgets the widths measured";
 }
 
 }  // namespace

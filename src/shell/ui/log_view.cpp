@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -12,10 +11,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QTimerEvent>
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "utf8_columns.h"
 
@@ -31,15 +33,94 @@ int ClampToInt(std::size_t value) { return value > INT_MAX ? INT_MAX : static_ca
 
 bool IsWordCharacter(char32_t c) { return c == U'_' || QChar::isLetterOrNumber(c); }
 
+// One log line shaped in the view's font, as QPainter::drawText draws it: the
+// x of every gap between code points comes from the same shaping, so the
+// selection and the hit-testing agree with the glyphs to the pixel.
+class LineShape {
+ public:
+  LineShape(std::string_view utf8, const QFont& font, QPaintDevice* device)
+      : text_(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))) {
+    for (QChar& character : text_) {
+      // A tab would jump to a tab stop: every control takes one space.
+      const char16_t unit = character.unicode();
+      if (unit < 0x20 || unit == 0x7F) character = QLatin1Char(' ');
+    }
+    columns_ = static_cast<std::size_t>(text_.size());
+    for (qsizetype i = 0; i < text_.size(); ++i) {
+      if (text_[i].isHighSurrogate()) {
+        MapSurrogates();
+        break;
+      }
+    }
+    if (text_.isEmpty()) return;
+    layout_.emplace(text_, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout_->setTextOption(option);
+    layout_->beginLayout();
+    line_ = layout_->createLine();
+    layout_->endLayout();
+  }
+
+  const QString& Text() const { return text_; }
+  std::size_t Columns() const { return columns_; }
+  qreal Width() const { return X(columns_); }
+
+  // Pixels from the start of the line to the gap before `column`; past the
+  // end in steps of `extraColumn`.
+  qreal X(std::size_t column, qreal extraColumn = 0) const {
+    const std::size_t inside = std::min(column, columns_);
+    qreal x = 0;
+    if (inside > 0 && line_.isValid()) x = line_.cursorToX(Utf16Offset(inside));
+    return x + static_cast<qreal>(column - inside) * extraColumn;
+  }
+
+  // The gap nearest to `x` or, for `cell`, the character that `x` falls on.
+  std::size_t ColumnAt(qreal x, bool cell) const {
+    if (x <= 0 || columns_ == 0) return 0;
+    // The x of the gaps grows with the column: the last gap at or before x.
+    std::size_t low = 0, high = columns_;
+    while (low < high) {
+      const std::size_t middle = low + (high - low + 1) / 2;
+      if (X(middle) <= x) {
+        low = middle;
+      } else {
+        high = middle - 1;
+      }
+    }
+    if (low == columns_ || cell) return low;
+    return x >= (X(low) + X(low + 1)) / 2 ? low + 1 : low;
+  }
+
+ private:
+  void MapSurrogates() {
+    offsets_.clear();
+    for (qsizetype i = 0; i < text_.size(); ++i) {
+      offsets_.push_back(static_cast<int>(i));
+      if (text_[i].isHighSurrogate() && i + 1 < text_.size()) ++i;
+    }
+    columns_ = offsets_.size();
+    offsets_.push_back(static_cast<int>(text_.size()));
+  }
+
+  int Utf16Offset(std::size_t column) const {
+    return offsets_.empty() ? static_cast<int>(column) : offsets_[column];
+  }
+
+  QString text_;
+  std::size_t columns_ = 0;
+  std::vector<int> offsets_;  // code point -> UTF-16 index; empty when equal
+  std::optional<QTextLayout> layout_;
+  QTextLine line_;
+};
+
 }  // namespace
 
 LogView::LogView(QWidget* parent)
     : QAbstractScrollArea(parent), copyText_(QStringLiteral("Копировать")),
       selectAllText_(QStringLiteral("Выделить все")) {
-  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  // Pairs must not move glyphs off their cells.
-  fixed.setKerning(false);
-  setFont(fixed);
   setFocusPolicy(Qt::StrongFocus);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -73,12 +154,18 @@ void LogView::AppendOne(std::string_view line) {
   } else {
     lines_.Append(line);
   }
-  maxColumns_ = std::max(maxColumns_, columns);
+  if (columns > maxColumns_) {
+    maxColumns_ = columns;
+    widestLine_ = lines_.Count() - 1;
+  }
 }
 
 void LogView::Clear() {
   lines_.Clear();
   maxColumns_ = 0;
+  widestLine_ = 0;
+  measuredWidth_ = 0;
+  measuredWidestLine_ = kEnd;
   shownLines_ = 0;
   anchor_ = cursor_ = TextPosition{};
   MarkStale();
@@ -144,12 +231,35 @@ void LogView::SyncScrollBars() {
   vertical->setSingleStep(1);
 
   // One spare cell keeps the selection end of the widest line in view.
-  const qreal contentWidth = (static_cast<qreal>(maxColumns_) + 1) * charWidth_ + 2 * kLeftMargin;
+  const qreal contentWidth = ContentWidth() + charWidth_ + 2 * kLeftMargin;
   const int viewWidth = viewport()->width();
   QScrollBar* horizontal = horizontalScrollBar();
   horizontal->setRange(0, std::max(0, static_cast<int>(std::min<qreal>(std::ceil(contentWidth) - viewWidth, INT_MAX))));
   horizontal->setPageStep(std::max(1, viewWidth));
   horizontal->setSingleStep(std::max(1, static_cast<int>(std::lround(charWidth_))));
+}
+
+qreal LogView::ContentWidth() {
+  if (widestLine_ < LineCount() && measuredWidestLine_ != widestLine_) {
+    measuredWidth_ = std::max(measuredWidth_, ColumnX(widestLine_, maxColumns_));
+    measuredWidestLine_ = widestLine_;
+  }
+  return measuredWidth_;
+}
+
+void LogView::QueueScrollBarSync() {
+  // Painting found a line wider than the range: the scroll bars follow once
+  // the paint is over (a scroll bar shown in the middle of it would resize
+  // the viewport under the painter).
+  if (scrollBarSyncQueued_) return;
+  scrollBarSyncQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        scrollBarSyncQueued_ = false;
+        SyncScrollBars();
+      },
+      Qt::QueuedConnection);
 }
 
 void LogView::EnsureVisible(TextPosition position) {
@@ -162,7 +272,7 @@ void LogView::EnsureVisible(TextPosition position) {
     vertical->setValue(line - rows + 1);
   }
   QScrollBar* horizontal = horizontalScrollBar();
-  const qreal x = static_cast<qreal>(position.column) * charWidth_;  // relative to column 0
+  const qreal x = ColumnX(position.line, position.column);
   const int viewWidth = viewport()->width();
   if (x + kLeftMargin < horizontal->value()) {
     horizontal->setValue(static_cast<int>(std::floor(x)));
@@ -172,23 +282,26 @@ void LogView::EnsureVisible(TextPosition position) {
 }
 
 void LogView::UpdateMetrics() {
-  const QFontMetricsF metrics(font());
-  const QFontMetrics whole(font());
-  // The average over many cells absorbs the rounding of single advances.
+  const QFontMetricsF metrics(font(), viewport());
+  const QFontMetrics whole(font(), viewport());
+  // The average over many digits absorbs the rounding of single advances.
   charWidth_ = metrics.horizontalAdvance(QString(64, QLatin1Char('0'))) / 64;
   if (!(charWidth_ > 0)) charWidth_ = 1;
   lineHeight_ = std::max(1, whole.lineSpacing());
   ascent_ = whole.ascent();
-  uniformCache_.clear();
-  asciiUniform_ = true;
-  for (char c = 0x20; c < 0x7F; ++c) {
-    if (std::abs(metrics.horizontalAdvance(QLatin1Char(c)) - charWidth_) > 0.01) asciiUniform_ = false;
-  }
+  measuredWidth_ = 0;
+  measuredWidestLine_ = kEnd;
 }
 
 // --- Selection -----------------------------------------------------------------
 
 std::size_t LogView::ColumnsOf(std::size_t line) const { return utf8::CountColumns(Line(line)); }
+
+qreal LogView::ColumnX(std::size_t line, std::size_t column) const {
+  if (line >= LineCount()) return static_cast<qreal>(column) * charWidth_;
+  if (column == 0) return 0;
+  return LineShape(Line(line), font(), viewport()).X(column, charWidth_);
+}
 
 TextPosition LogView::Clamped(TextPosition position) const {
   if (LineCount() == 0) return {};
@@ -268,21 +381,24 @@ std::size_t LogView::FirstVisibleLine() const {
 }
 
 QPoint LogView::PointOf(TextPosition position) const {
-  const qreal x = kLeftMargin + static_cast<qreal>(position.column) * charWidth_ - horizontalScrollBar()->value();
+  const qreal shifted = kLeftMargin + ColumnX(position.line, position.column) - horizontalScrollBar()->value();
+  const qreal x = std::clamp<qreal>(shifted, INT_MIN / 2, INT_MAX / 2);
   const long long row = static_cast<long long>(position.line) - static_cast<long long>(FirstVisibleLine());
   return QPoint(static_cast<int>(std::lround(x)), static_cast<int>(kTopMargin + row * lineHeight_ + lineHeight_ / 2));
 }
 
-TextPosition LogView::PositionAt(QPoint point) const {
+TextPosition LogView::PositionAt(QPoint point) const { return HitTest(point, false); }
+
+TextPosition LogView::HitTest(QPoint point, bool cell) const {
   if (shownLines_ == 0) return {};
   const long long row = static_cast<long long>(std::floor(double(point.y() - kTopMargin) / lineHeight_));
   const long long line = static_cast<long long>(FirstVisibleLine()) + row;
   if (line < 0) return {0, 0};
   if (line >= static_cast<long long>(shownLines_)) return {shownLines_ - 1, ColumnsOf(shownLines_ - 1)};
-  const double column = (point.x() - kLeftMargin + horizontalScrollBar()->value()) / charWidth_;
   const auto index = static_cast<std::size_t>(line);
-  if (column <= 0) return {index, 0};
-  return {index, std::min(static_cast<std::size_t>(std::lround(column)), ColumnsOf(index))};
+  const qreal x = point.x() - kLeftMargin + horizontalScrollBar()->value();
+  if (x <= 0) return {index, 0};
+  return {index, LineShape(Line(index), font(), viewport()).ColumnAt(x, cell)};
 }
 
 // --- Painting ------------------------------------------------------------------
@@ -293,88 +409,47 @@ void LogView::paintEvent(QPaintEvent* event) {
   painter.fillRect(area, palette().color(QPalette::Window));
   if (shownLines_ == 0) return;
   painter.setFont(font());
-  const int scrolled = horizontalScrollBar()->value();
-  const std::size_t firstColumn =
-      scrolled > kLeftMargin ? static_cast<std::size_t>(std::floor((scrolled - kLeftMargin) / charWidth_)) : 0;
-  const std::size_t lastColumn =
-      static_cast<std::size_t>(std::ceil((scrolled + viewport()->width()) / charWidth_)) + 1;
+  qreal widest = 0;
   int top = kTopMargin;
   for (std::size_t line = FirstVisibleLine(); line < shownLines_ && top <= area.bottom(); ++line, top += lineHeight_) {
-    if (top + lineHeight_ > area.top()) PaintLine(painter, line, top, firstColumn, lastColumn);
+    if (top + lineHeight_ > area.top()) widest = std::max(widest, PaintLine(painter, line, top));
+  }
+  if (widest > measuredWidth_) {
+    measuredWidth_ = widest;
+    QueueScrollBarSync();
   }
 }
 
-void LogView::PaintLine(QPainter& painter, std::size_t line, int top, std::size_t firstColumn,
-                        std::size_t lastColumn) const {
-  const std::string_view text = Line(line);
-  const int baseline = top + ascent_;
+qreal LogView::PaintLine(QPainter& painter, std::size_t line, int top) const {
+  const LineShape shape(Line(line), font(), viewport());
   const qreal origin = kLeftMargin - horizontalScrollBar()->value();
-  const auto xOf = [&](std::size_t column) { return origin + static_cast<qreal>(column) * charWidth_; };
-  const auto drawRange = [&](std::size_t from, std::size_t to, QPalette::ColorRole role) {
-    from = std::max(from, firstColumn);
-    to = std::min(to, lastColumn);
-    if (from >= to) return;
-    const std::size_t begin = utf8::ByteOffset(text, from);
-    const std::size_t end = begin + utf8::ByteOffset(text.substr(begin), to - from);
-    if (begin >= end) return;
-    painter.setPen(palette().color(role));
-    DrawRun(painter, xOf(from), baseline, text.substr(begin, end - begin));
-  };
+  const QPointF baseline(origin, top + ascent_);
+  if (shape.Columns() > 0) {
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(baseline, shape.Text());
+  }
 
   const TextPosition start = SelectionStart();
   const TextPosition end = SelectionEnd();
-  if (!HasSelection() || line < start.line || line > end.line) {
-    drawRange(0, kEnd, QPalette::Text);
-    return;
-  }
-  const std::size_t columns = utf8::CountColumns(text);
-  const std::size_t from = line == start.line ? std::min(start.column, columns) : 0;
-  const std::size_t to = line == end.line ? std::min(end.column, columns) : columns;
+  if (!HasSelection() || line < start.line || line > end.line) return shape.Width();
+  const std::size_t from = line == start.line ? std::min(start.column, shape.Columns()) : 0;
+  const std::size_t to = line == end.line ? std::min(end.column, shape.Columns()) : shape.Columns();
   // A selection that runs on into the next line also covers this line's break.
   const qreal breakCell = line < end.line ? charWidth_ : 0;
-  const qreal left = xOf(from);
-  const qreal right = xOf(to) + breakCell;
-  if (right > left) painter.fillRect(QRectF(left, top, right - left, lineHeight_), palette().color(QPalette::Highlight));
-  drawRange(0, from, QPalette::Text);
-  drawRange(from, to, QPalette::HighlightedText);
-  drawRange(to, kEnd, QPalette::Text);
-}
-
-void LogView::DrawRun(QPainter& painter, qreal x, int baseline, std::string_view bytes) const {
-  QString run = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  bool ascii = true;
-  for (QChar& character : run) {
-    const char16_t unit = character.unicode();
-    if (unit < 0x20 || unit == 0x7F) {
-      character = QLatin1Char(' ');  // tabs and other controls take one cell
-    } else if (unit >= 0x80) {
-      ascii = false;
-    }
+  const int left = static_cast<int>(std::lround(origin + shape.X(from)));
+  const int right = static_cast<int>(std::lround(origin + shape.X(to) + breakCell));
+  if (right > left) {
+    // The same glyphs again, in the highlighted colour and only inside the
+    // band, so that they cannot shift at the selection's edges.
+    const QRect band(left, top, right - left, lineHeight_);
+    painter.save();
+    painter.setClipRect(band, Qt::IntersectClip);
+    painter.fillRect(band, palette().color(QPalette::Highlight));
+    painter.setPen(palette().color(QPalette::HighlightedText));
+    painter.drawText(baseline, shape.Text());
+    painter.restore();
   }
-  if (ascii && asciiUniform_) {
-    painter.drawText(QPointF(x, baseline), run);
-    return;
-  }
-  const std::u32string characters = run.toStdU32String();
-  const bool uniform = std::all_of(characters.begin(), characters.end(), [this](char32_t c) { return UniformWidth(c); });
-  if (uniform) {
-    painter.drawText(QPointF(x, baseline), run);
-    return;
-  }
-  // Some glyph comes from a font of another pitch: place each on its cell so
-  // that the columns still line up with the selection.
-  for (std::size_t i = 0; i < characters.size(); ++i) {
-    painter.drawText(QPointF(x + static_cast<qreal>(i) * charWidth_, baseline), QString::fromUcs4(&characters[i], 1));
-  }
-}
-
-bool LogView::UniformWidth(char32_t codePoint) const {
-  const auto found = uniformCache_.find(codePoint);
-  if (found != uniformCache_.end()) return found->second;
-  const qreal advance = QFontMetricsF(font()).horizontalAdvance(QString::fromUcs4(&codePoint, 1));
-  const bool uniform = std::abs(advance - charWidth_) <= 0.01;
-  uniformCache_.emplace(codePoint, uniform);
-  return uniform;
+  return shape.Width();
 }
 
 // --- Events --------------------------------------------------------------------
@@ -482,9 +557,8 @@ void LogView::mouseReleaseEvent(QMouseEvent* event) {
 
 void LogView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  // The word under the pointer: the cell hit, not the nearest gap.
-  const QPoint point = event->position().toPoint() - QPoint(static_cast<int>(charWidth_ / 2), 0);
-  SelectWordAt(PositionAt(point));
+  // The word under the pointer: the character hit, not the nearest gap.
+  SelectWordAt(HitTest(event->position().toPoint(), true));
   dragging_ = false;
   PublishSelection();
 }

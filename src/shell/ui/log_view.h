@@ -2,10 +2,12 @@
 // lines that are appended one per search iteration.
 //
 // A text document lays out every line it receives; this view keeps the lines
-// as UTF-8 in one buffer and lays out and paints only the rows on screen, so
-// appending a line is a copy and nothing more. The font is fixed-pitch, which
-// makes a column a code point and a position (line, column) cheap to map to
-// pixels both ways. Users get what they expect of a text control: mouse
+// as UTF-8 in one buffer and shapes and paints only the rows on screen, so
+// appending a line is a copy and nothing more. It paints with the widget's
+// ordinary font: the log's columns are spaced for it (a digit is as wide as
+// two spaces), so a fixed-pitch font would break them. A position is (line,
+// column in code points); a line is measured in pixels only when it is
+// painted or hit-tested. Users get what they expect of a text control: mouse
 // selection, Shift+click, double-click on a word, Ctrl+A, Ctrl+C and a context
 // menu, keyboard and wheel scrolling.
 #pragma once
@@ -19,7 +21,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "shell/ui/line_store.h"
 
@@ -91,9 +92,12 @@ class LogView : public QAbstractScrollArea {
   // --- Geometry (viewport coordinates) -------------------------------------
   std::size_t FirstVisibleLine() const;
   int LineHeight() const { return lineHeight_; }
+  // The advance of a digit, the bulk of a log line: the step of horizontal
+  // scrolling and the width kept for a selected line break.
   qreal CharWidth() const { return charWidth_; }
-  // The centre of the left edge of the cell at `position`; clicking there
-  // puts the selection point exactly at `position`.
+  // The middle of the row at the x of the gap before `position`'s character;
+  // clicking there puts the selection point exactly at `position`. Columns
+  // past the end of a line go on in steps of CharWidth().
   QPoint PointOf(TextPosition position) const;
   // The place between characters nearest to `point`, clamped to the text
   // that is shown.
@@ -119,20 +123,32 @@ class LogView : public QAbstractScrollArea {
   void Refresh();
   void UpdateMetrics();
   void SyncScrollBars();
+  void QueueScrollBarSync();
+  qreal ContentWidth();
   void EnsureVisible(TextPosition position);
   int FullRows() const;
   std::size_t ColumnsOf(std::size_t line) const;
+  // Pixels from the start of `line` to the gap before `column`.
+  qreal ColumnX(std::size_t line, std::size_t column) const;
+  // `cell`: the character under the point rather than the nearest gap.
+  TextPosition HitTest(QPoint point, bool cell) const;
   TextPosition Clamped(TextPosition position) const;
   void MoveCursorTo(TextPosition cursor);
   void SelectWordAt(TextPosition position);
   void DragTo(QPoint point);
   void PublishSelection() const;
-  void PaintLine(QPainter& painter, std::size_t line, int top, std::size_t firstColumn, std::size_t lastColumn) const;
-  void DrawRun(QPainter& painter, qreal x, int baseline, std::string_view bytes) const;
-  bool UniformWidth(char32_t codePoint) const;
+  // Returns the line's width in pixels.
+  qreal PaintLine(QPainter& painter, std::size_t line, int top) const;
 
   LineStore lines_;
   std::size_t maxColumns_ = 0;  // widest line, in code points
+  std::size_t widestLine_ = 0;  // the first line of maxColumns_
+  // The horizontal range covers the widest line measured so far: the widest
+  // in code points (measured when the scroll bars are set) and every line
+  // painted. It only grows until Clear or a change of font.
+  qreal measuredWidth_ = 0;
+  std::size_t measuredWidestLine_ = static_cast<std::size_t>(-1);
+  bool scrollBarSyncQueued_ = false;
   // Lines the scroll bars and the painting know of; catches up with
   // LineCount() when the view is refreshed.
   std::size_t shownLines_ = 0;
@@ -154,8 +170,6 @@ class LogView : public QAbstractScrollArea {
   qreal charWidth_ = 1;
   int lineHeight_ = 1;
   int ascent_ = 0;
-  bool asciiUniform_ = true;
-  mutable std::unordered_map<char32_t, bool> uniformCache_;
 };
 
 }  // namespace veltrane::ui

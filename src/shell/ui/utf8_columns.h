@@ -1,5 +1,5 @@
-// Column arithmetic on UTF-8 lines: the log draws one fixed-pitch cell per
-// code point, so a column is a code point and positions are counted in them.
+// Column arithmetic on UTF-8 lines: the log counts positions in code points
+// (a column is a code point, whatever its width on screen).
 #pragma once
 
 #include <cstddef>
