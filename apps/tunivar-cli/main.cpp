@@ -2,6 +2,7 @@
 // a window.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "looptuner/toolbox.h"
@@ -20,7 +21,7 @@ constexpr int kSuccess = 0;
 constexpr int kFailure = 1;  // a fault of the computation, or a run whose criterion was not reached
 constexpr int kBadInput = 2;
 
-void PrintLine(FILE* stream, const std::string& line) {
+void PrintLine(FILE* stream, std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stream);
   std::fputc('\n', stream);
 }
@@ -28,7 +29,7 @@ void PrintLine(FILE* stream, const std::string& line) {
 // Prints the log as it grows, as the result page shows it.
 class PrintingHost : public looptuner::TuningHost {
  public:
-  void AppendLine(std::string line) override { PrintLine(stdout, line); }
+  void AppendLine(std::string_view line) override { PrintLine(stdout, line); }
   void ProcessEvents() override {}
 };
 

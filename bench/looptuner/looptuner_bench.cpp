@@ -112,7 +112,7 @@ BENCHMARK(BM_ModelOverMinimal);
 class NullHost : public TuningHost {
  public:
   std::vector<std::string> lines;
-  void AppendLine(std::string line) override { lines.push_back(std::move(line)); }
+  void AppendLine(std::string_view line) override { lines.emplace_back(line); }
   void ProcessEvents() override {}
 };
 

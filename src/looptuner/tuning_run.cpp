@@ -69,7 +69,7 @@ Verdict RunTuning(const TuningRunData& run, const RunInputs& inputs, TuningHost&
   host.AppendLine("Tоб=" + inputs.task.Tobj);
   host.AppendLine("Запізнювання=" + inputs.task.Delay);
   host.AppendLine("");
-  host.AppendLine(std::string(MethodName(inputs.method)));
+  host.AppendLine(MethodName(inputs.method));
   host.AppendLine("");
   // 6, 7.
   state.abortRequested = false;
@@ -96,9 +96,9 @@ Verdict RunTuning(const TuningRunData& run, const RunInputs& inputs, TuningHost&
     verdict = Verdict::kCriterionReached;
   }
   host.AppendLine("");
-  host.AppendLine(std::string(verdict == Verdict::kAborted            ? kAbortedLine
-                              : verdict == Verdict::kCriterionReached ? kReachedLine
-                                                                      : kNotReachedLine));
+  host.AppendLine(verdict == Verdict::kAborted            ? kAbortedLine
+                  : verdict == Verdict::kCriterionReached ? kReachedLine
+                                                          : kNotReachedLine);
   host.AppendLine("");
   // 13.
   host.AfterVerdict();

@@ -39,13 +39,12 @@ void EvaluateGradient(const DerivativeEvaluators& derivatives, const PointVector
 }
 
 // "k=..:     X=(x1, .., xn);   grad=(g1, .., gn)", the start of both methods' lines.
-LogLine GradientLine(const RunContext& context, int k, int n) {
-  LogLine line(context.settings.numberFormat, 2 * n + 2);
-  line.IterationPrefix(k, "X=(")
+LogLine& GradientLine(LogLine& line, const RunContext& context, int k, int n) {
+  return line.Start(context.settings.numberFormat)
+      .IterationPrefix(k, "X=(")
       .Numbers(context.store.points[k].data(), n)
       .Text(");   grad=(")
       .Numbers(context.store.gradients[k].data(), n);
-  return line;
 }
 
 // The move and the stop test: points[k+1] := points[k] - step * gradients[k],
@@ -70,10 +69,16 @@ void StepAgainstGradient(RunContext& context, int k, int n) {
 }
 
 // After the line of iteration k: events, then the limit and the stop request.
+// Flags the host leaves behind are dropped here only when the method ends;
+// otherwise what runs next either drops them itself (the line search) or
+// does not read them (the evaluators clear before they look), and
+// StepAgainstGradient drops them after its own host call, before the move.
 bool EndsAfterLine(RunContext& context, int k) {
   context.host.ProcessEvents();
-  DiscardStrayFpFlags();
-  return k >= search::IterationLimit(context.settings, TrajectoryStore::kEntries) || context.state.abortRequested;
+  const bool ends =
+      k >= search::IterationLimit(context.settings, TrajectoryStore::kEntries) || context.state.abortRequested;
+  if (ends) DiscardStrayFpFlags();
+  return ends;
 }
 
 }  // namespace
@@ -83,6 +88,7 @@ MethodEnd RunSimplestGradient(RunContext& context) {
   TrajectoryStore& store = context.store;
   const int n = std::clamp(context.settings.variableCount, 1, 8);
   DerivativeEvaluators derivatives;
+  LogLine line;
   try {
     ClearFpFaults();
     // Preparation. 1.
@@ -97,9 +103,8 @@ MethodEnd RunSimplestGradient(RunContext& context) {
       // 3.
       EvaluateGradient(derivatives, store.points[k], store.gradients[k]);
       // 4. The objective's value is computed for the line only.
-      LogLine line = GradientLine(context, k, n);
-      line.Text(");   F=").Number(context.function.Evaluate(store.points[k].data(), 7));
-      context.host.AppendLine(line.Take());
+      GradientLine(line, context, k, n).Text(");   F=").Number(context.function.Evaluate(store.points[k].data(), 7));
+      context.host.AppendLine(line.View());
       // 5., 6.
       if (EndsAfterLine(context, k)) break;
       // 7., 8.
@@ -118,6 +123,7 @@ MethodEnd RunSteepestDescent(RunContext& context) {
   TrajectoryStore& store = context.store;
   const int n = std::clamp(settings.variableCount, 1, 8);
   DerivativeEvaluators derivatives;
+  LogLine line;
   try {
     ClearFpFaults();
     // Preparation: as the simplest gradient method, then no step yet.
@@ -134,10 +140,9 @@ MethodEnd RunSteepestDescent(RunContext& context) {
       // 3.
       EvaluateGradient(derivatives, store.points[k], store.gradients[k]);
       // 4. "h" is the step that produced this point: 0 on line 0.
-      LogLine line = GradientLine(context, k, n);
-      line.Text(");   h=").Number(settings.step);
+      GradientLine(line, context, k, n).Text(");   h=").Number(settings.step);
       line.Text(";   F=").Number(context.function.Evaluate(store.points[k].data(), 7));
-      context.host.AppendLine(line.Take());
+      context.host.AppendLine(line.View());
       // 5., 6.
       if (EndsAfterLine(context, k)) break;
       // 7. The gradient once more, and the line x - s g as text, with the

@@ -26,7 +26,7 @@ class RecordingHost : public TuningHost {
   std::vector<std::uint32_t> ticks{1000, 1250};
   RunState* state = nullptr;
 
-  void AppendLine(std::string line) override { lines.push_back(std::move(line)); }
+  void AppendLine(std::string_view line) override { lines.emplace_back(line); }
   void ProcessEvents() override {
     if (onProcessEvents) onProcessEvents(*this);
   }

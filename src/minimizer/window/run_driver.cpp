@@ -28,7 +28,7 @@ class TfrmOptimor::RunHost final : public search::SearchHost {
  public:
   explicit RunHost(TfrmOptimor& window) : window_(window) {}
 
-  void AppendLine(std::string line) override { window_.memoResult->AppendLine(line); }
+  void AppendLine(std::string_view line) override { window_.memoResult->AppendLine(line); }
   void ProcessEvents() override { window_.pump_->Pump(); }
   bool PointChangeCriterion() override { return window_.rbEpsilon->isChecked(); }
 

@@ -45,6 +45,7 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
     long double unitDirection[kMaxCoordinates] = {};
     int failLimit = 10 * n;
     state.criterionReached = false;
+    LogLine line;
     // 4. A negative limit leaves no iteration.
     if (settings.maxIterations < 0) return MethodEnd::kBeforeIterations;
 
@@ -54,7 +55,7 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
       // 1.
       state.currentIteration = k;
       // 2.
-      run.host.AppendLine(detail::PointLine(run, k, point, &settings.step, store.values[k]));
+      run.host.AppendLine(detail::PointLine(line, run, k, point, &settings.step, store.values[k]));
       // 3. (Host calls may leave floating-point flags behind.)
       run.host.ProcessEvents();
       DiscardStrayFpFlags();

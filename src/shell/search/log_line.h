@@ -2,10 +2,13 @@
 // method's contract that every method shares.
 #pragma once
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "shell/core/numtext.h"
 #include "shell/search/run_data.h"
 #include "shell/search/search_host.h"
 
@@ -15,29 +18,67 @@ class EAppError;
 
 namespace veltrane::search {
 
-// One log line built in place. Numbers take the fixed form of the run's
-// number format, read when the line is started, so that an accuracy change
-// during a run shows from the next line on.
+// The log lines of a run, built one after another in the same text, so a
+// line costs no allocation: the host copies each one where it keeps the log.
+// Numbers take the fixed form of the run's number format, read when the line
+// is started, so that an accuracy change during a run shows from the next
+// line on. Every piece is inline: a line is a handful of appends.
 class LogLine {
  public:
-  // Room for a line of `numbers` numbers of the format, so the text is
-  // allocated once and no larger than needed (the log keeps every line).
-  explicit LogLine(std::string_view numberFormat, int numbers = 4);
+  // Room for the longest usual line, eight coordinates and their gradient.
+  LogLine() { text_.reserve(256); }
+
+  // Forgets the previous line and reads the number format for this one.
+  LogLine& Start(std::string_view numberFormat) {
+    text_.clear();
+    decimals_ = PatternDecimals(numberFormat);
+    return *this;
+  }
 
   // "k=" + k + ":     " for k <= 9, ":   " from 10 on (so the column after
   // the prefix lines up up to k = 99), then `label`, e.g. "X=(" or "Kp=".
-  LogLine& IterationPrefix(int k, std::string_view label);
-  LogLine& Text(std::string_view text);
-  LogLine& Integer(long long value);
-  LogLine& Number(long double value);
-  // values[0..count-1] separated by ", ".
-  LogLine& Numbers(const long double* values, int count);
+  LogLine& IterationPrefix(int k, std::string_view label) {
+    char prefix[24] = {'k', '='};
+    char* end = std::to_chars(prefix + 2, prefix + 16, k).ptr;
+    // The short gap is the start of the long one.
+    std::memcpy(end, ":     ", 6);
+    end += k <= 9 ? 6 : 4;
+    text_.append(prefix, static_cast<std::size_t>(end - prefix));
+    return Text(label);
+  }
 
-  std::string Take() { return std::move(text_); }
+  LogLine& Text(std::string_view text) {
+    text_.append(text);
+    return *this;
+  }
+
+  LogLine& Integer(long long value) {
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text_.append(digits, static_cast<std::size_t>(end - digits));
+    return *this;
+  }
+
+  LogLine& Number(long double value) {
+    AppendFixed(text_, value, decimals_);
+    return *this;
+  }
+
+  // values[0..count-1] separated by ", ".
+  LogLine& Numbers(const long double* values, int count) {
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) text_.append(", ");
+      Number(values[i]);
+    }
+    return *this;
+  }
+
+  // The line so far; it changes with the next call on this object.
+  std::string_view View() const { return text_; }
 
  private:
   std::string text_;
-  int decimals_;
+  int decimals_ = 0;
 };
 
 // The end of a method's error path: an empty line, then the prefix

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veltrane::search {
@@ -13,8 +14,9 @@ class SearchHost {
   virtual ~SearchHost() = default;
 
   // Appends one whole line to the result log. Called once per iteration,
-  // so it should only keep the line (the window repaints on its timer).
-  virtual void AppendLine(std::string line) = 0;
+  // so it should only copy the line (the window repaints on its timer): the
+  // text is the method's reused buffer and changes after the call.
+  virtual void AppendLine(std::string_view line) = 0;
 
   // Lets pending window events run: once after each iteration line. A stop
   // request made meanwhile sets RunState::abortRequested, which the method
@@ -37,7 +39,7 @@ class BufferHost : public SearchHost {
   std::function<void(BufferHost&)> onProcessEvents;
   int eventPasses = 0;
 
-  void AppendLine(std::string line) override { lines.push_back(std::move(line)); }
+  void AppendLine(std::string_view line) override { lines.emplace_back(line); }
   void ProcessEvents() override {
     ++eventPasses;
     if (onProcessEvents) onProcessEvents(*this);

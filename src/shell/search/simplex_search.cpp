@@ -102,10 +102,11 @@ MethodEnd RunSimplex(const ZeroOrderRun& run) {
       }
     }
     // Host calls may leave floating-point flags behind; each is followed by a discard.
-    const auto log = [&run](std::string line) {
-      run.host.AppendLine(std::move(line));
+    const auto log = [&run](std::string_view text) {
+      run.host.AppendLine(text);
       DiscardStrayFpFlags();
     };
+    LogLine line;
     // 4.
     if (run.style.logInitialSimplex) log("Точки начального симплекса:");
     // 5.
@@ -115,19 +116,19 @@ MethodEnd RunSimplex(const ZeroOrderRun& run) {
     for (int i = 0; i <= n; ++i) {
       simplex.values[i] = run.objective(simplex.vertices[i]);
       if (run.style.logInitialSimplex) {
-        log(LogLine(settings.numberFormat)
+        log(line.Start(settings.numberFormat)
                 .Text("S[")
                 .Integer(i)
                 .Text("]=(")
                 .Numbers(simplex.vertices[i], n)
                 .Text(");   F=")
                 .Number(simplex.values[i])
-                .Take());
+                .View());
       }
     }
     // 7.
     if (run.style.logInitialSimplex) {
-      log(std::string());
+      log({});
       log("Последующие точки:");
     }
     // 8.
@@ -176,9 +177,9 @@ MethodEnd RunSimplex(const ZeroOrderRun& run) {
         state.criterionReached = true;
         break;
       }
-      // 10.
-      log(detail::PointLine(run, k, trial, nullptr, store.values[k]));
-      // 11.
+      // 10., 11. (Nothing of the method's runs between the two host calls,
+      // so one discard after both serves.)
+      run.host.AppendLine(detail::PointLine(line, run, k, trial, nullptr, store.values[k]));
       run.host.ProcessEvents();
       DiscardStrayFpFlags();
       if (state.abortRequested || state.criterionReached) return MethodEnd::kByIterationChecks;

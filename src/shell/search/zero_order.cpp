@@ -6,9 +6,9 @@
 
 namespace veltrane::search::detail {
 
-std::string PointLine(const ZeroOrderRun& run, int k, const long double* x, const long double* step,
-                      long double value) {
-  LogLine line(run.settings.numberFormat, CoordinateCount(run) + 2);
+std::string_view PointLine(LogLine& line, const ZeroOrderRun& run, int k, const long double* x,
+                           const long double* step, long double value) {
+  line.Start(run.settings.numberFormat);
   if (run.style.lines == LineStyle::kPointVector) {
     line.IterationPrefix(k, "X=(").Numbers(x, CoordinateCount(run)).Text(")");
     if (step != nullptr) line.Text(";   h=").Number(*step);
@@ -18,7 +18,7 @@ std::string PointLine(const ZeroOrderRun& run, int k, const long double* x, cons
     if (step != nullptr) line.Text(";   h=").Number(*step);
     line.Text(";   I=").Number(value);
   }
-  return line.Take();
+  return line.View();
 }
 
 int CoordinateCount(const ZeroOrderRun& run) {

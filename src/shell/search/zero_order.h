@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/search/log_line.h"
 #include "shell/search/run_data.h"
 #include "shell/search/search_host.h"
 
@@ -93,9 +94,10 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run);
 MethodEnd RunSimplex(const ZeroOrderRun& run);
 
 namespace detail {
-// The iteration line of a zero-order method; `step` is null for the simplex.
-std::string PointLine(const ZeroOrderRun& run, int k, const long double* x, const long double* step,
-                      long double value);
+// The iteration line of a zero-order method, built in `line`; `step` is
+// null for the simplex.
+std::string_view PointLine(LogLine& line, const ZeroOrderRun& run, int k, const long double* x,
+                           const long double* step, long double value);
 // n of the run, kept within what a point holds.
 int CoordinateCount(const ZeroOrderRun& run);
 // The iteration limit, kept within what the store holds.
