@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -127,6 +128,50 @@ std::string ExactFixed(long double value, int decimals) {
 }
 
 
+// Two decimal digits per entry, "00" to "99".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of `value` ending just before `end`; returns the first.
+char* WriteDigitsBefore(char* end, std::uint64_t value) {
+  char* p = end;
+  while (value >= 100) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + value % 100 * 2, 2);
+    value /= 100;
+  }
+  if (value >= 10) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + value * 2, 2);
+  } else {
+    *--p = static_cast<char>('0' + value);
+  }
+  return p;
+}
+
+// Eight digits of value < 10^8 with leading zeros, as the eight bytes of
+// their text in memory order, computed in lanes of one 64-bit word: two
+// lanes of four digits, then four of two, then eight of one. The quotients
+// are multiplications by rounded-up reciprocals (x / 100 = x * 10486 >> 20
+// for x < 10^4, x / 10 = x * 103 >> 10 for x < 100), so no product leaves
+// its lane and the masks drop what the shifts bring in from the next one.
+std::uint64_t EightDigits(std::uint32_t value) {
+  const std::uint64_t fours = value / 10000 | static_cast<std::uint64_t>(value % 10000) << 32;
+  const std::uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007Full;
+  const std::uint64_t twos = hundreds | (fours - hundreds * 100) << 16;
+  const std::uint64_t tens = (twos * 103 >> 10) & 0x000F000F000F000Full;
+  const std::uint64_t ones = tens | (twos - tens * 10) << 8;
+  return ones | 0x3030303030303030ull;
+}
+
+// The number of decimal digits of value < 10^8 (1 for 0).
+int DigitCount(std::uint32_t value) {
+  return 1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000) + (value >= 100000) +
+         (value >= 1000000) + (value >= 10000000);
+}
+
 // The log writes several numbers per iteration, so the common case avoids
 // the decimal conversion of the C library: the value scaled by 10^decimals
 // is split into integer and fraction exactly, and rounded half away from
@@ -162,61 +207,83 @@ bool AppendFixedFast(std::string& text, long double value, int decimals) {
   std::memcpy(&mantissa, bytes, sizeof mantissa);
   const int biasedExponent = (bytes[9] & 0x7F) << 8 | bytes[8];
   if (biasedExponent == 0x7FFF) return false;  // INF, NAN
-  std::uint64_t n = 0;
+  // The rounded value is integer + fraction / 10^decimals.
+  std::uint64_t integer = 0;
+  std::uint64_t fraction = 0;
   if (mantissa != 0) {
     const int shift = 16446 - (biasedExponent == 0 ? 1 : biasedExponent);
     if (shift <= 0) return false;  // 2^63 and above
-    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPow10[decimals];
     if (shift >= 127) {
       // The scaled value is below 2^-23: it rounds to 0, far from a tie.
     } else {
+      const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPow10[decimals];
       const unsigned __int128 whole = product >> shift;
       if (whole >= kPow10[17]) return false;
-      const unsigned __int128 fraction = product - (whole << shift);
+      const unsigned __int128 rest = product - (whole << shift);
       const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
       // The reference rounds the 18-digit decimal text: within 2^-56 of the
-      // scaled value from a tie, the two roundings may differ.
-      const unsigned __int128 distance = fraction > half ? fraction - half : half - fraction;
-      if (distance <= (product >> 56) + 1) return false;
-      n = static_cast<std::uint64_t>(whole) + (fraction > half ? 1 : 0);
+      // scaled value from a tie, the two roundings may differ. The test
+      // |rest - half| <= tolerance is one unsigned comparison (both are
+      // below 2^126, so a negative difference wraps far above), and the
+      // rounding is an addition: no branch on the digits of the value.
+      const unsigned __int128 tolerance = (product >> 56) + 1;
+      if (rest - half + tolerance <= 2 * tolerance) return false;
+      // The integer part straight from the mantissa, so that its digits
+      // need not wait for the product; the fraction is what the scaled
+      // value has beyond it.
+      integer = shift < 64 ? mantissa >> shift : 0;
+      fraction = static_cast<std::uint64_t>(whole) - integer * kPow10[decimals] + (rest > half ? 1 : 0);
+      if (fraction == kPow10[decimals]) {
+        ++integer;
+        fraction = 0;
+      }
     }
   }
-  // Digits of n from the right, two at a time, padded with zeros to at
-  // least one integer digit.
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  const bool negative = (bytes[9] & 0x80) != 0 && n != 0;
-  char digits[40];
-  char* const end = digits + sizeof digits;
-  char* p = end;
-  while (n >= 100) {
-    const unsigned pair = static_cast<unsigned>(n % 100) * 2;
-    n /= 100;
+  // The text: the sign, at least one integer digit, the point and exactly
+  // `decimals` fraction digits.
+  const bool negative = (bytes[9] & 0x80) != 0 && (integer != 0 || fraction != 0);
+  if (integer < 100000000 && decimals <= 8) {
+    // The common case, written in place without loops: room for the
+    // longest text (sign, eight digits, point, eight decimals) is appended
+    // first, both parts go in as eight-byte words with their leading zeros
+    // shifted out, and the text is cut to its length.
+    static_assert(std::endian::native == std::endian::little);
+    const int integerDigits = DigitCount(static_cast<std::uint32_t>(integer));
+    const std::size_t start = text.size();
+    static constexpr char kRoom[24] = {};
+    text.append(kRoom, sizeof kRoom);
+    char* out = text.data() + start;
+    *out = '-';
+    out += negative ? 1 : 0;
+    const std::uint64_t integerText = EightDigits(static_cast<std::uint32_t>(integer)) >> (8 * (8 - integerDigits));
+    std::memcpy(out, &integerText, 8);
+    out += integerDigits;
+    if (decimals > 0) {
+      *out++ = '.';
+      const std::uint64_t fractionText = EightDigits(static_cast<std::uint32_t>(fraction)) >> (8 * (8 - decimals));
+      std::memcpy(out, &fractionText, 8);
+      out += decimals;
+    }
+    text.erase(static_cast<std::size_t>(out - text.data()));
+    return true;
+  }
+  // Larger parts or more decimals: the text from the right in a buffer,
+  // appended once.
+  char buffer[48];
+  char* const point = buffer + 24;
+  char* p = point + 1 + decimals;
+  std::uint64_t digits = fraction;
+  for (int left = decimals; left >= 2; left -= 2) {
     p -= 2;
-    std::memcpy(p, kPairs + pair, 2);
+    std::memcpy(p, kDigitPairs + digits % 100 * 2, 2);
+    digits /= 100;
   }
-  if (n >= 10) {
-    p -= 2;
-    std::memcpy(p, kPairs + n * 2, 2);
-  } else {
-    *--p = static_cast<char>('0' + n);
-  }
-  while (end - p <= decimals) *--p = '0';
-  const std::size_t count = static_cast<std::size_t>(end - p);
-  const std::size_t integerDigits = count - static_cast<std::size_t>(decimals);
-  char out[48];
-  char* o = out;
-  if (negative) *o++ = '-';
-  std::memcpy(o, p, integerDigits);
-  o += integerDigits;
-  if (decimals > 0) {
-    *o++ = '.';
-    std::memcpy(o, p + integerDigits, static_cast<std::size_t>(decimals));
-    o += decimals;
-  }
-  text.append(out, static_cast<std::size_t>(o - out));
+  if (decimals % 2 != 0) *--p = static_cast<char>('0' + digits);
+  *point = '.';
+  char* first = WriteDigitsBefore(point, integer);
+  if (negative) *--first = '-';
+  const char* const last = decimals > 0 ? point + 1 + decimals : point;
+  text.append(first, static_cast<std::size_t>(last - first));
   return true;
 }
 
