@@ -4,9 +4,19 @@
 // Counters: ns_per_iteration is the run's time per iteration; bare_ns is
 // the time the same evaluations take without the method (replayed at the
 // run's own points); ratio is their quotient. The remainder is the
-// method's bookkeeping and the log line.
+// method's bookkeeping and the log line. The log is kept as the window
+// keeps it, every line in one growing block.
+//
+// A method runs several times on fresh run data into one log, and the
+// fastest run after the first is reported, as is the fastest of several
+// replays (the machine may be shared). The first run maps the pages of the
+// trajectory store and of the log block, as every run but the program's
+// first finds them (the store is static, the window's log keeps its block
+// when cleared); first_run_ns is its time per iteration, which with one
+// benchmark run alone includes those page faults.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -16,6 +26,7 @@
 #include "shell/core/numtext.h"
 #include "shell/core/rng.h"
 #include "shell/search/log_line.h"
+#include "shell/ui/line_store.h"
 
 namespace veltrane::minimizer {
 namespace {
@@ -27,10 +38,19 @@ constexpr const char* kObjective = "(x1-1)^2/1e9+4*(x2-1)^2/1e9-x1-x2";
 
 using Clock = std::chrono::steady_clock;
 
+// The run's host: the log in one block, events that cost nothing.
+class FlatLogHost final : public search::SearchHost {
+ public:
+  void AppendLine(std::string_view line) override { log.Append(line); }
+  void ProcessEvents() override {}
+
+  ui::LineStore log;
+};
+
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 struct Bench {
-  Bench() {
+  explicit Bench(FlatLogHost& host) : host(host) {
     function.SetVariables(VariableNames(2));
     function.SetFormula(kObjective);
     function2.SetVariables({"s"});
@@ -38,7 +58,6 @@ struct Bench {
     settings.variableCount = 2;
     settings.step = 0.1L;
     settings.maxIterations = kIterations;
-    host.lines.reserve(kIterations + 16);
     Trajectory().points[0] = PointVector{};
     Random::SetState(1);
   }
@@ -70,8 +89,43 @@ struct Bench {
   formula::TFormulaDifferentiator differentiator;
   SearchSettings settings;
   RunState state;
-  search::BufferHost host;
+  FlatLogHost& host;
 };
+
+constexpr int kMeasuredRuns = 3;
+
+struct RunTimes {
+  double firstSeconds = 0;
+  double fastestSeconds = 0;  // of the runs after the first
+};
+
+// run(bench) 1 + kMeasuredRuns times, each on fresh run data, into `host`'s
+// log; `bench` keeps the data of the last run.
+template <class Run>
+RunTimes TimeRuns(std::unique_ptr<Bench>& bench, FlatLogHost& host, Run&& run) {
+  RunTimes times;
+  for (int pass = 0; pass <= kMeasuredRuns; ++pass) {
+    host.log.Clear();
+    bench = std::make_unique<Bench>(host);
+    const auto start = Clock::now();
+    run(*bench);
+    const double seconds = Seconds(start);
+    if (pass == 0) {
+      times.firstSeconds = seconds;
+    } else if (pass == 1 || seconds < times.fastestSeconds) {
+      times.fastestSeconds = seconds;
+    }
+  }
+  return times;
+}
+
+// The fastest of kMeasuredRuns calls of replay(), which returns seconds.
+template <class Replay>
+double FastestReplay(Replay&& replay) {
+  double fastest = replay();
+  for (int pass = 1; pass < kMeasuredRuns; ++pass) fastest = std::min(fastest, replay());
+  return fastest;
+}
 
 void Report(benchmark::State& state, double runSeconds, double bareSeconds, int iterations,
             double evaluationsPerIteration) {
@@ -82,37 +136,48 @@ void Report(benchmark::State& state, double runSeconds, double bareSeconds, int 
   state.counters["iterations"] = iterations;
 }
 
+void Report(benchmark::State& state, const RunTimes& runs, double bareSeconds, int iterations,
+            double evaluationsPerIteration) {
+  state.counters["first_run_ns"] = runs.firstSeconds * 1e9 / iterations;
+  Report(state, runs.fastestSeconds, bareSeconds, iterations, evaluationsPerIteration);
+}
+
 void BM_SimplestGradient(benchmark::State& state) {
   for (auto _ : state) {
-    Bench b;
-    auto context = b.Context();
-    const auto start = Clock::now();
-    RunSimplestGradient(context);
-    const double run = Seconds(start);
+    FlatLogHost host;
+    std::unique_ptr<Bench> bench;
+    const RunTimes runs = TimeRuns(bench, host, [](Bench& b) {
+      auto context = b.Context();
+      RunSimplestGradient(context);
+    });
+    Bench& b = *bench;
     // Per iteration: two derivatives and the objective at points[k].
     long double sink = 0;
-    const double bare = b.ReplayGradientEvaluations(1, sink);
+    const double bare = FastestReplay([&] { return b.ReplayGradientEvaluations(1, sink); });
     benchmark::DoNotOptimize(sink);
     const TrajectoryStore& store = Trajectory();
     // The lines alone, built and kept as the run does.
-    std::vector<std::string> lines;
-    lines.reserve(kIterations + 1);
+    ui::LineStore& lines = host.log;
+    lines.Clear();
+    search::LogLine line;
     const auto text = Clock::now();
     for (int k = 0; k <= b.state.currentIteration; ++k) {
-      search::LogLine line(b.settings.numberFormat, 6);
-      line.IterationPrefix(k, "X=(").Numbers(store.points[k].data(), 2).Text(");   grad=(");
-      line.Numbers(store.gradients[k].data(), 2).Text(");   F=").Number(store.points[k][0]);
-      lines.push_back(line.Take());
+      line.Start(b.settings.numberFormat).IterationPrefix(k, "X=(").Numbers(store.points[k].data(), 2);
+      line.Text(");   grad=(").Numbers(store.gradients[k].data(), 2).Text(");   F=").Number(store.points[k][0]);
+      lines.Append(line.View());
     }
     state.counters["line_ns"] = Seconds(text) * 1e9 / (b.state.currentIteration + 1);
-    Report(state, run, bare, b.state.currentIteration + 1, 3);
+    Report(state, runs, bare, b.state.currentIteration + 1, 3);
   }
 }
 BENCHMARK(BM_SimplestGradient)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// One run: at some 40 us per iteration the first touch of the pages is
+// lost in the noise.
 void BM_SteepestDescent(benchmark::State& state) {
   for (auto _ : state) {
-    Bench b;
+    FlatLogHost host;
+    Bench b(host);
     auto context = b.Context();
     const auto start = Clock::now();
     RunSteepestDescent(context);
@@ -159,34 +224,44 @@ BENCHMARK(BM_SteepestDescent)->Iterations(1)->Unit(benchmark::kMillisecond);
 template <search::MethodEnd (*Method)(const search::ZeroOrderRun&)>
 void BM_ZeroOrder(benchmark::State& state) {
   for (auto _ : state) {
-    Bench b;
+    FlatLogHost host;
+    std::unique_ptr<Bench> bench;
     TrajectoryStore& store = Trajectory();
     long long evaluations = 0;
+    const auto runOf = [&store, &evaluations](Bench& b) {
+      const formula::TFormulaEvaluator& f = b.function;
+      return search::ZeroOrderRun{
+          search::PointStoreView{store.points[0].data(), 8, store.values.data(), TrajectoryStore::kEntries},
+          [&evaluations, &f](const long double* x) {
+            ++evaluations;
+            return f.Evaluate(x, 7);
+          },
+          b.settings, b.state, b.host, search::kOptimorLog};
+    };
+    const RunTimes runs = TimeRuns(bench, host, [&](Bench& b) {
+      evaluations = 0;
+      Method(runOf(b));
+    });
+    Bench& b = *bench;
     const formula::TFormulaEvaluator& f = b.function;
-    const search::ZeroOrderRun run{
-        search::PointStoreView{store.points[0].data(), 8, store.values.data(), TrajectoryStore::kEntries},
-        [&](const long double* x) {
-          ++evaluations;
-          return f.Evaluate(x, 7);
-        },
-        b.settings, b.state, b.host, search::kOptimorLog};
-    const auto start = Clock::now();
-    Method(run);
-    const double runSeconds = Seconds(start);
     const int iterations = b.state.currentIteration + 1;
     long double sink = 0;
-    const auto replay = Clock::now();
-    for (long long e = 0; e < evaluations; ++e) sink += f.Evaluate(store.points[e % iterations].data(), 7);
-    const double bare = Seconds(replay);
+    const double bare = FastestReplay([&] {
+      const auto replay = Clock::now();
+      for (long long e = 0; e < evaluations; ++e) sink += f.Evaluate(store.points[e % iterations].data(), 7);
+      return Seconds(replay);
+    });
     benchmark::DoNotOptimize(sink);
     // The lines alone, built and kept as the run does.
-    std::vector<std::string> lines;
-    lines.reserve(kIterations + 1);
+    ui::LineStore& lines = host.log;
+    lines.Clear();
+    search::LogLine line;
+    const search::ZeroOrderRun run = runOf(b);
     const auto text = Clock::now();
     const bool withStep = Method == &search::RunBlindSearch;
     for (int k = 0; k < iterations; ++k) {
-      lines.push_back(search::detail::PointLine(run, k, store.points[k].data(), withStep ? &b.settings.step : nullptr,
-                                                store.values[k]));
+      lines.Append(search::detail::PointLine(line, run, k, store.points[k].data(),
+                                             withStep ? &b.settings.step : nullptr, store.values[k]));
     }
     state.counters["line_ns"] = Seconds(text) * 1e9 / iterations;
     // Of that, the numbers alone: the same ones into one reused text.
@@ -202,7 +277,7 @@ void BM_ZeroOrder(benchmark::State& state) {
       benchmark::DoNotOptimize(numbers.data());
     }
     state.counters["numbers_ns"] = Seconds(format) * 1e9 / iterations;
-    Report(state, runSeconds, bare, iterations, static_cast<double>(evaluations) / iterations);
+    Report(state, runs, bare, iterations, static_cast<double>(evaluations) / iterations);
   }
 }
 BENCHMARK(BM_ZeroOrder<search::RunBlindSearch>)->Name("BM_BlindSearch")->Iterations(1)->Unit(benchmark::kMillisecond);
