@@ -22,7 +22,7 @@ constexpr int kFailure = 1;  // a fault of the computation, or a run whose crite
 constexpr int kBadInput = 2;
 
 void PrintLine(FILE* stream, std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stream);
+  if (!line.empty()) std::fwrite(line.data(), 1, line.size(), stream);
   std::fputc('\n', stream);
 }
 

@@ -47,7 +47,7 @@ void BeginRun(const RunRequest& request, RunContext& context) {
   }
   host.AppendLine("Шаг поиска: " + request.stepText);
   host.AppendLine("Точность: " + request.accuracyText);
-  host.AppendLine({});
+  host.AppendLine("");
   // 9.
   context.state.abortRequested = false;
   context.state.running = true;
@@ -85,13 +85,13 @@ Verdict FinishRun(RunContext& context) {
   const Verdict verdict = state.abortRequested     ? Verdict::kAborted
                           : state.criterionReached ? Verdict::kCriterionReached
                                                    : Verdict::kNotReached;
-  host.AppendLine({});
+  host.AppendLine("");
   host.AppendLine(verdict == Verdict::kAborted            ? kAbortedVerdict
                   : verdict == Verdict::kCriterionReached ? kCriterionReachedVerdict
                                                           : kNotReachedVerdict);
   // 18. The tick count wraps: the difference is taken modulo 2^32.
   const std::uint32_t elapsed = TickCount() - state.startTicks;
-  host.AppendLine({});
+  host.AppendLine("");
   host.AppendLine("Время выполнения: " + std::to_string(elapsed) + " мсек.");
   return verdict;
 }

@@ -8,7 +8,7 @@
 namespace veltrane::search {
 
 void LogMethodError(SearchHost& host, std::string_view errorPrefix, const EAppError& error) {
-  host.AppendLine({});
+  host.AppendLine("");
   std::string line(errorPrefix);
   line.append(error.what());
   host.AppendLine(line);

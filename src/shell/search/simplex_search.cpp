@@ -128,7 +128,7 @@ MethodEnd RunSimplex(const ZeroOrderRun& run) {
     }
     // 7.
     if (run.style.logInitialSimplex) {
-      log({});
+      log("");
       log("Последующие точки:");
     }
     // 8.
