@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
           libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev clang-format)
 
 install_missing() {
   local missing=()

@@ -27,7 +27,7 @@ using namespace veltrane::minimizer;
 struct RunOptions {
   std::string formula = "x1^2+x2^2";
   int variableCount = 2;
-  std::vector<std::string> startTexts;  // as typed; missing ones are "0"
+  std::vector<std::string> startTexts;      // as typed; missing ones are "0"
   int methodIndex = kSimplestGradientItem;  // -1: none selected (a data file can leave it so)
   std::string stepText = "0.1";
   int accuracyIndex = kDefaultAccuracyIndex;

@@ -61,9 +61,8 @@ int CriterionCommand(const CliOptions& options) {
   looptuner::TuningTask task;
   if (!ReadTaskOrReport(options, task)) return kBadInput;
   return ReportingFaults([&] {
-    const long double I = looptuner::QualityCriterion(task.Kobj, task.Tobj, task.Delay, task.Kp, task.Tp,
-                                                      task.StopTime, task.Z, task.V,
-                                                      looptuner::LoopSettings{task.dT, task.Alfa});
+    const long double I = looptuner::QualityCriterion(task.Kobj, task.Tobj, task.Delay, task.Kp, task.Tp, task.StopTime,
+                                                      task.Z, task.V, looptuner::LoopSettings{task.dT, task.Alfa});
     PrintLine(stdout, FormatGeneral(I));
   });
 }
@@ -93,8 +92,8 @@ int RunCommand(const CliOptions& options) {
   }
   PrintingHost host;
   try {
-    const looptuner::Verdict verdict = looptuner::RunTuning(
-        {task, settings, state, looptuner::ProcessTrajectory()}, options.inputs, host);
+    const looptuner::Verdict verdict =
+        looptuner::RunTuning({task, settings, state, looptuner::ProcessTrajectory()}, options.inputs, host);
     std::fflush(stdout);
     return verdict == looptuner::Verdict::kCriterionReached ? kSuccess : kFailure;
   } catch (const EAppError& error) {
@@ -110,8 +109,7 @@ int RunCommand(const CliOptions& options) {
 int main(int argc, char** argv) {
   using namespace veltrane::cli;
   std::string error;
-  std::optional<CliOptions> options =
-      ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+  std::optional<CliOptions> options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
     std::fprintf(stderr, "tunivar-cli: %s\n%s", error.c_str(), UsageText());
     return kBadInput;

@@ -13,12 +13,12 @@
 namespace veltrane::cli {
 
 struct CliOptions {
-  std::string command;              // criterion, suggest or run
-  looptuner::RunInputs inputs;      // the texts as typed, the step and the method item
+  std::string command;                                 // criterion, suggest or run
+  looptuner::RunInputs inputs;                         // the texts as typed, the step and the method item
   int accuracyItem = looptuner::kDefaultAccuracyItem;  // 0..7: "1.0E-1".."1.0E-8"
   int maxIterations = 10000;
-  std::optional<std::uint32_t> seed;  // generator state before a run; the clock without it
-  std::optional<std::string> dataFile;  // --data: a "*.tvn" file the task texts, step and accuracy come from
+  std::optional<std::uint32_t> seed;         // generator state before a run; the clock without it
+  std::optional<std::string> dataFile;       // --data: a "*.tvn" file the task texts, step and accuracy come from
   std::set<std::string, std::less<>> given;  // the options on the command line, which win over the data file
 };
 

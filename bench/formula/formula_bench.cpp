@@ -39,9 +39,7 @@ const Case kCases[] = {
        return 100 * (d * d) + (1 - x[0]) * (1 - x[0]);
      }},
     {"trigexp", "sin(x1)*cos(x2)+exp(-x1^2-x2^2)", "sin(x1)*cos(x2)+exp(-(x1^2)-x2^2)", 2,
-     [](const long double* x) {
-       return std::sin(x[0]) * std::cos(x[1]) + std::exp(-(x[0] * x[0]) - x[1] * x[1]);
-     }},
+     [](const long double* x) { return std::sin(x[0]) * std::cos(x[1]) + std::exp(-(x[0] * x[0]) - x[1] * x[1]); }},
     {"rootabslog", "sqrt(x1^2+x2^2)+abs(x1-x2)+ln(1+x1^2)", "sqrt(x1^2+x2^2)+abs(x1-x2)+ln(1+x1^2)", 2,
      [](const long double* x) {
        return std::sqrt(x[0] * x[0] + x[1] * x[1]) + std::fabs(x[0] - x[1]) + std::log(1 + x[0] * x[0]);

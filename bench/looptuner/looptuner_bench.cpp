@@ -25,8 +25,8 @@ constexpr int kAlfa = 3;
 // and double hand-overs, a ring of the last D + 1 outputs, no fault checks.
 // Not inlined or cloned, so that it cannot be specialised to the task's
 // constants, which the model in its library cannot be either.
-[[gnu::noinline, gnu::noclone]] long double MinimalCriterion(double K, double T, double Delay, double Kp, double Tp, double StopTime, double Z,
-                             double V, double dT, int Alfa) {
+[[gnu::noinline, gnu::noclone]] long double MinimalCriterion(double K, double T, double Delay, double Kp, double Tp,
+                                                             double StopTime, double Z, double V, double dT, int Alfa) {
   const int D = static_cast<int>(std::nearbyint(static_cast<long double>(Delay) / dT));
   std::vector<long double> ring(D + 1, 0.0L);
   long double last = 0, Time = 0, U = 0, E = 0, I = 0;
@@ -58,13 +58,11 @@ void BM_QualityCriterion(benchmark::State& state) {
   const LoopSettings settings{kPeriod, kAlfa};
   std::int64_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        QualityCriterion(kKobj, kTobj, kDelay, TrialKp(i++), kTp, kStopTime, 1, 0, settings));
+    benchmark::DoNotOptimize(QualityCriterion(kKobj, kTobj, kDelay, TrialKp(i++), kTp, kStopTime, 1, 0, settings));
   }
   state.SetItemsProcessed(state.iterations());
-  state.counters["ns_per_step"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 601,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * 601,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   // The comparison only means something while both give the same bits.
   const long double model = QualityCriterion(kKobj, kTobj, kDelay, kKp, kTp, kStopTime, 1, 0, settings);
   const long double minimal = MinimalCriterion(kKobj, kTobj, kDelay, kKp, kTp, kStopTime, 1, 0, kPeriod, kAlfa);
@@ -92,8 +90,7 @@ void BM_ModelOverMinimal(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = Clock::now();
     for (int b = 0; b < 8; ++b) {
-      benchmark::DoNotOptimize(
-          QualityCriterion(kKobj, kTobj, kDelay, TrialKp(i + b), kTp, kStopTime, 1, 0, settings));
+      benchmark::DoNotOptimize(QualityCriterion(kKobj, kTobj, kDelay, TrialKp(i + b), kTp, kStopTime, 1, 0, settings));
     }
     const auto t1 = Clock::now();
     for (int b = 0; b < 8; ++b) {

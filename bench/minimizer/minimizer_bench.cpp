@@ -186,8 +186,12 @@ void BM_SteepestDescent(benchmark::State& state) {
     // search's phi' evaluations (counted on the last phi').
     int phiCalls = 0;
     const formula::TFormulaEvaluator& phi = b.function2;
-    LineSearch([&](long double s) { ++phiCalls; return phi.Evaluate(&s, 0); }, b.settings.accuracy,
-               b.settings.accuracy, 1.0L);
+    LineSearch(
+        [&](long double s) {
+          ++phiCalls;
+          return phi.Evaluate(&s, 0);
+        },
+        b.settings.accuracy, b.settings.accuracy, 1.0L);
     long double sink = 0;
     double bare = b.ReplayGradientEvaluations(2, sink);
     const auto replay = Clock::now();
@@ -236,7 +240,10 @@ void BM_ZeroOrder(benchmark::State& state) {
             ++evaluations;
             return f.Evaluate(x, 7);
           },
-          b.settings, b.state, b.host, search::kOptimorLog};
+          b.settings,
+          b.state,
+          b.host,
+          search::kOptimorLog};
     };
     const RunTimes runs = TimeRuns(bench, host, [&](Bench& b) {
       evaluations = 0;

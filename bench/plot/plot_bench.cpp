@@ -63,11 +63,13 @@ struct PlotOnScreen {
     hooks.accuracy = [] { return 1e-6L; };
     hooks.numberFormat = [] { return std::string("0.000000"); };
     hooks.plotStale = &stale;
-    if (countEventsOnly) hooks.processEvents = [this] { ++eventPasses; };
-    else hooks.processEvents = [this] {
-      ++eventPasses;
-      QCoreApplication::processEvents();
-    };
+    if (countEventsOnly)
+      hooks.processEvents = [this] { ++eventPasses; };
+    else
+      hooks.processEvents = [this] {
+        ++eventPasses;
+        QCoreApplication::processEvents();
+      };
     window.resize(kWidth + 42, kHeight + 21);
     plot = new TTrajectoryPlot(veltrane::plot::OptimorGraphConfig(), TheSpiral(), std::move(hooks), &window);
     plot->setGeometry(0, 0, kWidth + 42, kHeight + 21);
@@ -161,7 +163,8 @@ BENCHMARK(BM_PlainPolylineF)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

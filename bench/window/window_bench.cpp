@@ -50,9 +50,8 @@ void CoreRun(benchmark::State& state, int method) {
     benchmark::DoNotOptimize(host.lines.data());
     if (run.currentIteration != kIterations) state.SkipWithError("the run ended early");
   }
-  state.counters["ns/iteration"] =
-      benchmark::Counter(static_cast<double>(kIterations), benchmark::Counter::kIsIterationInvariantRate |
-                                                               benchmark::Counter::kInvert);
+  state.counters["ns/iteration"] = benchmark::Counter(
+      static_cast<double>(kIterations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void WindowRun(benchmark::State& state, int method) {
@@ -72,15 +71,18 @@ void WindowRun(benchmark::State& state, int method) {
     window->memoResult->repaint();
     if (window->state_.currentIteration != kIterations) state.SkipWithError("the run ended early");
   }
-  state.counters["ns/iteration"] =
-      benchmark::Counter(static_cast<double>(kIterations), benchmark::Counter::kIsIterationInvariantRate |
-                                                               benchmark::Counter::kInvert);
+  state.counters["ns/iteration"] = benchmark::Counter(
+      static_cast<double>(kIterations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   window.reset();
   minimizer::UseSettingsFile(std::nullopt);
 }
 
-BENCHMARK_CAPTURE(CoreRun, SimplestGradient, minimizer::kSimplestGradientItem)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK_CAPTURE(WindowRun, SimplestGradient, minimizer::kSimplestGradientItem)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(CoreRun, SimplestGradient, minimizer::kSimplestGradientItem)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK_CAPTURE(WindowRun, SimplestGradient, minimizer::kSimplestGradientItem)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 BENCHMARK_CAPTURE(CoreRun, Simplex, minimizer::kSimplexItem)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(WindowRun, Simplex, minimizer::kSimplexItem)->Unit(benchmark::kMillisecond)->MinTime(2);
 

@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A name with "]" ends its header early, and one that is empty after the
   // blanks are trimmed is no name: neither can read back what was written.
   const std::string encoded = cp1251::FromUtf8(section);
-  const bool addressable = encoded.find(']') == std::string::npos &&
-                           encoded.find_first_not_of(" \t\r\n\v\f") != std::string::npos;
+  const bool addressable =
+      encoded.find(']') == std::string::npos && encoded.find_first_not_of(" \t\r\n\v\f") != std::string::npos;
   doc.WriteString(section, "Fuzz", "value");
   if (addressable) Check(doc.ReadString(section, "Fuzz", "") == "value");
   doc.EraseSection(section);

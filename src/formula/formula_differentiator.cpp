@@ -37,14 +37,22 @@ struct FunctionTemplate {
 };
 
 constexpr FunctionTemplate kFunctionTemplates[] = {
-    {kCos, "(-sin(", ")*("},         {kSin, "(cos(", ")*("},
-    {kTg, "(1/(cos(", ")^2)*("},     {kCtg, "(-1/(sin(", ")^2)*("},
-    {kAbs, "(sgn(", ")*("},          {kSqrt, "(0.5/sqrt(", ")*("},
-    {kLn, "(1/(", ")*("},            {kExp, "(exp(", ")*("},
-    {kArcsin, "(1/sqrt(1-(", ")^2)*("}, {kArccos, "(-1/sqrt(1-(", ")^2)*("},
-    {kArctg, "(1/(1+(", ")^2)*("},   {kArcctg, "(-1/(1+(", ")^2)*("},
-    {kSh, "(ch(", ")*("},            {kCh, "(sh(", ")*("},
-    {kTh, "(1/(ch(", ")^2)*("},      {kCth, "(-1/(sh(", ")^2)*("},
+    {kCos, "(-sin(", ")*("},
+    {kSin, "(cos(", ")*("},
+    {kTg, "(1/(cos(", ")^2)*("},
+    {kCtg, "(-1/(sin(", ")^2)*("},
+    {kAbs, "(sgn(", ")*("},
+    {kSqrt, "(0.5/sqrt(", ")*("},
+    {kLn, "(1/(", ")*("},
+    {kExp, "(exp(", ")*("},
+    {kArcsin, "(1/sqrt(1-(", ")^2)*("},
+    {kArccos, "(-1/sqrt(1-(", ")^2)*("},
+    {kArctg, "(1/(1+(", ")^2)*("},
+    {kArcctg, "(-1/(1+(", ")^2)*("},
+    {kSh, "(ch(", ")*("},
+    {kCh, "(sh(", ")*("},
+    {kTh, "(1/(ch(", ")^2)*("},
+    {kCth, "(-1/(sh(", ")^2)*("},
 };
 
 bool IsFunction(std::uint32_t kind) { return kind >= kCos && kind <= kHeaviside; }
@@ -54,12 +62,12 @@ bool IsSumOrNegation(std::uint32_t kind) { return kind == kPlus || kind == kMinu
 // a node by one of the three writers.
 struct Piece {
   enum Kind {
-    kText,            // `text`
-    kNodeText,        // the node's text
-    kExponentLessOne, // p - 1 of the exponent node, as a number
-    kFull,            // the node fully parenthesised: T
-    kDerivative,      // the node's raw derivative: D
-    kPrinted,         // the simplified node with the fewest parentheses: P
+    kText,             // `text`
+    kNodeText,         // the node's text
+    kExponentLessOne,  // p - 1 of the exponent node, as a number
+    kFull,             // the node fully parenthesised: T
+    kDerivative,       // the node's raw derivative: D
+    kPrinted,          // the simplified node with the fewest parentheses: P
   } kind;
   std::string_view text;
   std::int32_t node;
@@ -176,12 +184,24 @@ std::string TFormulaDifferentiator::Impl::Write(Piece first, std::size_t limit) 
     const Piece piece = pending.back();
     pending.pop_back();
     switch (piece.kind) {
-      case Piece::kText: out += piece.text; break;
-      case Piece::kNodeText: out += nodes[piece.node].text; break;
-      case Piece::kExponentLessOne: out += FormatGeneral(Value(piece.node) - 1); break;
-      case Piece::kFull: PushFull(piece.node); break;
-      case Piece::kDerivative: PushDerivative(piece.node); break;
-      case Piece::kPrinted: PushPrinted(piece.node); break;
+      case Piece::kText:
+        out += piece.text;
+        break;
+      case Piece::kNodeText:
+        out += nodes[piece.node].text;
+        break;
+      case Piece::kExponentLessOne:
+        out += FormatGeneral(Value(piece.node) - 1);
+        break;
+      case Piece::kFull:
+        PushFull(piece.node);
+        break;
+      case Piece::kDerivative:
+        PushDerivative(piece.node);
+        break;
+      case Piece::kPrinted:
+        PushPrinted(piece.node);
+        break;
     }
     if (out.size() > limit) {
       count = 0;
@@ -194,12 +214,18 @@ std::string TFormulaDifferentiator::Impl::Write(Piece first, std::size_t limit) 
 void TFormulaDifferentiator::Impl::PushFull(std::int32_t node) {
   const TTree& n = nodes[node];
   switch (n.kind) {
-    case kPlus: return Push({Text("(("), Full(n.left), Text(")+("), Full(n.right), Text("))")});
-    case kMinus: return Push({Text("(("), Full(n.left), Text(")-("), Full(n.right), Text("))")});
-    case kTimes: return Push({Text("(("), Full(n.left), Text(")*("), Full(n.right), Text("))")});
-    case kDivide: return Push({Text("(("), Full(n.left), Text(")/("), Full(n.right), Text("))")});
-    case kPower: return Push({Text("(("), Full(n.left), Text(")^("), Full(n.right), Text("))")});
-    case kNegate: return Push({Text("(-("), Full(n.left), Text("))")});
+    case kPlus:
+      return Push({Text("(("), Full(n.left), Text(")+("), Full(n.right), Text("))")});
+    case kMinus:
+      return Push({Text("(("), Full(n.left), Text(")-("), Full(n.right), Text("))")});
+    case kTimes:
+      return Push({Text("(("), Full(n.left), Text(")*("), Full(n.right), Text("))")});
+    case kDivide:
+      return Push({Text("(("), Full(n.left), Text(")/("), Full(n.right), Text("))")});
+    case kPower:
+      return Push({Text("(("), Full(n.left), Text(")^("), Full(n.right), Text("))")});
+    case kNegate:
+      return Push({Text("(-("), Full(n.left), Text("))")});
     default:
       if (IsFunction(n.kind)) return Push({{Piece::kNodeText, {}, node}, Text("("), Full(n.left), Text(")")});
       return Push({{Piece::kNodeText, {}, node}});
@@ -210,20 +236,32 @@ void TFormulaDifferentiator::Impl::PushDerivative(std::int32_t node) {
   const TTree& n = nodes[node];
   const std::int32_t a = n.left, b = n.right;
   switch (n.kind) {
-    case kPlus: return Push({Text("(("), Derivative(a), Text(")+("), Derivative(b), Text("))")});
-    case kMinus: return Push({Text("(("), Derivative(a), Text(")-("), Derivative(b), Text("))")});
+    case kPlus:
+      return Push({Text("(("), Derivative(a), Text(")+("), Derivative(b), Text("))")});
+    case kMinus:
+      return Push({Text("(("), Derivative(a), Text(")-("), Derivative(b), Text("))")});
     case kTimes:
       return Push({Text("(("), Derivative(a), Text(")*("), Full(b), Text(")+("), Derivative(b), Text(")*("), Full(a),
                    Text("))")});
     case kDivide:
       return Push({Text("(("), Derivative(a), Text(")*("), Full(b), Text(")-("), Derivative(b), Text(")*("), Full(a),
                    Text("))/("), Full(b), Text(")^2")});
-    case kNumber: return Push({Text("0")});
-    case kVariable: return Push({Text(n.text == target ? "1" : "0")});
-    case kNegate: return Push({Text("(-("), Derivative(a), Text("))")});
+    case kNumber:
+      return Push({Text("0")});
+    case kVariable:
+      return Push({Text(n.text == target ? "1" : "0")});
+    case kNegate:
+      return Push({Text("(-("), Derivative(a), Text("))")});
     case kPower:
-      return Push({Text("(("), Full(b), Text(")*("), Full(a), Text(")^("), {Piece::kExponentLessOne, {}, b},
-                   Text(")*("), Derivative(a), Text("))")});
+      return Push({Text("(("),
+                   Full(b),
+                   Text(")*("),
+                   Full(a),
+                   Text(")^("),
+                   {Piece::kExponentLessOne, {}, b},
+                   Text(")*("),
+                   Derivative(a),
+                   Text("))")});
     default:
       for (const FunctionTemplate& f : kFunctionTemplates) {
         if (f.code == n.kind) return Push({Text(f.prefix), Full(a), Text(f.middle), Derivative(a), Text("))")});
@@ -236,7 +274,8 @@ void TFormulaDifferentiator::Impl::PushPrinted(std::int32_t node) {
   const TTree& n = nodes[node];
   const std::int32_t a = n.left, b = n.right;
   switch (n.kind) {
-    case kPlus: return Push({Printed(a), Text("+"), Printed(b)});
+    case kPlus:
+      return Push({Printed(a), Text("+"), Printed(b)});
     case kMinus:
       Parenthesised(b, IsSumOrNegation(nodes[b].kind));
       return Push({Printed(a), Text("-")});
@@ -253,7 +292,8 @@ void TFormulaDifferentiator::Impl::PushPrinted(std::int32_t node) {
     case kNumber:
       if (Value(node) < 0) return Push({Text("("), {Piece::kNodeText, {}, node}, Text(")")});
       return Push({{Piece::kNodeText, {}, node}});
-    case kVariable: return Push({{Piece::kNodeText, {}, node}});
+    case kVariable:
+      return Push({{Piece::kNodeText, {}, node}});
     case kNegate: {
       const std::uint32_t operand = nodes[a].kind;
       Push({Text(")")});
@@ -265,7 +305,8 @@ void TFormulaDifferentiator::Impl::PushPrinted(std::int32_t node) {
       const std::uint32_t base = nodes[a].kind;
       return Parenthesised(a, base != kNumber && base != kVariable);
     }
-    default: return Push({{Piece::kNodeText, {}, node}, Text("("), Printed(a), Text(")")});
+    default:
+      return Push({{Piece::kNodeText, {}, node}, Text("("), Printed(a), Text(")")});
   }
 }
 
@@ -301,10 +342,14 @@ namespace {
 long double FoldArithmetic(std::uint32_t op, long double x, long double y) {
   return FpChecked([&] {
     switch (op) {
-      case kPlus: return x + y;
-      case kMinus: return x - y;
-      case kTimes: return x * y;
-      default: return x / y;
+      case kPlus:
+        return x + y;
+      case kMinus:
+        return x - y;
+      case kTimes:
+        return x * y;
+      default:
+        return x / y;
     }
   });
 }
@@ -322,7 +367,8 @@ long double FoldFunction(std::uint32_t code, long double x) {
       const long double cosine = check.Op(std::cos(x));
       return check.Op(cosine / check.Op(std::sin(x)));
     }
-    default: return ApplyFunction(check, static_cast<TokenKind>(code), x);
+    default:
+      return ApplyFunction(check, static_cast<TokenKind>(code), x);
   }
 }
 
@@ -382,7 +428,8 @@ std::int32_t TFormulaDifferentiator::Impl::SimplifyNode(std::int32_t node) {
       if (IsNumberEqualTo(b, 1)) return a;
       return node;
     case kNumber:
-    case kVariable: return node;
+    case kVariable:
+      return node;
     default: {
       if (!IsFunction(n.kind) || !IsNumber(a)) return node;
       const long double x = Value(a);

@@ -121,22 +121,34 @@ template <class Check>
   // Only these can give a finite value for a non-finite argument.
   if (code == kExp || code == kSgn || code == kHeaviside || code == kArctg || code == kArcctg) check.Operand(x);
   switch (code) {
-    case kCos: return check.Op(std::cos(x));
-    case kSin: return check.Op(std::sin(x));
-    case kTg: return check.Op(std::tan(x));
-    case kCtg: return check.Op(1 / check.Op(std::tan(x)));
-    case kAbs: return std::fabs(x);
-    case kSgn: return x < 0 ? -1 : (x > 0 ? 1 : 0);
-    case kSqrt: return check.Op(std::sqrt(x));
-    case kLn: return check.Op(std::log(x));
-    case kExp: return check.Op(std::exp(x));
-    case kArcsin: return check.Op(std::atan2(x, Complement(check, x)));
+    case kCos:
+      return check.Op(std::cos(x));
+    case kSin:
+      return check.Op(std::sin(x));
+    case kTg:
+      return check.Op(std::tan(x));
+    case kCtg:
+      return check.Op(1 / check.Op(std::tan(x)));
+    case kAbs:
+      return std::fabs(x);
+    case kSgn:
+      return x < 0 ? -1 : (x > 0 ? 1 : 0);
+    case kSqrt:
+      return check.Op(std::sqrt(x));
+    case kLn:
+      return check.Op(std::log(x));
+    case kExp:
+      return check.Op(std::exp(x));
+    case kArcsin:
+      return check.Op(std::atan2(x, Complement(check, x)));
     case kArccos: {
       const long double complement = Complement(check, x);
       return check.Op(std::atan2(complement, x));
     }
-    case kArctg: return check.Op(std::atan(x));
-    case kArcctg: return check.Op(kHalfPi - check.Op(std::atan(x)));
+    case kArctg:
+      return check.Op(std::atan(x));
+    case kArcctg:
+      return check.Op(kHalfPi - check.Op(std::atan(x)));
     case kSh: {
       const Exponentials e = ExpPair(check, x);
       return check.Op(check.Op(e.up - e.down) / 2);
@@ -155,8 +167,10 @@ template <class Check>
       const long double numerator = check.Op(e.up + e.down);
       return check.Op(numerator / check.Op(e.up - e.down));
     }
-    case kHeaviside: return x >= 0 ? 1 : 0;
-    default: return 0;  // codes 28..30 are functions of value 0
+    case kHeaviside:
+      return x >= 0 ? 1 : 0;
+    default:
+      return 0;  // codes 28..30 are functions of value 0
   }
 }
 

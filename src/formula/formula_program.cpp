@@ -36,8 +36,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 // keeps the evaluation order.
 class Compiler final : public SyntaxSink {
  public:
-  Compiler(const std::vector<std::string>& variables, Program& program)
-      : variables_(variables), program_(program) {}
+  Compiler(const std::vector<std::string>& variables, Program& program) : variables_(variables), program_(program) {}
 
   bool Number(std::string_view text) override {
     if (const auto value = TryParseFloat(text)) {
@@ -165,14 +164,17 @@ class Compiler final : public SyntaxSink {
   void Load(Operand& operand) {
     const bool first = program_.code.empty();  // no value yet to push
     switch (operand.kind) {
-      case Operand::kComputed: return;
+      case Operand::kComputed:
+        return;
       case Operand::kVariable:
         Emit(first ? OpCode::kSetVariable : OpCode::kLoadVariable, operand.slot);
         break;
       case Operand::kSquaredVariable:
         Emit(first ? OpCode::kSetSquaredVariable : OpCode::kLoadSquaredVariable, operand.slot);
         break;
-      case Operand::kConstant: Emit(first ? OpCode::kSetConstant : OpCode::kLoadConstant, 0, operand.value); break;
+      case Operand::kConstant:
+        Emit(first ? OpCode::kSetConstant : OpCode::kLoadConstant, 0, operand.value);
+        break;
     }
     if (!first) Pushed();
     operand.kind = Operand::kComputed;
@@ -223,7 +225,8 @@ long double Squared(Check& check, long double v) {
 // verdict, result included. (A switch: computed-goto dispatch makes GCC
 // keep the x87 accumulator in memory.)
 template <class Check>
-[[gnu::always_inline]] inline long double Execute(const Program& program, const long double* values, long double* stack, bool& allFinite) {
+[[gnu::always_inline]] inline long double Execute(const Program& program, const long double* values, long double* stack,
+                                                  bool& allFinite) {
   Check check;
   long double acc = 0;
   long double* top = stack;
@@ -234,41 +237,98 @@ template <class Check>
         check.Operand(acc);
         allFinite = check.AllFinite();
         return acc;
-      case OpCode::kSetVariable: acc = values[in.operand]; break;
-      case OpCode::kSetConstant: acc = in.constant; break;
-      case OpCode::kSetSquaredVariable: acc = Squared(check, values[in.operand]); break;
-      case OpCode::kLoadVariable: *top++ = acc, acc = values[in.operand]; break;
-      case OpCode::kLoadConstant: *top++ = acc, acc = in.constant; break;
-      case OpCode::kLoadSquaredVariable: *top++ = acc, acc = Squared(check, values[in.operand]); break;
-      case OpCode::kBadLiteral: throw EConvertError(NotAFloatMessage(program.badLiterals[in.operand]));
-      case OpCode::kAdd: --top, acc = check.Op(*top + acc); break;
-      case OpCode::kSubtract: --top, acc = check.Op(*top - acc); break;
-      case OpCode::kMultiply: --top, acc = check.Op(*top * acc); break;
-      case OpCode::kDivide: check.Operand(acc), --top, acc = check.Op(*top / acc); break;
-      case OpCode::kAddVariable: acc = check.Op(acc + values[in.operand]); break;
-      case OpCode::kSubtractVariable: acc = check.Op(acc - values[in.operand]); break;
-      case OpCode::kMultiplyVariable: acc = check.Op(acc * values[in.operand]); break;
-      case OpCode::kDivideVariable: acc = check.Op(acc / values[in.operand]); break;
-      case OpCode::kAddSquaredVariable: acc = check.Op(acc + Squared(check, values[in.operand])); break;
-      case OpCode::kSubtractSquaredVariable: acc = check.Op(acc - Squared(check, values[in.operand])); break;
-      case OpCode::kMultiplySquaredVariable: acc = check.Op(acc * Squared(check, values[in.operand])); break;
+      case OpCode::kSetVariable:
+        acc = values[in.operand];
+        break;
+      case OpCode::kSetConstant:
+        acc = in.constant;
+        break;
+      case OpCode::kSetSquaredVariable:
+        acc = Squared(check, values[in.operand]);
+        break;
+      case OpCode::kLoadVariable:
+        *top++ = acc, acc = values[in.operand];
+        break;
+      case OpCode::kLoadConstant:
+        *top++ = acc, acc = in.constant;
+        break;
+      case OpCode::kLoadSquaredVariable:
+        *top++ = acc, acc = Squared(check, values[in.operand]);
+        break;
+      case OpCode::kBadLiteral:
+        throw EConvertError(NotAFloatMessage(program.badLiterals[in.operand]));
+      case OpCode::kAdd:
+        --top, acc = check.Op(*top + acc);
+        break;
+      case OpCode::kSubtract:
+        --top, acc = check.Op(*top - acc);
+        break;
+      case OpCode::kMultiply:
+        --top, acc = check.Op(*top * acc);
+        break;
+      case OpCode::kDivide:
+        check.Operand(acc), --top, acc = check.Op(*top / acc);
+        break;
+      case OpCode::kAddVariable:
+        acc = check.Op(acc + values[in.operand]);
+        break;
+      case OpCode::kSubtractVariable:
+        acc = check.Op(acc - values[in.operand]);
+        break;
+      case OpCode::kMultiplyVariable:
+        acc = check.Op(acc * values[in.operand]);
+        break;
+      case OpCode::kDivideVariable:
+        acc = check.Op(acc / values[in.operand]);
+        break;
+      case OpCode::kAddSquaredVariable:
+        acc = check.Op(acc + Squared(check, values[in.operand]));
+        break;
+      case OpCode::kSubtractSquaredVariable:
+        acc = check.Op(acc - Squared(check, values[in.operand]));
+        break;
+      case OpCode::kMultiplySquaredVariable:
+        acc = check.Op(acc * Squared(check, values[in.operand]));
+        break;
       case OpCode::kDivideSquaredVariable: {
         const long double divisor = Squared(check, values[in.operand]);
         check.Operand(divisor);
         acc = check.Op(acc / divisor);
         break;
       }
-      case OpCode::kAddConstant: acc = check.Op(acc + in.constant); break;
-      case OpCode::kSubtractConstant: acc = check.Op(acc - in.constant); break;
-      case OpCode::kMultiplyConstant: acc = check.Op(acc * in.constant); break;
-      case OpCode::kDivideConstant: acc = check.Op(acc / in.constant); break;
-      case OpCode::kVariableMinus: acc = check.Op(values[in.operand] - acc); break;
-      case OpCode::kVariableOver: check.Operand(acc), acc = check.Op(values[in.operand] / acc); break;
-      case OpCode::kConstantMinus: acc = check.Op(in.constant - acc); break;
-      case OpCode::kConstantOver: check.Operand(acc), acc = check.Op(in.constant / acc); break;
-      case OpCode::kNegate: acc = -acc; break;
-      case OpCode::kPowerZero: check.Operand(acc), acc = 1; break;
-      case OpCode::kSquare: acc = check.Op(acc * acc); break;
+      case OpCode::kAddConstant:
+        acc = check.Op(acc + in.constant);
+        break;
+      case OpCode::kSubtractConstant:
+        acc = check.Op(acc - in.constant);
+        break;
+      case OpCode::kMultiplyConstant:
+        acc = check.Op(acc * in.constant);
+        break;
+      case OpCode::kDivideConstant:
+        acc = check.Op(acc / in.constant);
+        break;
+      case OpCode::kVariableMinus:
+        acc = check.Op(values[in.operand] - acc);
+        break;
+      case OpCode::kVariableOver:
+        check.Operand(acc), acc = check.Op(values[in.operand] / acc);
+        break;
+      case OpCode::kConstantMinus:
+        acc = check.Op(in.constant - acc);
+        break;
+      case OpCode::kConstantOver:
+        check.Operand(acc), acc = check.Op(in.constant / acc);
+        break;
+      case OpCode::kNegate:
+        acc = -acc;
+        break;
+      case OpCode::kPowerZero:
+        check.Operand(acc), acc = 1;
+        break;
+      case OpCode::kSquare:
+        acc = check.Op(acc * acc);
+        break;
       case OpCode::kIntegerPower:
         acc = acc == 0 ? 0 : IntegerPower(check, acc, static_cast<std::uint32_t>(in.operand));
         break;
@@ -277,29 +337,37 @@ template <class Check>
         check.Operand(acc);
         acc = check.Op(1 / acc);
         break;
-      case OpCode::kPowerConstant: acc = Power(check, acc, in.constant); break;
-      case OpCode::kPowerVariable: acc = Power(check, acc, values[in.operand]); break;
-      case OpCode::kPowerStack: --top, acc = Power(check, *top, acc); break;
-#define VELTRANE_FUNCTION_CASE(code) \
-  case OpCode::code: acc = ApplyFunction(check, TokenKind::code, acc); break;
-      VELTRANE_FUNCTION_CASE(kCos)
-      VELTRANE_FUNCTION_CASE(kSin)
-      VELTRANE_FUNCTION_CASE(kTg)
-      VELTRANE_FUNCTION_CASE(kCtg)
-      VELTRANE_FUNCTION_CASE(kAbs)
-      VELTRANE_FUNCTION_CASE(kSgn)
-      VELTRANE_FUNCTION_CASE(kSqrt)
-      VELTRANE_FUNCTION_CASE(kLn)
-      VELTRANE_FUNCTION_CASE(kExp)
-      VELTRANE_FUNCTION_CASE(kArcsin)
-      VELTRANE_FUNCTION_CASE(kArccos)
-      VELTRANE_FUNCTION_CASE(kArctg)
-      VELTRANE_FUNCTION_CASE(kArcctg)
-      VELTRANE_FUNCTION_CASE(kSh)
-      VELTRANE_FUNCTION_CASE(kCh)
-      VELTRANE_FUNCTION_CASE(kTh)
-      VELTRANE_FUNCTION_CASE(kCth)
-      VELTRANE_FUNCTION_CASE(kHeaviside)
+      case OpCode::kPowerConstant:
+        acc = Power(check, acc, in.constant);
+        break;
+      case OpCode::kPowerVariable:
+        acc = Power(check, acc, values[in.operand]);
+        break;
+      case OpCode::kPowerStack:
+        --top, acc = Power(check, *top, acc);
+        break;
+#define VELTRANE_FUNCTION_CASE(code)                  \
+  case OpCode::code:                                  \
+    acc = ApplyFunction(check, TokenKind::code, acc); \
+    break;
+        VELTRANE_FUNCTION_CASE(kCos)
+        VELTRANE_FUNCTION_CASE(kSin)
+        VELTRANE_FUNCTION_CASE(kTg)
+        VELTRANE_FUNCTION_CASE(kCtg)
+        VELTRANE_FUNCTION_CASE(kAbs)
+        VELTRANE_FUNCTION_CASE(kSgn)
+        VELTRANE_FUNCTION_CASE(kSqrt)
+        VELTRANE_FUNCTION_CASE(kLn)
+        VELTRANE_FUNCTION_CASE(kExp)
+        VELTRANE_FUNCTION_CASE(kArcsin)
+        VELTRANE_FUNCTION_CASE(kArccos)
+        VELTRANE_FUNCTION_CASE(kArctg)
+        VELTRANE_FUNCTION_CASE(kArcctg)
+        VELTRANE_FUNCTION_CASE(kSh)
+        VELTRANE_FUNCTION_CASE(kCh)
+        VELTRANE_FUNCTION_CASE(kTh)
+        VELTRANE_FUNCTION_CASE(kCth)
+        VELTRANE_FUNCTION_CASE(kHeaviside)
 #undef VELTRANE_FUNCTION_CASE
     }
   }
@@ -308,8 +376,7 @@ template <class Check>
 // Deep programs get their large stack in a frame of their own, so that the
 // common case keeps a small frame.
 template <class Check>
-[[gnu::noinline]] long double ExecuteOnLargeStack(const Program& program, const long double* values,
-                                                  bool& allFinite) {
+[[gnu::noinline]] long double ExecuteOnLargeStack(const Program& program, const long double* values, bool& allFinite) {
   long double stack[kLargeStack];
   return Execute<Check>(program, values, stack, allFinite);
 }

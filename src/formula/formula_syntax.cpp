@@ -12,14 +12,12 @@ struct FunctionName {
 };
 
 constexpr FunctionName kFunctionNames[] = {
-    {"cos", kCos, false},         {"sin", kSin, false},       {"tg", kTg, false},
-    {"ctg", kCtg, false},         {"abs", kAbs, false},       {"sgn", kSgn, false},
-    {"sign", kSgn, false},        {"sqrt", kSqrt, false},     {"ln", kLn, false},
-    {"exp", kExp, false},         {"arcsin", kArcsin, false}, {"arccos", kArccos, false},
-    {"arctg", kArctg, false},     {"arctan", kArctg, true},   {"arcctg", kArcctg, false},
-    {"sh", kSh, false},           {"sinh", kSh, true},        {"ch", kCh, false},
-    {"cosh", kCh, true},          {"th", kTh, false},         {"tanh", kTh, true},
-    {"cth", kCth, false},         {"coth", kCth, true},       {"heaviside", kHeaviside, false},
+    {"cos", kCos, false},     {"sin", kSin, false},     {"tg", kTg, false},         {"ctg", kCtg, false},
+    {"abs", kAbs, false},     {"sgn", kSgn, false},     {"sign", kSgn, false},      {"sqrt", kSqrt, false},
+    {"ln", kLn, false},       {"exp", kExp, false},     {"arcsin", kArcsin, false}, {"arccos", kArccos, false},
+    {"arctg", kArctg, false}, {"arctan", kArctg, true}, {"arcctg", kArcctg, false}, {"sh", kSh, false},
+    {"sinh", kSh, true},      {"ch", kCh, false},       {"cosh", kCh, true},        {"th", kTh, false},
+    {"tanh", kTh, true},      {"cth", kCth, false},     {"coth", kCth, true},       {"heaviside", kHeaviside, false},
     {"h", kHeaviside, false},
 };
 
@@ -47,12 +45,24 @@ class Scanner {
     const char c = text_[pos_];
     TokenKind kind;
     switch (c) {
-      case '(': kind = kOpen, ++pos_; break;
-      case ')': kind = kClose, ++pos_; break;
-      case '+': kind = kPlus, ++pos_; break;
-      case '*': kind = kTimes, ++pos_; break;
-      case '/': kind = kDivide, ++pos_; break;
-      case '^': kind = kPower, ++pos_; break;
+      case '(':
+        kind = kOpen, ++pos_;
+        break;
+      case ')':
+        kind = kClose, ++pos_;
+        break;
+      case '+':
+        kind = kPlus, ++pos_;
+        break;
+      case '*':
+        kind = kTimes, ++pos_;
+        break;
+      case '/':
+        kind = kDivide, ++pos_;
+        break;
+      case '^':
+        kind = kPower, ++pos_;
+        break;
       case '-':
         ++pos_;
         kind = kMinus;
@@ -143,10 +153,15 @@ class Parser {
       // Step 3: the rest of the factor, the term and the expression; a ")"
       // closes a level and goes on after its primary.
       switch (FinishPrimary(pending)) {
-        case Continue::kFail: return false;
-        case Continue::kDone: return true;
-        case Continue::kNextTerm: termStarts = true; break;
-        case Continue::kNextFactor: break;
+        case Continue::kFail:
+          return false;
+        case Continue::kDone:
+          return true;
+        case Continue::kNextTerm:
+          termStarts = true;
+          break;
+        case Continue::kNextFactor:
+          break;
       }
     }
   }

@@ -224,8 +224,8 @@ TObj::TObj(double K, double T, double Delay, const LoopSettings& settings) {
   state_.denominator = static_cast<long double>(T) + settings.period;
   const long double periods = FpChecked([&] { return static_cast<long double>(Delay) / settings.period; });
   const long double rounded = std::nearbyint(periods);  // ties to even in the default rounding mode
-  state_.D = static_cast<std::int32_t>(std::clamp(rounded, static_cast<long double>(-kDelayBound),
-                                                  static_cast<long double>(kDelayBound)));
+  state_.D = static_cast<std::int32_t>(
+      std::clamp(rounded, static_cast<long double>(-kDelayBound), static_cast<long double>(kDelayBound)));
   if (state_.D >= 0 && state_.D <= kPlantStepCapacity) {
     state_.ringSize = state_.D + 1;
     history_.reset(new long double[state_.ringSize]);
@@ -262,12 +262,11 @@ namespace {
 ECapacityError WithTaskNumbers(const ECapacityError& error, double StopTime, const LoopSettings& settings) {
   const std::string limit = std::to_string(kPlantStepCapacity);
   if (settings.period < 0) {
-    return ECapacityError(error.limit(),
-                          std::string(kCapacityPrefix) + "з від'ємним періодом квантування " +
-                              FormatGeneral(settings.period) +
-                              " модельний час ніколи не перевищить час симуляції " + FormatGeneral(StopTime) +
-                              ", а модель вміщує не більше " + limit +
-                              " кроків. Задайте додатний період квантування.");
+    return ECapacityError(error.limit(), std::string(kCapacityPrefix) + "з від'ємним періодом квантування " +
+                                             FormatGeneral(settings.period) +
+                                             " модельний час ніколи не перевищить час симуляції " +
+                                             FormatGeneral(StopTime) + ", а модель вміщує не більше " + limit +
+                                             " кроків. Задайте додатний період квантування.");
   }
   if (error.limit() != ECapacityError::Limit::kSteps) return error;
   // Steps are periods up to the stop time plus the one that passes it. A
@@ -278,17 +277,16 @@ ECapacityError WithTaskNumbers(const ECapacityError& error, double StopTime, con
   const long double counted = std::fabs(periods - whole) <= 1e-9L * whole ? whole : std::floor(periods);
   // The plant refused step 250 002, so at least that many were needed.
   const long double needed = std::max(counted + 1, static_cast<long double>(kPlantStepCapacity) + 1);
-  return ECapacityError(error.limit(),
-                        std::string(kCapacityPrefix) + "симуляція до часу " + FormatGeneral(StopTime) +
-                            " з періодом квантування " + FormatGeneral(settings.period) + " потребує " +
-                            Count(needed) + " кроків, а модель вміщує не більше " + limit +
-                            ". Зменшіть час симуляції або збільшіть період квантування.");
+  return ECapacityError(error.limit(), std::string(kCapacityPrefix) + "симуляція до часу " + FormatGeneral(StopTime) +
+                                           " з періодом квантування " + FormatGeneral(settings.period) + " потребує " +
+                                           Count(needed) + " кроків, а модель вміщує не більше " + limit +
+                                           ". Зменшіть час симуляції або збільшіть період квантування.");
 }
 
 }  // namespace
 
-long double QualityCriterion(double Kobj, double Tobj, double Delay, double Kp, double Tp, double StopTime,
-                             double Z, double V, const LoopSettings& settings) {
+long double QualityCriterion(double Kobj, double Tobj, double Delay, double Kp, double Tp, double StopTime, double Z,
+                             double V, const LoopSettings& settings) {
   // 1. The fast run; the plant's construction raises its own fault at once.
   try {
     const long double result = Simulation::Run<Unchecked>(Kobj, Tobj, Delay, Kp, Tp, StopTime, Z, V, settings);

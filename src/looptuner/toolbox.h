@@ -163,10 +163,10 @@ class TSys {
 // StopTime (at least once) and returns the accumulated I. Raises the first
 // floating point fault of the run, or ECapacityError with the numbers of
 // the task.
-long double QualityCriterion(double Kobj, double Tobj, double Delay, double Kp, double Tp, double StopTime,
-                             double Z, double V, const LoopSettings& settings);
-inline long double QualityCriterion(double Kobj, double Tobj, double Delay, double Kp, double Tp,
-                                    double StopTime, double Z, double V) {
+long double QualityCriterion(double Kobj, double Tobj, double Delay, double Kp, double Tp, double StopTime, double Z,
+                             double V, const LoopSettings& settings);
+inline long double QualityCriterion(double Kobj, double Tobj, double Delay, double Kp, double Tp, double StopTime,
+                                    double Z, double V) {
   return QualityCriterion(Kobj, Tobj, Delay, Kp, Tp, StopTime, Z, V, SimulationSettings());
 }
 

@@ -20,18 +20,18 @@ using search::SearchSettings;
 
 // The task and the last result. Numbers are double, as the loop takes them.
 struct TuningTask {
-  double Kobj = 0;   // plant gain
-  double Tobj = 0;   // plant time constant
-  double Delay = 0;  // plant pure delay
-  double Kp = 0;     // controller gain the search starts from
-  double Tp = 0;     // controller integral time the search starts from
-  double KpOpt = 0;  // gain found by the last search that ended without error
-  double TpOpt = 0;  // integral time found by that search
-  double dT = 0;     // simulation period
-  double StopTime = 0;  // simulated time span
+  double Kobj = 0;        // plant gain
+  double Tobj = 0;        // plant time constant
+  double Delay = 0;       // plant pure delay
+  double Kp = 0;          // controller gain the search starts from
+  double Tp = 0;          // controller integral time the search starts from
+  double KpOpt = 0;       // gain found by the last search that ended without error
+  double TpOpt = 0;       // integral time found by that search
+  double dT = 0;          // simulation period
+  double StopTime = 0;    // simulated time span
   std::int16_t Alfa = 0;  // exponent of the time weight
-  double Z = 0;      // setpoint step: 1 on the setpoint channel, else 0
-  double V = 0;      // disturbance step: 1 on the disturbance channel, else 0
+  double Z = 0;           // setpoint step: 1 on the setpoint channel, else 0
+  double V = 0;           // disturbance step: 1 on the disturbance channel, else 0
 };
 
 // The input page's texts, as typed; the defaults are its design-time texts.
@@ -55,10 +55,10 @@ struct TaskTexts {
 void ReadTask(const TaskTexts& texts, TuningTask& task);
 
 // The accuracy list: item i is 10^-(i+1), shown with i+1 decimals.
-inline constexpr std::array<std::string_view, 8> kAccuracyFormats = {
-    "0.0", "0.00", "0.000", "0.0000", "0.00000", "0.000000", "0.0000000", "0.00000000"};
-inline constexpr std::array<std::string_view, 8> kAccuracyItems = {
-    "1.0E-1", "1.0E-2", "1.0E-3", "1.0E-4", "1.0E-5", "1.0E-6", "1.0E-7", "1.0E-8"};
+inline constexpr std::array<std::string_view, 8> kAccuracyFormats = {"0.0",     "0.00",     "0.000",     "0.0000",
+                                                                     "0.00000", "0.000000", "0.0000000", "0.00000000"};
+inline constexpr std::array<std::string_view, 8> kAccuracyItems = {"1.0E-1", "1.0E-2", "1.0E-3", "1.0E-4",
+                                                                   "1.0E-5", "1.0E-6", "1.0E-7", "1.0E-8"};
 inline constexpr int kDefaultAccuracyItem = 2;
 
 // Tunivar's initial settings: step 1.0, accuracy 0.001 shown as "0.000",

@@ -26,8 +26,7 @@ search::MethodEnd RunMethod(MethodFunction method, const TuningRunData& run, sea
     const double Tp = FpChecked([&] { return static_cast<double>(setting[1]); });
     return QualityCriterion(task.Kobj, task.Tobj, task.Delay, Kp, Tp, task.StopTime, task.Z, task.V, loop);
   };
-  const search::ZeroOrderRun zeroOrder{run.store.View(), criterion, run.settings, run.state, host,
-                                       search::kTunivarLog};
+  const search::ZeroOrderRun zeroOrder{run.store.View(), criterion, run.settings, run.state, host, search::kTunivarLog};
   const search::MethodEnd end = method(zeroOrder);
   if (end == search::MethodEnd::kByIterationChecks) {
     // Every logged setting has been evaluated, so it fits in double.

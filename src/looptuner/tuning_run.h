@@ -64,8 +64,7 @@ class TuningHost : public search::SearchHost {
 
 enum class Verdict { kAborted, kCriterionReached, kCriterionNotReached };
 
-inline constexpr std::string_view kAbortedLine =
-    "УВАГА! Виконання було перервано. Результат обчислень неостаточний.";
+inline constexpr std::string_view kAbortedLine = "УВАГА! Виконання було перервано. Результат обчислень неостаточний.";
 inline constexpr std::string_view kReachedLine = "Критерій зупинки досягнуто.";
 inline constexpr std::string_view kNotReachedLine =
     "Критерій зупинки НЕ досягнуто. Спробуйте змінити крок, зменшити точність, або збільшити max кількість "

@@ -149,15 +149,16 @@ MethodEnd RunSteepestDescent(RunContext& context) {
       // numbers in the general form (15 significant digits).
       EvaluateGradient(derivatives, store.points[k], store.gradients[k]);
       for (int j = 0; j < n; ++j) {
-        substitutions[j] = "(" + FormatGeneral(store.points[k][j]) + ")-s*(" + FormatGeneral(store.gradients[k][j]) + ")";
+        substitutions[j] =
+            "(" + FormatGeneral(store.points[k][j]) + ")-s*(" + FormatGeneral(store.gradients[k][j]) + ")";
       }
       // 8., 9. phi(s) = F(x - s g) as text, and its derivative into ceFunction2.
       context.differentiator.SetFormula(SubstituteVariables(context.function.Formula(), substitutions));
       context.function2.SetFormula(context.differentiator.Differentiate("s"));
       // 10.
       const formula::TFormulaEvaluator& phiPrime = context.function2;
-      settings.step = LineSearch([&phiPrime](long double s) { return phiPrime.Evaluate(&s, 0); },
-                                 settings.accuracy, settings.accuracy, 1.0L);
+      settings.step = LineSearch([&phiPrime](long double s) { return phiPrime.Evaluate(&s, 0); }, settings.accuracy,
+                                 settings.accuracy, 1.0L);
       // 11., 12.
       StepAgainstGradient(context, k, n);
     }

@@ -24,9 +24,9 @@ using PointVector = std::array<long double, 8>;
 // run's last index keep an earlier run's data.
 struct TrajectoryStore {
   static constexpr int kEntries = search::kStoreEntries;  // indices 0..250 001
-  std::array<PointVector, kEntries> points;     // every method
-  std::array<PointVector, kEntries> gradients;  // the gradient methods: the gradient at points[k]
-  std::array<long double, kEntries> values;     // the zero-order methods: the objective at points[k]
+  std::array<PointVector, kEntries> points;               // every method
+  std::array<PointVector, kEntries> gradients;            // the gradient methods: the gradient at points[k]
+  std::array<long double, kEntries> values;               // the zero-order methods: the objective at points[k]
 };
 
 // The process-wide store, allocated once (zero-filled, about 68 MB).
@@ -35,14 +35,14 @@ TrajectoryStore& Trajectory();
 // Fixed-point formats of the log numbers, by the item index i of the
 // accuracy list: i + 1 decimals.
 inline constexpr std::array<std::string_view, 12> AccuracyFormats = {
-    "0.0",         "0.00",         "0.000",         "0.0000",         "0.00000",         "0.000000",
-    "0.0000000",   "0.00000000",   "0.000000000",   "0.0000000000",   "0.00000000000",   "0.000000000000"};
+    "0.0",       "0.00",       "0.000",       "0.0000",       "0.00000",       "0.000000",
+    "0.0000000", "0.00000000", "0.000000000", "0.0000000000", "0.00000000000", "0.000000000000"};
 inline constexpr int kDefaultAccuracyIndex = 5;  // "1.0E-6"
 
 // Items of the method list; 1, 2, 4 and 5 are methods, 0 and 3 group headers.
 inline constexpr std::array<std::string_view, 6> kMethodItems = {
-    "» » » градиентные методы « « «", "Простейший градиентный метод",  "Метод наискорейшего спуска",
-    "» » » методы нулевого порядка « « «", "Метод слепого поиска", "Симплексный метод оптимизации"};
+    "» » » градиентные методы « « «",      "Простейший градиентный метод", "Метод наискорейшего спуска",
+    "» » » методы нулевого порядка « « «", "Метод слепого поиска",         "Симплексный метод оптимизации"};
 inline constexpr int kSimplestGradientItem = 1;
 inline constexpr int kSteepestDescentItem = 2;
 inline constexpr int kBlindSearchItem = 4;

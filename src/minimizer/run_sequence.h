@@ -38,13 +38,13 @@ namespace veltrane::minimizer {
 
 // The inputs of a run as the input page holds them, texts as typed.
 struct RunRequest {
-  int methodIndex = kSimplestGradientItem;      // item index of cbMethod
+  int methodIndex = kSimplestGradientItem;                      // item index of cbMethod
   std::string methodText{kMethodItems[kSimplestGradientItem]};  // its text, the header's first line
-  std::string formulaText = "x1^2+x2^2";        // text of cbFunction (ceFunction was set from it)
-  int variableCount = 2;                        // seXCount, 1..8
+  std::string formulaText = "x1^2+x2^2";                        // text of cbFunction (ceFunction was set from it)
+  int variableCount = 2;                                        // seXCount, 1..8
   std::vector<std::string> startTexts{"0", "0"};  // sgInitX column 1, rows 0..n-1; a missing row reads as ""
-  std::string stepText = "0.1";                 // text of cbStep
-  std::string accuracyText = "1.0E-6";          // text of cbAccuracy (the accuracy itself is set by SetAccuracy)
+  std::string stepText = "0.1";                   // text of cbStep
+  std::string accuracyText = "1.0E-6";            // text of cbAccuracy (the accuracy itself is set by SetAccuracy)
 };
 
 // The verdict line of a run.

@@ -19,13 +19,26 @@ struct FixedCase {
 
 TEST(FormatFixed, RoundsAsAPersonDoes) {
   const FixedCase cases[] = {
-      {0.125L, 2, "0.13"},        {0.25L, 1, "0.3"},          {-0.125L, 2, "-0.13"},
-      {0.145L, 2, "0.15"},        {2.5L, 0, "3"},             {0, 6, "0.000000"},
-      {-0.0L, 3, "0.000"},        {-0.0004L, 3, "0.000"},     {-0.0005L, 3, "-0.001"},
-      {1, 6, "1.000000"},         {0.8L, 6, "0.800000"},      {1.28L, 6, "1.280000"},
-      {9.9995L, 3, "10.000"},     {999.96L, 1, "1000.0"},     {123456789.123L, 2, "123456789.12"},
-      {68.0L / 520, 6, "0.130769"}, {1e-20L, 12, "0.000000000000"}, {5.5L, 1, "5.5"},
-      {0.7L * 145 / 1.23L / 15, 3, "5.501"}, {101.5L, 3, "101.500"},
+      {0.125L, 2, "0.13"},
+      {0.25L, 1, "0.3"},
+      {-0.125L, 2, "-0.13"},
+      {0.145L, 2, "0.15"},
+      {2.5L, 0, "3"},
+      {0, 6, "0.000000"},
+      {-0.0L, 3, "0.000"},
+      {-0.0004L, 3, "0.000"},
+      {-0.0005L, 3, "-0.001"},
+      {1, 6, "1.000000"},
+      {0.8L, 6, "0.800000"},
+      {1.28L, 6, "1.280000"},
+      {9.9995L, 3, "10.000"},
+      {999.96L, 1, "1000.0"},
+      {123456789.123L, 2, "123456789.12"},
+      {68.0L / 520, 6, "0.130769"},
+      {1e-20L, 12, "0.000000000000"},
+      {5.5L, 1, "5.5"},
+      {0.7L * 145 / 1.23L / 15, 3, "5.501"},
+      {101.5L, 3, "101.500"},
       {999999999999999999.0L, 1, "999999999999999999.0"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << (double)c.value;
@@ -47,13 +60,27 @@ TEST(FormatPattern, CountsTheDecimalsOfThePattern) {
 
 TEST(FormatGeneral, ShortestTextWithFifteenDigits) {
   const std::pair<long double, const char*> cases[] = {
-      {0.5L, "0.5"},       {-3, "-3"},          {1e20L, "1E20"},    {1.5e-7L, "1.5E-7"},
-      {2.5e15L, "2.5E15"}, {1e-5L, "1E-5"},     {0.0001L, "0.0001"}, {0, "0"},
-      {-0.0L, "0"},        {12.25L, "12.25"},   {1.0L / 3, "0.333333333333333"},
-      {999999999999999.0L, "999999999999999"},  {1e15L, "1E15"},     {-4.5L, "-4.5"},
-      {0.909090909090909L, "0.909090909090909"}, {1.0L / 1.1L, "0.909090909090909"},
-      {2.0L / 3 * 1e-10L, "6.66666666666667E-11"}, {123456789012345678.0L, "1.23456789012346E17"},
-      {1.23L, "1.23"},     {145, "145"},        {0.01L, "0.01"},
+      {0.5L, "0.5"},
+      {-3, "-3"},
+      {1e20L, "1E20"},
+      {1.5e-7L, "1.5E-7"},
+      {2.5e15L, "2.5E15"},
+      {1e-5L, "1E-5"},
+      {0.0001L, "0.0001"},
+      {0, "0"},
+      {-0.0L, "0"},
+      {12.25L, "12.25"},
+      {1.0L / 3, "0.333333333333333"},
+      {999999999999999.0L, "999999999999999"},
+      {1e15L, "1E15"},
+      {-4.5L, "-4.5"},
+      {0.909090909090909L, "0.909090909090909"},
+      {1.0L / 1.1L, "0.909090909090909"},
+      {2.0L / 3 * 1e-10L, "6.66666666666667E-11"},
+      {123456789012345678.0L, "1.23456789012346E17"},
+      {1.23L, "1.23"},
+      {145, "145"},
+      {0.01L, "0.01"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(FormatGeneral(value), text);
   EXPECT_EQ(FormatGeneral(std::numeric_limits<long double>::infinity()), "INF");
@@ -61,8 +88,8 @@ TEST(FormatGeneral, ShortestTextWithFifteenDigits) {
 
 TEST(ParseFloat, AcceptsDecimalTextOnly) {
   const std::pair<const char*, long double> good[] = {
-      {"0.1", 0.1L}, {" 12.5 ", 12.5L}, {"-3", -3}, {"+2", 2}, {"1e3", 1000},
-      {"1.5E-3", 0.0015L}, {"5.", 5}, {".5", 0.5L}, {"0", 0}, {"\t7\t", 7},
+      {"0.1", 0.1L},       {" 12.5 ", 12.5L}, {"-3", -3},   {"+2", 2}, {"1e3", 1000},
+      {"1.5E-3", 0.0015L}, {"5.", 5},         {".5", 0.5L}, {"0", 0},  {"\t7\t", 7},
   };
   for (const auto& [text, value] : good) EXPECT_EQ(ParseFloat(text), value) << text;
 
@@ -119,7 +146,7 @@ TEST(FormatFixed, FastPathAgreesWithDecimalReference) {
     const int decimals = static_cast<int>(next() % 13);
     long double v = static_cast<long double>(next()) / static_cast<long double>(1u << (next() % 31)) - 1e4L;
     if (i % 3 == 0) v = std::round(v * 1000) / 1000 + 0.0005L;  // a decimal tie
-    if (i % 3 == 1) v = std::nextafter(v, 0.0L);                 // just beside one
+    if (i % 3 == 1) v = std::nextafter(v, 0.0L);                // just beside one
     ASSERT_EQ(FormatFixed(v, decimals), detail::FormatFixedExact(v, decimals)) << static_cast<double>(v);
   }
 }

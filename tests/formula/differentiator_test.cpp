@@ -1,11 +1,10 @@
-#include "formula/formula_differentiator.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "formula/formula_differentiator.h"
 #include "formula/formula_evaluator.h"
 #include "shell/core/errors.h"
 
@@ -35,7 +34,7 @@ TEST(Differentiator, BuildsSimplifiesAndPrints) {
       {"5", "x1", "0"},
       {"x1", "x1", "1"},
       {"-x1", "x1", "(-1)"},
-      {"X1^2", "x1", "0"},  // names compare exactly
+      {"X1^2", "x1", "0"},    // names compare exactly
       {"0^0*x1", "x1", "0"},  // folding takes 0^0 as 0
       {"sin(x1)", "x1", "cos(x1)"},
       {"exp(2*x1)", "x1", "exp(2*x1)*2"},
@@ -120,10 +119,10 @@ std::string Sum(int terms) {
 TEST(Differentiator, FormulaAndRawDerivativeShareFiveThousandNodes) {
   // n terms make 2n-1 nodes, and their raw derivative as many again; the
   // raw text nests 2n deep.
-  EXPECT_EQ(Derivative(Sum(1250), "x1"), "1250");  // 4998 nodes
+  EXPECT_EQ(Derivative(Sum(1250), "x1"), "1250");          // 4998 nodes
   EXPECT_EQ(Error(Sum(1251), "x1"), "Error in formula.");  // 5002 nodes
   EXPECT_EQ(Error(Sum(2600), "x2"), "Error in formula.");  // the formula alone
-  std::string product = "x1";  // the raw derivative grows as n^2
+  std::string product = "x1";                              // the raw derivative grows as n^2
   for (int i = 1; i < 2400; ++i) product += "*x1";
   EXPECT_EQ(Error(product, "x1"), "Error in formula.");
 }
@@ -154,9 +153,9 @@ TEST(Differentiator, NestingOfTheTypedFormulaIsBounded) {
 // the slope of the formula.
 TEST(Differentiator, DerivativesEvaluateToTheSlope) {
   const char* const formulas[] = {
-      "x1^3*sin(x2)",  "exp(-x1^2-x2^2)",   "ln(1+x1^2)/x2",   "sqrt(x1^2+x2^2)", "th(x1*x2)",
-      "arcsin(x1/2)",  "x1/(x2-x1)^2",       "ch(x1)-sh(x2)",   "x1^(-0.5)*x2",    "arcctg(x1*x2)",
-      "tg(x1)*ctg(x2)", "-x1*(x2-x1)^3",     "cth(x1+x2)",      "abs(x1-3)*x2",    "arccos(x2/3)+arctg(x1)",
+      "x1^3*sin(x2)",   "exp(-x1^2-x2^2)", "ln(1+x1^2)/x2", "sqrt(x1^2+x2^2)", "th(x1*x2)",
+      "arcsin(x1/2)",   "x1/(x2-x1)^2",    "ch(x1)-sh(x2)", "x1^(-0.5)*x2",    "arcctg(x1*x2)",
+      "tg(x1)*ctg(x2)", "-x1*(x2-x1)^3",   "cth(x1+x2)",    "abs(x1-3)*x2",    "arccos(x2/3)+arctg(x1)",
   };
   const std::vector<std::string> names = {"x1", "x2"};
   const long double point[] = {0.7L, 1.3L};

@@ -1,5 +1,3 @@
-#include "formula/formula_evaluator.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formula/formula_evaluator.h"
 #include "shell/core/errors.h"
 #include "shell/core/fpfault.h"
 
@@ -216,11 +215,43 @@ TEST_F(Evaluator, FaultsHaveTheirClassesAndRepeat) {
 }
 
 TEST_F(Evaluator, RejectsWithOneNotificationEach) {
-  const char* const rejectedFormulas[] = {
-      "x1^-2", "x1^(x2+1)", "x1^sin(x2)", "x1^(2*x2)", "x1^(-x2)", "x1^", "+-x1", "2*-x1", "x1+-x2", "--x1",
-      "sin x1", "sin", "sin()", "x1(2)", "2x1", "1.", ".5", "1e", "1e+", "1.e5", "2exp(1)", "2,5", "x1\t+1",
-      "\xd1\x85" "1",  // Cyrillic х
-      "", " ", "()", "(x1", "x1)", "x1)+(x2", "x1**2", "x9", "y", "sinh", "x1 x2", "arcsin(x1"};
+  const char* const rejectedFormulas[] = {"x1^-2",
+                                          "x1^(x2+1)",
+                                          "x1^sin(x2)",
+                                          "x1^(2*x2)",
+                                          "x1^(-x2)",
+                                          "x1^",
+                                          "+-x1",
+                                          "2*-x1",
+                                          "x1+-x2",
+                                          "--x1",
+                                          "sin x1",
+                                          "sin",
+                                          "sin()",
+                                          "x1(2)",
+                                          "2x1",
+                                          "1.",
+                                          ".5",
+                                          "1e",
+                                          "1e+",
+                                          "1.e5",
+                                          "2exp(1)",
+                                          "2,5",
+                                          "x1\t+1",
+                                          "\xd1\x85"
+                                          "1",  // Cyrillic х
+                                          "",
+                                          " ",
+                                          "()",
+                                          "(x1",
+                                          "x1)",
+                                          "x1)+(x2",
+                                          "x1**2",
+                                          "x9",
+                                          "y",
+                                          "sinh",
+                                          "x1 x2",
+                                          "arcsin(x1"};
   for (const char* formula : rejectedFormulas) {
     rejections = 0;
     e.SetFormula(formula);

@@ -182,10 +182,9 @@ const std::string kWindowsDataFile = std::string("; saved by Tunivar\r\n[Other]\
                                      "Kobj=2\r\nTobj=100\r\nDelay=10\r\nKp=3\r\nTp=80\r\nAlfa=2\r\n"
                                      "dT=0.1\r\nStopTime=200\r\nStep=5\r\nAccuracy=3\r\n";
 // The options that give the same task.
-const std::vector<std::string> kSameAsOptions = {"--kobj", "2",   "--tobj",      "100", "--delay", "10",
-                                                 "--kp",   "3",   "--tp",        "80",  "--alfa",  "2",
-                                                 "--period", "0.1", "--stop-time", "200", "--step", "5",
-                                                 "--accuracy", "3"};
+const std::vector<std::string> kSameAsOptions = {
+    "--kobj", "2", "--tobj",   "100", "--delay",     "10",  "--kp",   "3", "--tp",       "80",
+    "--alfa", "2", "--period", "0.1", "--stop-time", "200", "--step", "5", "--accuracy", "3"};
 
 class TunivarCliData : public ::testing::Test {
  protected:
@@ -247,8 +246,7 @@ TEST_F(TunivarCliData, AFileWithoutTheSectionGivesTheDefaultsAndTheLoadersStep) 
 
 TEST_F(TunivarCliData, AnUnreadableFileOrALoadedTextThatIsNoNumberExitsWithTwo) {
   const std::string missing = dir_ + "/missing.tvn";
-  const std::string notNumber =
-      WriteDataFile("bad.tvn", std::string(kSection1251) + "Kobj=2\r\nTobj=1,5\r\n");
+  const std::string notNumber = WriteDataFile("bad.tvn", std::string(kSection1251) + "Kobj=2\r\nTobj=1,5\r\n");
   const FailureCase cases[] = {
       {{"run", "--data", missing}, "tunivar-cli: Cannot read data file \"" + missing + "\". No such file or directory"},
       {{"criterion", "--data", dir_}, "tunivar-cli: Cannot read data file \"" + dir_ + "\". Not a regular file"},

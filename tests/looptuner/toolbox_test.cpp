@@ -115,8 +115,7 @@ TEST(LoopModel, MatchesThePlainFormBitForBit) {
       ASSERT_EQ(controller.S(), plain.S) << "step " << steps;
     } while (!(plain.Time > t.StopTime));
     EXPECT_TRUE(SameBits(loop.Time(), plain.Time));
-    const long double fast =
-        QualityCriterion(t.Kobj, t.Tobj, t.Delay, t.Kp, t.Tp, t.StopTime, t.Z, t.V, settings);
+    const long double fast = QualityCriterion(t.Kobj, t.Tobj, t.Delay, t.Kp, t.Tp, t.StopTime, t.Z, t.V, settings);
     EXPECT_TRUE(SameBits(fast, plain.I)) << static_cast<double>(fast) << " vs " << static_cast<double>(plain.I);
   }
 }
@@ -129,10 +128,17 @@ TEST(Plant, DelayIsRoundedToEvenInExtended) {
     std::int32_t D;
   };
   const Case cases[] = {
-      {0.2, 0.5, 0},   {0.25, 0.5, 0},  {0.3, 0.5, 1},   {15, 0.5, 30}, {1.25, 0.5, 2},
-      {1.75, 0.5, 4},  {-1.25, 0.5, -2}, {-15, 0.5, -30},
+      {0.2, 0.5, 0},
+      {0.25, 0.5, 0},
+      {0.3, 0.5, 1},
+      {15, 0.5, 30},
+      {1.25, 0.5, 2},
+      {1.75, 0.5, 4},
+      {-1.25, 0.5, -2},
+      {-15, 0.5, -30},
       // 0.75 / 0.1 is 7.5 in double but just below it in extended.
-      {0.75, 0.1, 7},  {2.45, 0.1, 25},
+      {0.75, 0.1, 7},
+      {2.45, 0.1, 25},
   };
   for (const Case& c : cases) {
     TObj plant(1, 10, c.Delay, LoopSettings{c.dT, 3});

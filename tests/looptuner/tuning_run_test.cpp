@@ -62,8 +62,8 @@ class TuningRunTest : public ::testing::Test {
     return std::vector<std::string>(host.lines.begin() + 6, host.lines.end() - 4);
   }
   std::string I(double Kp, double Tp) const {
-    return FormatPattern(QualityCriterion(task.Kobj, task.Tobj, task.Delay, Kp, Tp, task.StopTime, task.Z,
-                                          task.V, LoopSettings{task.dT, task.Alfa}),
+    return FormatPattern(QualityCriterion(task.Kobj, task.Tobj, task.Delay, Kp, Tp, task.StopTime, task.Z, task.V,
+                                          LoopSettings{task.dT, task.Alfa}),
                          settings.numberFormat);
   }
 
@@ -228,9 +228,9 @@ TEST_F(TuningRunTest, BlindSearchLogLinesToTheCharacter) {
   for (int k = 1; k <= 3; ++k) {
     const std::string Kp = FormatPattern(store->Kp(k), "0.000");
     const std::string Tp = FormatPattern(store->Tp(k), "0.000");
-    EXPECT_EQ(lines[k], "k=" + std::to_string(k) + ":     Kp=" + Kp + ";   Tp=" + Tp + ";   h=" +
-                            FormatPattern(settings.step, "0.000") + ";   I=" +
-                            I(static_cast<double>(store->Kp(k)), static_cast<double>(store->Tp(k))));
+    EXPECT_EQ(lines[k], "k=" + std::to_string(k) + ":     Kp=" + Kp + ";   Tp=" + Tp +
+                            ";   h=" + FormatPattern(settings.step, "0.000") +
+                            ";   I=" + I(static_cast<double>(store->Kp(k)), static_cast<double>(store->Tp(k))));
   }
   EXPECT_EQ(task.KpOpt, static_cast<double>(store->Kp(3)));
 }
@@ -291,8 +291,7 @@ TEST_F(TuningRunTest, SimplexWithStepZeroEndsAfterOneLine) {
   inputs.method = 1;
   inputs.step = "0";
   EXPECT_EQ(Run(), Verdict::kCriterionReached);
-  EXPECT_EQ(IterationLines(),
-            std::vector<std::string>{"k=1:     Kp=5.500;   Tp=100.000;   I=" + I(5.5, 100)});
+  EXPECT_EQ(IterationLines(), std::vector<std::string>{"k=1:     Kp=5.500;   Tp=100.000;   I=" + I(5.5, 100)});
   EXPECT_EQ(task.KpOpt, 5.5);
   EXPECT_EQ(task.TpOpt, 100);
 }

@@ -118,8 +118,7 @@ TEST_F(GradientMethods, SteepestDescentWorkedExample) {
   ASSERT_GE(host.lines.size(), 3u);
   EXPECT_EQ(host.lines[0],
             "k=0:     X=(0.000000, 0.000000);   grad=(-2.000000, -8.000000);   h=0.000000;   F=5.000000");
-  EXPECT_EQ(host.lines[1],
-            "k=1:     X=(0.261538, 1.046154);   grad=(-1.476923, 0.369231);   h=0.130769;   F=0.553846");
+  EXPECT_EQ(host.lines[1], "k=1:     X=(0.261538, 1.046154);   grad=(-1.476923, 0.369231);   h=0.130769;   F=0.553846");
   EXPECT_EQ(host.lines[2],
             "k=2:     X=(0.889231, 0.889231);   grad=(-0.221538, -0.886154);   h=0.425000;   F=0.061349");
   EXPECT_EQ(host.lines.size(), 16u);
@@ -134,7 +133,8 @@ TEST_F(GradientMethods, SteepestDescentWithoutBracketTakesTheLastStrideLess) {
   auto context = Context();
   RunSteepestDescent(context);
   ASSERT_EQ(host.lines.size(), 2u);
-  EXPECT_EQ(host.lines[1], "k=1:     X=(-0.900001, 0.000000);   grad=(1.000000, 0.000000);   h=0.900001;   F=-0.900001");
+  EXPECT_EQ(host.lines[1],
+            "k=1:     X=(-0.900001, 0.000000);   grad=(1.000000, 0.000000);   h=0.900001;   F=-0.900001");
 }
 
 TEST_F(GradientMethods, SteepestDescentAtAZeroGradientTakesTheSmallestStep) {

@@ -22,9 +22,9 @@ TEST(SubstituteVariables, ReplacesEachXDigitPairTextually) {
   };
   const Case cases[] = {
       {"(x1-1)^2+4*(x2-1)^2", "(((0)-s*(-2))-1)^2+4*(((0)-s*(-8))-1)^2"},
-      {"exp(x1)", "exp(((0)-s*(-2)))"},         // the x of exp is followed by p
-      {"x12", "((0)-s*(-2))2"},                  // no identifier boundaries
-      {"x3+x9+x0+x", "()+x9+x0+x"},              // x3 empty beyond n; x9, x0 and a last x stay
+      {"exp(x1)", "exp(((0)-s*(-2)))"},  // the x of exp is followed by p
+      {"x12", "((0)-s*(-2))2"},          // no identifier boundaries
+      {"x3+x9+x0+x", "()+x9+x0+x"},      // x3 empty beyond n; x9, x0 and a last x stay
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(SubstituteVariables(c.formula, texts), c.expected) << c.formula;

@@ -1,7 +1,6 @@
 // optimor-cli run as a script uses it: output, messages and exit status.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -57,15 +56,15 @@ TEST(OptimorCliRun, PrintsTheLogAndExitsByTheVerdict) {
     const char* verdict;
   };
   const Case cases[] = {
-      {"--x 1,1", 0, "k=0:     X=(1.000000, 1.000000);   grad=(2.000000, 2.000000);   F=2.000000", "k=67:",
-       "Критерий останова достигнут."},
+      {"--x 1,1", 0, "k=0:     X=(1.000000, 1.000000);   grad=(2.000000, 2.000000);   F=2.000000",
+       "k=67:", "Критерий останова достигнут."},
       {"--x 1,1 --criterion epsilon", 0, nullptr, "k=57:", "Критерий останова достигнут."},
       {"--x 1,1 --max-iterations 10 --accuracy 0", 1, "k=0:     X=(1.0, 1.0);   grad=(2.0, 2.0);   F=2.0", "k=10:",
        "Критерий останова НЕ достигнут. Попробуйте поменять шаг, уменьшить точность либо увеличить max количество "
        "итераций."},
       {"--formula '(x1-1)^2+4*(x2-1)^2' --method steepest", 0,
-       "k=0:     X=(0.000000, 0.000000);   grad=(-2.000000, -8.000000);   h=0.000000;   F=5.000000", "k=15:",
-       "Критерий останова достигнут."},
+       "k=0:     X=(0.000000, 0.000000);   grad=(-2.000000, -8.000000);   h=0.000000;   F=5.000000",
+       "k=15:", "Критерий останова достигнут."},
       {"--method simplex --step 1", 0, "Точки начального симплекса:", nullptr, "Критерий останова достигнут."},
   };
   for (const Case& c : cases) {
@@ -123,9 +122,9 @@ TEST(OptimorCliRun, BadInputIsReportedAsTheWindowWould) {
 }
 
 TEST(OptimorCliRun, WrongUsage) {
-  for (const char* arguments : {"--method 3", "--variables 9", "--accuracy 12", "--max-iterations 0",
-                                "--max-iterations 250001", "--criterion gamma", "--x 1,2,3", "--seed -1",
-                                "--formula", "--colour red"}) {
+  for (const char* arguments :
+       {"--method 3", "--variables 9", "--accuracy 12", "--max-iterations 0", "--max-iterations 250001",
+        "--criterion gamma", "--x 1,2,3", "--seed -1", "--formula", "--colour red"}) {
     SCOPED_TRACE(arguments);
     const Outcome outcome = RunCli(arguments);
     EXPECT_EQ(outcome.status, 2);

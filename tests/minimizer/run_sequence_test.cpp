@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "minimizer_fixture.h"
 
 namespace veltrane::minimizer::testing {

@@ -56,8 +56,7 @@ TEST(PlotCanvasLine, LeavesOutTheEndPixelSoAPolylinePaintsEachVertexOnce) {
     canvas.LineTo(6, 2);
     canvas.LineTo(6, 5);
   }
-  EXPECT_EQ(PixelsOf(image, kRed),
-            (std::set<Pixel>{{2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {6, 3}, {6, 4}}));
+  EXPECT_EQ(PixelsOf(image, kRed), (std::set<Pixel>{{2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {6, 3}, {6, 4}}));
   EXPECT_EQ(image.pixel(6, 5), kWhite);
 }
 
@@ -74,9 +73,9 @@ TEST(PlotCanvasLine, ClippingKeepsExactlyTheVisiblePixels) {
   // Endpoints inside, across and far outside a 37 x 23 image, in every octant.
   const int w = 37, h = 23;
   const std::int64_t ends[][4] = {
-      {3, 4, 30, 11},    {30, 11, 3, 4},     {5, 2, 9, 20},     {9, 20, 5, 2},       {-50, -7, 80, 31},
-      {80, 31, -50, -7}, {-3, 40, 41, -19},  {18, -300, 21, 400}, {-1000, 12, 1000, 13}, {36, 22, 36, 22},
-      {0, 0, 36, 22},    {36, 0, 0, 22},     {-5, 5, -1, 9},    {-20, 30, 50, -40},  {10, 10, 2000, 11},
+      {3, 4, 30, 11},    {30, 11, 3, 4},    {5, 2, 9, 20},       {9, 20, 5, 2},         {-50, -7, 80, 31},
+      {80, 31, -50, -7}, {-3, 40, 41, -19}, {18, -300, 21, 400}, {-1000, 12, 1000, 13}, {36, 22, 36, 22},
+      {0, 0, 36, 22},    {36, 0, 0, 22},    {-5, 5, -1, 9},      {-20, 30, 50, -40},    {10, 10, 2000, 11},
   };
   for (const auto& e : ends) {
     QImage image = WhiteImage(w, h);

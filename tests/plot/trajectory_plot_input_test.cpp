@@ -29,8 +29,7 @@ class PlotInputTest : public PlotTest {
 
   // A mouse event as the window system delivers it to the image.
   void Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(x, y), plot->imgGraph->mapToGlobal(QPointF(x, y)), button, buttons,
-                      Qt::NoModifier);
+    QMouseEvent event(type, QPointF(x, y), plot->imgGraph->mapToGlobal(QPointF(x, y)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(plot->imgGraph, &event);
   }
   void RightDrag(int x0, int y0, int x1, int y1, bool move = true) {

@@ -134,8 +134,8 @@ TEST_F(TrajectoryPassTest, PathAndSquareMarkers) {
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) EXPECT_EQ(Pixel(455 + dx, 62 + dy), dx == 0 && dy == 0 ? kWhite : kBlue);
   // The first one keeps its outline where the path does not leave it.
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{164, 177}, {165, 177}, {166, 177}, {164, 178},
-                                                             {164, 179}, {165, 179}, {166, 179}})
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+           {164, 177}, {165, 177}, {166, 177}, {164, 178}, {164, 179}, {165, 179}, {166, 179}})
     EXPECT_EQ(Pixel(x, y), kBlue) << x << "," << y;
   EXPECT_EQ(Pixel(165, 178), kRed);
 }
@@ -151,11 +151,11 @@ TEST_F(TrajectoryPassTest, WithoutMarkersTheLastPixelIsNotPainted) {
 TEST_F(TrajectoryPassTest, BigPointsAreCircles) {
   bigPoints = true;
   Draw({{2.1L, 2.1L}, {7.9L, 7.9L}});
-  EXPECT_EQ(Pixel(455, 60), kBlue);     // top of the circle
-  EXPECT_EQ(Pixel(453, 64), kWhite);    // its corners stay
+  EXPECT_EQ(Pixel(455, 60), kBlue);   // top of the circle
+  EXPECT_EQ(Pixel(453, 64), kWhite);  // its corners stay
   EXPECT_EQ(Pixel(457, 64), kWhite);
-  EXPECT_EQ(Pixel(456, 63), kWhite);    // inside
-  EXPECT_EQ(Pixel(457, 62), kBlue);     // right side
+  EXPECT_EQ(Pixel(456, 63), kWhite);  // inside
+  EXPECT_EQ(Pixel(457, 62), kBlue);   // right side
 }
 
 TEST_F(TrajectoryPassTest, PointsOnTheSamePixelAreDrawnOnceWithTheFirstNumber) {
@@ -197,8 +197,8 @@ TEST_F(TrajectoryPassTest, StopRequestEndsAfterTheCurrentPoint) {
   duringEvents = [this] { plot->view.abortDrawing = true; };
   Draw({{2.1L, 2.1L}, {7.9L, 2.1L}, {7.9L, 7.9L}});
   EXPECT_EQ(eventPasses, 1);
-  EXPECT_EQ(Pixel(164, 177), kBlue);   // point 0 drawn
-  EXPECT_NE(Pixel(454, 177), kBlue);   // point 1 not
+  EXPECT_EQ(Pixel(164, 177), kBlue);  // point 0 drawn
+  EXPECT_NE(Pixel(454, 177), kBlue);  // point 1 not
   EXPECT_NE(Pixel(300, 178), kRed);
   EXPECT_FALSE(plotStale);
   EXPECT_FALSE(plot->view.drawing);

@@ -21,26 +21,31 @@ struct TestFunction {
 };
 
 inline const TestFunction kTestFunctions[] = {
-    {"shifted quadratic", [](const long double* x) { return (x[0] - 1) * (x[0] - 1) + 4 * (x[1] + 2) * (x[1] + 2); },
-     {0, 0}, {1, -2}},
+    {"shifted quadratic",
+     [](const long double* x) { return (x[0] - 1) * (x[0] - 1) + 4 * (x[1] + 2) * (x[1] + 2); },
+     {0, 0},
+     {1, -2}},
     {"Booth",
      [](const long double* x) {
        const long double a = x[0] + 2 * x[1] - 7, b = 2 * x[0] + x[1] - 5;
        return a * a + b * b;
      },
-     {0, 0}, {1, 3}},
+     {0, 0},
+     {1, 3}},
     {"Himmelblau",
      [](const long double* x) {
        const long double a = x[0] * x[0] + x[1] - 11, b = x[0] + x[1] * x[1] - 7;
        return a * a + b * b;
      },
-     {2.5L, 2.5L}, {3, 2}},
+     {2.5L, 2.5L},
+     {3, 2}},
     {"Rosenbrock",
      [](const long double* x) {
        const long double a = 1 - x[0], b = x[1] - x[0] * x[0];
        return a * a + 100 * b * b;
      },
-     {-1.2L, 1}, {1, 1}},
+     {-1.2L, 1},
+     {1, 1}},
 };
 
 // Fills the store so that entries a run did not write can be told apart.
@@ -73,8 +78,12 @@ class ZeroOrderTest : public ::testing::Test {
   }
 
   ZeroOrderRun Run(Objective objective, LogStyle style = kOptimorLog) {
-    return ZeroOrderRun{PointStoreView{points.data(), kStride, values.data(), kEntries}, std::move(objective),
-                        settings, state, host, style};
+    return ZeroOrderRun{PointStoreView{points.data(), kStride, values.data(), kEntries},
+                        std::move(objective),
+                        settings,
+                        state,
+                        host,
+                        style};
   }
 
   // Stop requested in the event pass right after the line of iteration k.

@@ -158,7 +158,8 @@ TEST_F(Simplex, ErrorWhileEvaluatingTheStartSimplex) {
 
 TEST_F(Simplex, FindsTheMinimiserOfStandardFunctions) {
   // Rosenbrock's valley takes about 31 000 iterations.
-  for (const TestFunction& t : kTestFunctions) ExpectFindsTheMinimiser(&RunSimplex, t, {2, 0.5L, 1e-8L, "0.000000", 50000});
+  for (const TestFunction& t : kTestFunctions)
+    ExpectFindsTheMinimiser(&RunSimplex, t, {2, 0.5L, 1e-8L, "0.000000", 50000});
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ TEST(Cp1251, UpperHalfOutsideCyrillicBlockMapsBothWays) {
   const struct {
     const char* utf8;
     const char* bytes;
-  } cases[] = {{"«»", "\xAB\xBB"}, {"€", "\x88"}, {"№", "\xB9"}, {"Ґґ", "\xA5\xB4"}, {"Єє", "\xAA\xBA"},
-               {"Її", "\xAF\xBF"}, {"Іі", "\xB2\xB3"}, {"Ёё", "\xA8\xB8"}, {"Џџ", "\x8F\x9F"}, {"\u0098", "\x98"},
-               {"\u00A0", "\xA0"}, {"—", "\x97"}};
+  } cases[] = {{"«»", "\xAB\xBB"}, {"€", "\x88"},      {"№", "\xB9"},      {"Ґґ", "\xA5\xB4"},
+               {"Єє", "\xAA\xBA"}, {"Її", "\xAF\xBF"}, {"Іі", "\xB2\xB3"}, {"Ёё", "\xA8\xB8"},
+               {"Џџ", "\x8F\x9F"}, {"\u0098", "\x98"}, {"\u00A0", "\xA0"}, {"—", "\x97"}};
   for (const auto& c : cases) {
     EXPECT_EQ(cp1251::FromUtf8(c.utf8), c.bytes) << c.utf8;
     EXPECT_EQ(cp1251::ToUtf8(c.bytes), c.utf8) << c.utf8;
@@ -41,7 +41,9 @@ TEST(Cp1251, WhatThePageCannotHoldBecomesOneQuestionMarkEach) {
   EXPECT_EQ(cp1251::FromUtf8("α"), "?");
   // Malformed UTF-8: a stray continuation byte, a cut sequence, an overlong
   // slash, an encoded surrogate; one "?" per byte that is not used.
-  EXPECT_EQ(cp1251::FromUtf8("a\x80" "b"), "a?b");
+  EXPECT_EQ(cp1251::FromUtf8("a\x80"
+                             "b"),
+            "a?b");
   EXPECT_EQ(cp1251::FromUtf8("a\xD0"), "a?");
   EXPECT_EQ(cp1251::FromUtf8("\xC0\xAF"), "??");
   EXPECT_EQ(cp1251::FromUtf8("\xED\xA0\x80"), "???");

@@ -24,7 +24,9 @@ const std::string kFixture =
     "[Other]\r\n"
     "Key=outside\r\n"
     "\r\n"
-    "[" + kOptimorSectionUpper1251 + "]\r\n"
+    "[" +
+    kOptimorSectionUpper1251 +
+    "]\r\n"
     "; the values\r\n"
     "XCOUNT = 3 \r\n"
     "Empty=\r\n"
@@ -44,7 +46,9 @@ const std::string kFixture =
     "dup=second\r\n"
     "NoEquals\r\n"
     "\r\n"
-    "[" + kTunivarSectionUpper1251 + "]\r\n"
+    "[" +
+    kTunivarSectionUpper1251 +
+    "]\r\n"
     "Kobj=1.5\r\n";
 
 constexpr std::string_view kSection = "Исходные данные";
@@ -55,21 +59,14 @@ TEST(IniDocumentRead, StringsFollowTheServiceRules) {
     std::string_view key;
     const char* expected;
   } cases[] = {
-      {"XCount", "3"},          // key in other case, blanks around key and value
-      {"Empty", "0"},           // an empty value reads as the default
-      {"Missing", "0"},
-      {"DoubleQuoted", " a b "},  // one pair of quotation marks removed, blanks inside kept
-      {"SingleQuoted", "x"},
-      {"Unmatched", "\"a'"},
-      {"OnlyQuotes", "0"},      // nothing left: the default
-      {"LoneQuote", "\""},
-      {"Tabbed", "v"},
-      {";Commented", "0"},      // a comment is no key
-      {"Commented", "0"},
-      {"cyrillic", "Да"},
-      {"DUP", "first"},         // the first of two wins
-      {"NoEquals", "0"},        // a key without a value
-      {"Key", "0"},             // lives in another section
+      {"XCount", "3"},                                   // key in other case, blanks around key and value
+      {"Empty", "0"},                                    // an empty value reads as the default
+      {"Missing", "0"},      {"DoubleQuoted", " a b "},  // one pair of quotation marks removed, blanks inside kept
+      {"SingleQuoted", "x"}, {"Unmatched", "\"a'"},     {"OnlyQuotes", "0"},  // nothing left: the default
+      {"LoneQuote", "\""},   {"Tabbed", "v"},           {";Commented", "0"},  // a comment is no key
+      {"Commented", "0"},    {"cyrillic", "Да"},        {"DUP", "first"},     // the first of two wins
+      {"NoEquals", "0"},                                                      // a key without a value
+      {"Key", "0"},                                                           // lives in another section
   };
   for (const auto& c : cases) EXPECT_EQ(doc.ReadString(kSection, c.key, "0"), c.expected) << c.key;
   EXPECT_EQ(doc.ReadString("OTHER", "key", ""), "outside");
@@ -82,14 +79,14 @@ TEST(IniDocumentRead, IntegersTakeTheFirstTenCharacters) {
   const struct {
     std::string_view key;
     int expected;
-  } cases[] = {{"XCount", 3},  {"Blanks", 5},  {"Letters", 2},  {"Empty", 2},
-               {"Missing", 2}, {"Quoted", 7},  {"Long", 1234567890}, {"Cyrillic", 2}};
+  } cases[] = {{"XCount", 3},  {"Blanks", 5}, {"Letters", 2},       {"Empty", 2},
+               {"Missing", 2}, {"Quoted", 7}, {"Long", 1234567890}, {"Cyrillic", 2}};
   for (const auto& c : cases) EXPECT_EQ(doc.ReadInteger(kSection, c.key, 2), c.expected) << c.key;
 
   const IniDocument limits("[s]\r\nbig=9999999999\r\nneg=-123456789012\r\ninner=5        7\r\nplus=+4\r\n");
-  EXPECT_EQ(limits.ReadInteger("s", "big", -1), -1);           // ten digits beyond 32 bits
+  EXPECT_EQ(limits.ReadInteger("s", "big", -1), -1);          // ten digits beyond 32 bits
   EXPECT_EQ(limits.ReadInteger("s", "neg", -1), -123456789);  // "-123456789"
-  EXPECT_EQ(limits.ReadInteger("s", "inner", -1), -1);         // "5" and blanks: not an integer
+  EXPECT_EQ(limits.ReadInteger("s", "inner", -1), -1);        // "5" and blanks: not an integer
   EXPECT_EQ(limits.ReadInteger("s", "plus", -1), 4);
 }
 
@@ -125,7 +122,8 @@ TEST(IniDocumentRead, EmptyNamesReadTheDefault) {
 TEST(IniDocumentBinary, LetterPairsDecodeTheLowHalfFirst) {
   const IniDocument doc(
       "[s]\r\nx1=IHBD\r\nodd=IHB\r\nhash=#IHBD\r\nempty=\r\nwild=0A\r\n"
-      "big=" + std::string(4100, 'B') + "\r\n");
+      "big=" +
+      std::string(4100, 'B') + "\r\n");
   std::array<std::uint8_t, 1024> buffer;
   buffer.fill(0xEE);
   ASSERT_TRUE(doc.ReadBinary("s", "x1", buffer));
@@ -195,22 +193,22 @@ INSTANTIATE_TEST_SUITE_P(
                   [](IniDocument& d) { d.WriteInteger("a", "c", 3); }, "[A]\r\na=1\r\nc=3\r\n\r\n[B]\r\nb=2\r\n"},
         WriteCase{"NewKeyAfterATrailingComment", "[A]\r\na=1\r\n; end of A\r\n[B]\r\n",
                   [](IniDocument& d) { d.WriteInteger("A", "c", 3); }, "[A]\r\na=1\r\n; end of A\r\nc=3\r\n[B]\r\n"},
-        WriteCase{"NewKeyUnderAHeaderWithoutLineEnd", "[A]",
-                  [](IniDocument& d) { d.WriteInteger("A", "c", 3); }, "[A]\r\nc=3\r\n"},
-        WriteCase{"NewSectionAtTheEnd", "; c\r\n[A]\r\na=1",
-                  [](IniDocument& d) { d.WriteString("B", "b", "2"); }, "; c\r\n[A]\r\na=1\r\n[B]\r\nb=2\r\n"},
-        WriteCase{"LfLinesStayLf", "[A]\na=1\nb=2\n",
-                  [](IniDocument& d) { d.WriteString("A", "a", "9"); }, "[A]\na=9\nb=2\n"},
+        WriteCase{"NewKeyUnderAHeaderWithoutLineEnd", "[A]", [](IniDocument& d) { d.WriteInteger("A", "c", 3); },
+                  "[A]\r\nc=3\r\n"},
+        WriteCase{"NewSectionAtTheEnd", "; c\r\n[A]\r\na=1", [](IniDocument& d) { d.WriteString("B", "b", "2"); },
+                  "; c\r\n[A]\r\na=1\r\n[B]\r\nb=2\r\n"},
+        WriteCase{"LfLinesStayLf", "[A]\na=1\nb=2\n", [](IniDocument& d) { d.WriteString("A", "a", "9"); },
+                  "[A]\na=9\nb=2\n"},
         WriteCase{"CyrillicSectionInOtherCase", "[" + kTunivarSectionUpper1251 + "]\r\nStep=1\r\n",
                   [](IniDocument& d) { d.WriteString("Вхідні дані", "step", "2"); },
                   "[" + kTunivarSectionUpper1251 + "]\r\nStep=2\r\n"},
         WriteCase{"NewCyrillicSectionIsWrittenInWindows1251", "",
                   [](IniDocument& d) { d.WriteString("Исходные данные", "x1", "Да"); },
                   "[" + kOptimorSection1251 + "]\r\nx1=\xC4\xE0\r\n"},
-        WriteCase{"UnencodableBecomesQuestionMarks", "",
-                  [](IniDocument& d) { d.WriteString("s", "k", "sin(漢)😀"); }, "[s]\r\nk=sin(?)?\r\n"},
-        WriteCase{"LineBreaksInAValueBecomeBlanks", "",
-                  [](IniDocument& d) { d.WriteString("s", "k", "a\r\n[x]\nb"); }, "[s]\r\nk=a  [x] b\r\n"},
+        WriteCase{"UnencodableBecomesQuestionMarks", "", [](IniDocument& d) { d.WriteString("s", "k", "sin(漢)😀"); },
+                  "[s]\r\nk=sin(?)?\r\n"},
+        WriteCase{"LineBreaksInAValueBecomeBlanks", "", [](IniDocument& d) { d.WriteString("s", "k", "a\r\n[x]\nb"); },
+                  "[s]\r\nk=a  [x] b\r\n"},
         WriteCase{"EmptyNamesWriteNothing", "[s]\r\n",
                   [](IniDocument& d) { d.WriteString("", "k", "v"), d.WriteString("s", " ", "v"); }, "[s]\r\n"},
         WriteCase{"Floats", "",

@@ -35,32 +35,37 @@ OptimorData Sample() {
 TEST_F(OptimorDataTest, SaveWritesTheKeysInTheirOrder) {
   const TdIniFile file(Path("data.opn"));
   SaveOptimorData(file, Sample());
-  EXPECT_EQ(ReadBytes(file.FileName), "[" + kOptimorSection1251 + "]\r\n"
-                                      "F(x)=x1^2\r\n"
-                                      "Func=IHBDOFCD\r\n"
-                                      "Method=2\r\n"
-                                      "XCount=2\r\n"
-                                      "x1=1.5\r\n"
-                                      "x2=-2\r\n"
-                                      "Step=0.10\r\n"
-                                      "Accuracy=7\r\n"
-                                      "AccType=2\r\n");
+  EXPECT_EQ(ReadBytes(file.FileName), "[" + kOptimorSection1251 +
+                                          "]\r\n"
+                                          "F(x)=x1^2\r\n"
+                                          "Func=IHBDOFCD\r\n"
+                                          "Method=2\r\n"
+                                          "XCount=2\r\n"
+                                          "x1=1.5\r\n"
+                                          "x2=-2\r\n"
+                                          "Step=0.10\r\n"
+                                          "Accuracy=7\r\n"
+                                          "AccType=2\r\n");
 }
 
 TEST_F(OptimorDataTest, SavingTwiceLeavesOneSectionAndTheRestOfTheFile) {
   const TdIniFile file(Path("data.opn"));
-  WriteBytes(file.FileName, "; notes\r\n[" + kOptimorSectionUpper1251 + "]\r\nfunc=AAAA\r\nx9=1\r\n\r\n"
-                            "[Mine]\r\n; keep me\r\nk=v\r\n");
+  WriteBytes(file.FileName, "; notes\r\n[" + kOptimorSectionUpper1251 +
+                                "]\r\nfunc=AAAA\r\nx9=1\r\n\r\n"
+                                "[Mine]\r\n; keep me\r\nk=v\r\n");
   OptimorData data = Sample();
   SaveOptimorData(file, data);
   data.formula = "x1";
   data.variableCount = 1;
   data.startValues = {"3"};
   SaveOptimorData(file, data);
-  EXPECT_EQ(ReadBytes(file.FileName), "; notes\r\n[Mine]\r\n; keep me\r\nk=v\r\n"
-                                      "[" + kOptimorSection1251 + "]\r\n"
-                                      "F(x)=x1\r\nFunc=IHBD\r\nMethod=2\r\nXCount=1\r\nx1=3\r\n"
-                                      "Step=0.10\r\nAccuracy=7\r\nAccType=2\r\n");
+  EXPECT_EQ(ReadBytes(file.FileName),
+            "; notes\r\n[Mine]\r\n; keep me\r\nk=v\r\n"
+            "[" +
+                kOptimorSection1251 +
+                "]\r\n"
+                "F(x)=x1\r\nFunc=IHBD\r\nMethod=2\r\nXCount=1\r\nx1=3\r\n"
+                "Step=0.10\r\nAccuracy=7\r\nAccType=2\r\n");
   const OptimorData back = LoadOptimorData(file, {});
   EXPECT_EQ(back.formula, "x1");
   EXPECT_EQ(back.startValues, std::vector<std::string>{"3"});
@@ -88,8 +93,8 @@ TEST_F(OptimorDataTest, VariableCountIsKeptWithinOneToEight) {
   const struct {
     const char* line;
     int count;
-  } cases[] = {{"XCount=12\r\n", 8}, {"XCount=0\r\n", 1}, {"XCount=-3\r\n", 1},
-               {"XCount=two\r\n", 2}, {"", 2},        {"XCount=5\r\n", 5}};
+  } cases[] = {{"XCount=12\r\n", 8}, {"XCount=0\r\n", 1}, {"XCount=-3\r\n", 1}, {"XCount=two\r\n", 2}, {"", 2},
+               {"XCount=5\r\n", 5}};
   for (const auto& c : cases) {
     const OptimorData data = LoadLines(std::string(c.line) + "x1=4\r\nx3=\r\n");
     EXPECT_EQ(data.variableCount, c.count) << c.line;
@@ -107,12 +112,12 @@ TEST_F(OptimorDataTest, FormulaComesOnlyFromAnIntactFunc) {
     std::string formula;
   } cases[] = {
       {"F(x)=x1\r\nFunc=IHBD\r\n", "x1"},
-      {"F(x)=x1\r\n", ""},                     // the plain text is never used
-      {"Func=IHB\r\n", ""},                    // odd number of letters
+      {"F(x)=x1\r\n", ""},   // the plain text is never used
+      {"Func=IHB\r\n", ""},  // odd number of letters
       {"Func=#IHBD\r\n", ""},
       {"Func=" + tooLong + "\r\n", ""},
       {"Func=" + fits + "\r\n", std::string(1024, '\x11')},
-      {"Func=IHBDAAOFCD\r\n", "x1"},           // up to the first zero byte
+      {"Func=IHBDAAOFCD\r\n", "x1"},  // up to the first zero byte
       {"func = \"IHBD\" \r\n", "x1"},
   };
   OptimorData current;

@@ -59,9 +59,9 @@ TEST_F(RegistryTest, ValuesOfAnotherKindReadTheDefault) {
   EXPECT_EQ(registry.ReadIntegerDef("Letters", 2), 2);
   EXPECT_EQ(registry.ReadIntegerDef("Huge", 2), 2);
   EXPECT_EQ(registry.ReadIntegerDef("Blanked", 2), 7);
-  EXPECT_TRUE(registry.ReadBoolDef("TrueText", true));   // a bool stored as text: the default
+  EXPECT_TRUE(registry.ReadBoolDef("TrueText", true));  // a bool stored as text: the default
   EXPECT_FALSE(registry.ReadBoolDef("TrueText", false));
-  EXPECT_TRUE(registry.ReadBoolDef("Five", false));      // any number but 0 is true
+  EXPECT_TRUE(registry.ReadBoolDef("Five", false));  // any number but 0 is true
   EXPECT_FALSE(registry.ReadBoolDef("Zero", true));
   EXPECT_EQ(registry.ReadStringDef("List", "def"), "def");  // a list is no text
   EXPECT_EQ(registry.ReadStringDef("Cyrillic", ""), "Да");

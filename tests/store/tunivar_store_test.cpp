@@ -30,23 +30,26 @@ TunivarTaskNumbers Task() {
 TEST_F(TunivarDataTest, SaveWritesNumbersInGeneralFormAndTheStepAsTyped) {
   const TdIniFile file(Path("data.tvn"));
   SaveTunivarData(file, Task(), "10.00", 4);
-  EXPECT_EQ(ReadBytes(file.FileName), "[" + kTunivarSection1251 + "]\r\n"
-                                      "Kobj=1.23\r\nTobj=145\r\nDelay=15\r\nKp=5.5\r\nTp=100\r\n"
-                                      "Alfa=3\r\ndT=1E-5\r\nStopTime=300\r\nStep=10.00\r\nAccuracy=4\r\n");
+  EXPECT_EQ(ReadBytes(file.FileName), "[" + kTunivarSection1251 +
+                                          "]\r\n"
+                                          "Kobj=1.23\r\nTobj=145\r\nDelay=15\r\nKp=5.5\r\nTp=100\r\n"
+                                          "Alfa=3\r\ndT=1E-5\r\nStopTime=300\r\nStep=10.00\r\nAccuracy=4\r\n");
 }
 
 TEST_F(TunivarDataTest, SavingTwiceLeavesOneSectionInTableOrder) {
   const TdIniFile file(Path("data.tvn"));
   // A section of the same name in capitals with keys in another order, a
   // comment before it and another section after it.
-  WriteBytes(file.FileName, "; mine\r\n[" + kTunivarSectionUpper1251 + "]\r\nAccuracy=1\r\nKOBJ=9\r\n[Other]\r\nx=1\r\n");
+  WriteBytes(file.FileName,
+             "; mine\r\n[" + kTunivarSectionUpper1251 + "]\r\nAccuracy=1\r\nKOBJ=9\r\n[Other]\r\nx=1\r\n");
   SaveTunivarData(file, Task(), "1", 0);
   TunivarTaskNumbers task = Task();
   task.Alfa = -2;
   SaveTunivarData(file, task, "2", 7);
-  EXPECT_EQ(ReadBytes(file.FileName), "; mine\r\n[Other]\r\nx=1\r\n[" + kTunivarSection1251 + "]\r\n"
-                                      "Kobj=1.23\r\nTobj=145\r\nDelay=15\r\nKp=5.5\r\nTp=100\r\n"
-                                      "Alfa=-2\r\ndT=1E-5\r\nStopTime=300\r\nStep=2\r\nAccuracy=7\r\n");
+  EXPECT_EQ(ReadBytes(file.FileName), "; mine\r\n[Other]\r\nx=1\r\n[" + kTunivarSection1251 +
+                                          "]\r\n"
+                                          "Kobj=1.23\r\nTobj=145\r\nDelay=15\r\nKp=5.5\r\nTp=100\r\n"
+                                          "Alfa=-2\r\ndT=1E-5\r\nStopTime=300\r\nStep=2\r\nAccuracy=7\r\n");
 }
 
 TEST_F(TunivarDataTest, MissingKeysTakeTheCurrentTaskInGeneralForm) {
@@ -72,8 +75,8 @@ TEST_F(TunivarDataTest, AccuracyOutsideTheListBecomesTwo) {
   const struct {
     const char* line;
     int accuracy;
-  } cases[] = {{"Accuracy=7\r\n", 7}, {"Accuracy=8\r\n", 2}, {"Accuracy=-1\r\n", 2},
-               {"Accuracy=abc\r\n", 5}, {"", 5}, {"Accuracy=0\r\n", 0}};
+  } cases[] = {{"Accuracy=7\r\n", 7}, {"Accuracy=8\r\n", 2}, {"Accuracy=-1\r\n", 2}, {"Accuracy=abc\r\n", 5}, {"", 5},
+               {"Accuracy=0\r\n", 0}};
   for (const auto& c : cases) {
     const IniDocument doc("[" + kTunivarSection1251 + "]\r\n" + c.line);
     EXPECT_EQ(ReadTunivarData(doc, {}, 5).accuracy, c.accuracy) << c.line;

@@ -68,7 +68,8 @@ TEST_F(FakeClockPump, IntervalCountsFromTheEndOfASlowPass) {
 TEST(EventPumpTest, ZeroIntervalRunsEveryCall) {
   int passes = 0;
   std::chrono::nanoseconds now{};
-  EventPump pump(EventPumpSettings{0ms}, [&] { ++passes; }, [&] { return now; });
+  EventPump pump(
+      EventPumpSettings{0ms}, [&] { ++passes; }, [&] { return now; });
   for (int i = 0; i < 5; ++i) pump.Pump();
   EXPECT_EQ(passes, 5);
 }
@@ -76,7 +77,8 @@ TEST(EventPumpTest, ZeroIntervalRunsEveryCall) {
 TEST(EventPumpTest, DefaultPumpDeliversPostedEvents) {
   QObject receiver;
   bool delivered = false;
-  QMetaObject::invokeMethod(&receiver, [&] { delivered = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &receiver, [&] { delivered = true; }, Qt::QueuedConnection);
   EventPump pump;
   pump.Pump();
   EXPECT_TRUE(delivered);

@@ -369,8 +369,8 @@ TEST_F(ShownLogView, IterationColumnsLineUpInTheApplicationFont) {
 // Every gap of a line sits at the font's advance of the text before it, and
 // hit-testing that point gives the gap back (code points, not UTF-16 units).
 TEST_F(ShownLogView, GapsLieAtTheAdvanceOfTheirPrefix) {
-  const std::vector<std::string> lines = {"k=10:   X=(0.999983, -0.000133);   F=0.000000",
-                                          "Шаг поиска: 0.2 Ж", "trailing spaces   ", "x\xF0\x9D\x91\xA5=2"};
+  const std::vector<std::string> lines = {"k=10:   X=(0.999983, -0.000133);   F=0.000000", "Шаг поиска: 0.2 Ж",
+                                          "trailing spaces   ", "x\xF0\x9D\x91\xA5=2"};
   view->BeginUpdate();
   for (const std::string& line : lines) view->AppendLine(line);
   view->EndUpdate();

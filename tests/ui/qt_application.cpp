@@ -4,6 +4,6 @@
 #include "support/qt_test_environment.h"
 
 namespace {
-::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(
-    new veltrane::test::QtApplicationEnvironment<QApplication>("qt_tests"));
+::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new veltrane::test::QtApplicationEnvironment<QApplication>("qt_tests"));
 }  // namespace

@@ -17,28 +17,34 @@ TEST_P(CountColumnsTest, CountsCodePointsOrRejects) {
   EXPECT_EQ(CountColumns(GetParam().text), GetParam().columns) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CountColumnsTest,
-    testing::Values(ColumnCase{"empty", "", 0}, ColumnCase{"ascii", "k=1:     X=(", 12},
-                    ColumnCase{"cyrillic", "Шаг поиска: 0.2", 15},
-                    // Past the eight-byte ASCII stride, then two-byte letters.
-                    ColumnCase{"ascii then cyrillic", "abcdefghiЖЖ", 11}, ColumnCase{"three bytes", "δ=€", 3},
-                    ColumnCase{"four bytes", "a\xF0\x9F\x98\x80" "b", 3},
-                    ColumnCase{"stray continuation", "ab\x80", kMalformed},
-                    ColumnCase{"cut short", "abcdefgh\xD0", kMalformed},
-                    ColumnCase{"overlong", "\xC0\x80", kMalformed},
-                    ColumnCase{"overlong three", "\xE0\x80\x80", kMalformed},
-                    ColumnCase{"surrogate", "\xED\xA0\x80", kMalformed},
-                    ColumnCase{"beyond U+10FFFF", "\xF4\x90\x80\x80", kMalformed},
-                    ColumnCase{"bad second byte", "\xD0" "a", kMalformed},
-                    ColumnCase{"latin-1 byte", "Gr\xFC\xDF", kMalformed}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Table, CountColumnsTest,
+                         testing::Values(ColumnCase{"empty", "", 0}, ColumnCase{"ascii", "k=1:     X=(", 12},
+                                         ColumnCase{"cyrillic", "Шаг поиска: 0.2", 15},
+                                         // Past the eight-byte ASCII stride, then two-byte letters.
+                                         ColumnCase{"ascii then cyrillic", "abcdefghiЖЖ", 11},
+                                         ColumnCase{"three bytes", "δ=€", 3},
+                                         ColumnCase{"four bytes",
+                                                    "a\xF0\x9F\x98\x80"
+                                                    "b",
+                                                    3},
+                                         ColumnCase{"stray continuation", "ab\x80", kMalformed},
+                                         ColumnCase{"cut short", "abcdefgh\xD0", kMalformed},
+                                         ColumnCase{"overlong", "\xC0\x80", kMalformed},
+                                         ColumnCase{"overlong three", "\xE0\x80\x80", kMalformed},
+                                         ColumnCase{"surrogate", "\xED\xA0\x80", kMalformed},
+                                         ColumnCase{"beyond U+10FFFF", "\xF4\x90\x80\x80", kMalformed},
+                                         ColumnCase{"bad second byte",
+                                                    "\xD0"
+                                                    "a",
+                                                    kMalformed},
+                                         ColumnCase{"latin-1 byte", "Gr\xFC\xDF", kMalformed}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 TEST(ByteOffsetTest, MapsColumnsToSequenceStarts) {
   const std::string_view text = "aЖ€\xF0\x9F\x98\x80z";  // 1 + 2 + 3 + 4 + 1 bytes
@@ -49,7 +55,10 @@ TEST(ByteOffsetTest, MapsColumnsToSequenceStarts) {
 }
 
 TEST(SanitizedTest, ReplacesEachMalformedByteAndKeepsTheRest) {
-  EXPECT_EQ(Sanitized("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Sanitized("a\xFF"
+                      "b"),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(Sanitized("Ж\xD0"), "Ж\xEF\xBF\xBD");
   EXPECT_EQ(Sanitized("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(Sanitized("Шаг"), "Шаг");

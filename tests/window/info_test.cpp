@@ -84,10 +84,20 @@ TEST(InstructionWindow, ReadOnlyWrappedTextCoveringTheFourPointsInOrder) {
   EXPECT_LE(lines, 50);
   // The four points, in order: the methods and 1..8 variables, the worked
   // example's seven steps, the expected result, the mouse in the plot.
-  const QStringList marks = {"двумя методами нулевого порядка", "от 1 до 8 переменных", "(x1-1)^2+4*(x2-1)^2",
-                             "«Количество переменных»", "«Уравнение: F(x)=»", "x1 = 0, x2 = 0",
-                             "«Метод наискорейшего спуска»", "«Шаг поиска»", "два вида", "«Рассчитать»",
-                             "(1.000000, 1.000000)", "0.000000", "левую кнопку", "правую кнопку"};
+  const QStringList marks = {"двумя методами нулевого порядка",
+                             "от 1 до 8 переменных",
+                             "(x1-1)^2+4*(x2-1)^2",
+                             "«Количество переменных»",
+                             "«Уравнение: F(x)=»",
+                             "x1 = 0, x2 = 0",
+                             "«Метод наискорейшего спуска»",
+                             "«Шаг поиска»",
+                             "два вида",
+                             "«Рассчитать»",
+                             "(1.000000, 1.000000)",
+                             "0.000000",
+                             "левую кнопку",
+                             "правую кнопку"};
   qsizetype at = 0;
   for (const QString& mark : marks) {
     const qsizetype found = text.indexOf(mark, at);

@@ -5,9 +5,9 @@
 
 #include <QString>
 #include <deque>
-#include <ostream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "shell/ui/dialogs.h"

@@ -49,8 +49,7 @@ class WindowTest : public ::testing::Test {
 
   std::vector<std::string> Log() const {
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < window->memoResult->LineCount(); ++i)
-      lines.emplace_back(window->memoResult->Line(i));
+    for (std::size_t i = 0; i < window->memoResult->LineCount(); ++i) lines.emplace_back(window->memoResult->Line(i));
     return lines;
   }
 

@@ -52,12 +52,12 @@ TEST_F(WindowTest, MenuCaptionsShortcutsAndHiddenItems) {
   auto captions = [](QMenu* menu) {
     QStringList items;
     for (QAction* action : menu->actions())
-      items << (action->isSeparator() ? QStringLiteral("-") : action->text() + (action->isVisible() ? "" : " (hidden)"));
+      items << (action->isSeparator() ? QStringLiteral("-")
+                                      : action->text() + (action->isVisible() ? "" : " (hidden)"));
     return items;
   };
-  EXPECT_EQ(captions(window->miFile),
-            (QStringList{"Сохранить результат...", "Експортировать результат... (hidden)", "-", "Загрузить данные...",
-                         "Сохранить данные..."}));
+  EXPECT_EQ(captions(window->miFile), (QStringList{"Сохранить результат...", "Експортировать результат... (hidden)",
+                                                   "-", "Загрузить данные...", "Сохранить данные..."}));
   EXPECT_EQ(captions(window->miSettings),
             (QStringList{"Подгонять график автоматически", "Большие точки", "Начальные установки", "-",
                          "Запрос на сохранение результата", "-", "Приоритет процесса", "Max количество итераций"}));
@@ -100,14 +100,13 @@ TEST_P(MethodListTest, AHeaderNeverStaysSelected) {
   EXPECT_EQ(window->cbStep->currentText(), QStringLiteral("0.1")) << "the step text is kept";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryItem, MethodListTest,
-    ::testing::Values(MethodChoice{0, 1, "Простейший градиентный метод", true, true, false},
-                      MethodChoice{1, 1, "Простейший градиентный метод", true, true, false},
-                      MethodChoice{2, 2, "Метод наискорейшего спуска", true, false, false},
-                      MethodChoice{3, 4, "Метод слепого поиска", false, true, true},
-                      MethodChoice{4, 4, "Метод слепого поиска", false, true, true},
-                      MethodChoice{5, 5, "Симплексный метод оптимизации", false, true, true}));
+INSTANTIATE_TEST_SUITE_P(EveryItem, MethodListTest,
+                         ::testing::Values(MethodChoice{0, 1, "Простейший градиентный метод", true, true, false},
+                                           MethodChoice{1, 1, "Простейший градиентный метод", true, true, false},
+                                           MethodChoice{2, 2, "Метод наискорейшего спуска", true, false, false},
+                                           MethodChoice{3, 4, "Метод слепого поиска", false, true, true},
+                                           MethodChoice{4, 4, "Метод слепого поиска", false, true, true},
+                                           MethodChoice{5, 5, "Симплексный метод оптимизации", false, true, true}));
 
 TEST_F(WindowTest, TheVariableCountRebuildsTheGridAndShowsThePlotOnlyForTwo) {
   const int graphTab = window->PageControl->indexOf(window->tsGraph);

@@ -96,13 +96,12 @@ TEST_P(MethodRunTest, TheWindowWritesTheCoresLog) {
   EXPECT_TRUE(window->miCopyX->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachMethod, MethodRunTest,
-    ::testing::Values(MethodCase{1, "x1^2+x2^2", "1", "1", "0.1", 5, false},
-                      MethodCase{1, "x1^2+x2^2", "1", "1", "0.1", 5, true},
-                      MethodCase{2, "(x1-1)^2+4*(x2-1)^2", "0", "0", "0.1", 5, false},
-                      MethodCase{4, "(x1-1)^2+4*(x2-1)^2", "0", "0", "0.5", 3, false},
-                      MethodCase{5, "(x1-1)^2+4*(x2-1)^2", "0", "0", "1", 5, false}));
+INSTANTIATE_TEST_SUITE_P(EachMethod, MethodRunTest,
+                         ::testing::Values(MethodCase{1, "x1^2+x2^2", "1", "1", "0.1", 5, false},
+                                           MethodCase{1, "x1^2+x2^2", "1", "1", "0.1", 5, true},
+                                           MethodCase{2, "(x1-1)^2+4*(x2-1)^2", "0", "0", "0.1", 5, false},
+                                           MethodCase{4, "(x1-1)^2+4*(x2-1)^2", "0", "0", "0.5", 3, false},
+                                           MethodCase{5, "(x1-1)^2+4*(x2-1)^2", "0", "0", "1", 5, false}));
 
 TEST_F(WindowTest, DefaultRunReachesTheCriterionAtTheExpectedIteration) {
   window->sgInitX->SetCell(1, 0, "1");
@@ -202,7 +201,8 @@ TEST_F(WindowTest, TheIterationLimitSetsTheLabelTheBarAndTheLogLength) {
   window->btnCalcClick();
   EXPECT_EQ(barMaximum, 500);
   const std::vector<std::string> log = Log();
-  const auto iterations = std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("k=", 0) == 0; });
+  const auto iterations =
+      std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("k=", 0) == 0; });
   EXPECT_EQ(iterations, 501);  // k = 0 .. 500
   EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kNotReachedVerdict));
   EXPECT_EQ(log[log.size() - 5].rfind("k=500:", 0), 0u);

@@ -177,8 +177,9 @@ TEST_F(WindowSettingsTest, ADamagedDataFileLoadsWhatItCan) {
   const QString path = TempFile("damaged.opn");
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("[\xc8\xf1\xf5\xee\xe4\xed\xfb\xe5 \xe4\xe0\xed\xed\xfb\xe5]\r\nXCount=12\r\nx1=5\r\nx8=-1\r\nMethod=abc\r\n"
-             "Func=IHB\r\nAccuracy=99\r\n");
+  file.write(
+      "[\xc8\xf1\xf5\xee\xe4\xed\xfb\xe5 \xe4\xe0\xed\xed\xfb\xe5]\r\nXCount=12\r\nx1=5\r\nx8=-1\r\nMethod=abc\r\n"
+      "Func=IHB\r\nAccuracy=99\r\n");
   file.close();
   ChooseMethod(5);
   dialogs.files.push_back(path);
@@ -200,7 +201,8 @@ TEST_F(WindowSettingsTest, AFailedSaveIsReportedAndTheTargetStaysAsItWas) {
   window->miSave->trigger();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].icon, ui::MessageIcon::Error);
-  EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("occupied.opn"))) << dialogs.messages[0].text.toStdString();
+  EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("occupied.opn")))
+      << dialogs.messages[0].text.toStdString();
   EXPECT_TRUE(QFileInfo(target).isDir());
   EXPECT_TRUE(window->isVisible());
 }

@@ -4,8 +4,7 @@
 
 namespace veltrane::minimizer {
 
-FormulaPicture::FormulaPicture(const QString& objectName, const QString& richText, QWidget* parent)
-    : QLabel(parent) {
+FormulaPicture::FormulaPicture(const QString& objectName, const QString& richText, QWidget* parent) : QLabel(parent) {
   setObjectName(objectName);
   setTextFormat(Qt::RichText);
   setText(richText);

@@ -1,10 +1,10 @@
 // The handlers of the input page tsData.
 #include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QPushButton>
 
 #include "minimizer/run_data.h"
 #include "minimizer/window/formula_picture.h"

@@ -58,7 +58,8 @@ TfrmOptimor::TfrmOptimor(QWidget* parent) : QMainWindow(parent), pump_(std::make
   BuildMenu();
   BuildPlotPage();
   shownPage_ = PageControl->currentWidget();
-  connect(PageControl, &QTabWidget::currentChanged, this, [this] { info::Guarded(this, [&] { PageControlChange(); }); });
+  connect(PageControl, &QTabWidget::currentChanged, this,
+          [this] { info::Guarded(this, [&] { PageControlChange(); }); });
   resize(kInitialWidth, kInitialHeight);
   setMinimumSize(kInitialWidth, kInitialHeight);
   if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
@@ -110,8 +111,9 @@ void TfrmOptimor::BuildDataPage() {
   cbMethod->setEditable(false);
   cbMethod->setMaxVisibleItems(10);
   cbMethod->addItems({QStringLiteral("» » » градиентные методы « « «"), QStringLiteral("Простейший градиентный метод"),
-                      QStringLiteral("Метод наискорейшего спуска"), QStringLiteral("» » » методы нулевого порядка « « «"),
-                      QStringLiteral("Метод слепого поиска"), QStringLiteral("Симплексный метод оптимизации")});
+                      QStringLiteral("Метод наискорейшего спуска"),
+                      QStringLiteral("» » » методы нулевого порядка « « «"), QStringLiteral("Метод слепого поиска"),
+                      QStringLiteral("Симплексный метод оптимизации")});
   cbMethod->setGeometry(272, 9, 250, 22);
   connect(cbMethod, &QComboBox::activated, this, [this] { info::Guarded(this, [&] { cbMethodChange(); }); });
 
@@ -142,19 +144,19 @@ void TfrmOptimor::BuildDataPage() {
   rbDelta = Named(new QRadioButton(page), "rbDelta");
   rbDelta->setChecked(true);
   rbDelta->setGeometry(262, 100, 18, 18);
-  imgDelta = new FormulaPicture(
-      QStringLiteral("imgDelta"),
-      QStringLiteral("<span style='font-size:large'>&sum;</span><sub>j=1</sub><sup>n</sup> "
-                     "(&part;F/&part;x<sub>j</sub>)<sup>2</sup> &lt; <i>&delta;</i><sup>2</sup>"),
-      page);
+  imgDelta =
+      new FormulaPicture(QStringLiteral("imgDelta"),
+                         QStringLiteral("<span style='font-size:large'>&sum;</span><sub>j=1</sub><sup>n</sup> "
+                                        "(&part;F/&part;x<sub>j</sub>)<sup>2</sup> &lt; <i>&delta;</i><sup>2</sup>"),
+                         page);
   imgDelta->setGeometry(282, 94, 200, 30);
   connect(imgDelta, &FormulaPicture::clicked, this, &TfrmOptimor::imgDeltaClick);
 
   rbEpsilon = Named(new QRadioButton(page), "rbEpsilon");
   rbEpsilon->setGeometry(262, 134, 18, 18);
-  imgEpsilon = new FormulaPicture(
-      QStringLiteral("imgEpsilon"),
-      QStringLiteral("|x<sup>(k+1)</sup> &minus; x<sup>(k)</sup>| &lt; <i>&delta;</i>"), page);
+  imgEpsilon =
+      new FormulaPicture(QStringLiteral("imgEpsilon"),
+                         QStringLiteral("|x<sup>(k+1)</sup> &minus; x<sup>(k)</sup>| &lt; <i>&delta;</i>"), page);
   imgEpsilon->setGeometry(282, 128, 200, 30);
   connect(imgEpsilon, &FormulaPicture::clicked, this, &TfrmOptimor::imgEpsilonClick);
 
@@ -221,9 +223,8 @@ void TfrmOptimor::BuildMenu() {
   N1 = Named(miSettings->addMenu(QStringLiteral("Приоритет процесса")), "N1");
   priorityMenu_ = new info::PriorityMenu(N1, info::OptimorPriorityCaptions(), [this](int tag) { StorePriority(tag); });
   miMax = Named(miSettings->addMenu(QStringLiteral("Max количество итераций")), "miMax");
-  iterationLimitMenu_ = new info::IterationLimitMenu(miMax, [this](int tag, const QString& caption) {
-    info::Guarded(this, [&] { OnMaxStepClick(tag, caption); });
-  });
+  iterationLimitMenu_ = new info::IterationLimitMenu(
+      miMax, [this](int tag, const QString& caption) { info::Guarded(this, [&] { OnMaxStepClick(tag, caption); }); });
 
   miEdit = Named(bar->addMenu(QStringLiteral("Правка")), "miEdit");
   miEdit->menuAction()->setVisible(false);
@@ -285,8 +286,8 @@ bool TfrmOptimor::eventFilter(QObject* watched, QEvent* event) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     // Leaving the box means moving to another control of the window, not a
     // popup, a menu or another window taking the focus for a moment.
-    const bool left = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-                      reason != Qt::MenuBarFocusReason;
+    const bool left =
+        reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::MenuBarFocusReason;
     if (left && watched == cbFunction) info::Guarded(this, [&] { SetFunction(); });
     if (left && watched == cbStep) info::Guarded(this, [&] { SetStep(); });
     return false;
@@ -319,9 +320,9 @@ void TfrmOptimor::PressDefaultButton() {
 }
 
 void TfrmOptimor::miAboutClick() {
-  info::ShowAbout(this, {QStringLiteral("Optimor 1.0"),
-                         QStringLiteral("Поиск минимума функции нескольких переменных градиентными "
-                                        "методами и методами нулевого порядка.")});
+  info::ShowAbout(
+      this, {QStringLiteral("Optimor 1.0"), QStringLiteral("Поиск минимума функции нескольких переменных градиентными "
+                                                           "методами и методами нулевого порядка.")});
 }
 
 void TfrmOptimor::miInstructionClick() { info::ShowInstruction(this); }

@@ -34,19 +34,19 @@ class QTimer;
 namespace veltrane::ui {
 class EventPump;
 class LogView;
-}
+}  // namespace veltrane::ui
 namespace veltrane::store {
 class TdRegistry;
 struct OptimorData;
-}
+}  // namespace veltrane::store
 namespace veltrane::plot {
 class TTrajectoryPlot;
 class TrajectorySource;
-}
+}  // namespace veltrane::plot
 namespace veltrane::info {
 class IterationLimitMenu;
 class PriorityMenu;
-}
+}  // namespace veltrane::info
 
 namespace veltrane::minimizer {
 

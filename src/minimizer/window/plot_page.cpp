@@ -8,8 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "minimizer/window/optimor_window.h"
 #include "minimizer/window/optimor_trajectory.h"
+#include "minimizer/window/optimor_window.h"
 #include "shell/info/guarded_application.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/store/optimor_store.h"
@@ -35,8 +35,8 @@ void TfrmOptimor::BuildPlotPage() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(plot_);
   // The plot's buttons and read-out live in the bottom panel.
-  for (QWidget* control : std::initializer_list<QWidget*>{plot_->sbDrawGraph, plot_->sbZoomGraph, plot_->lblX1,
-                                                          plot_->lblX2}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{plot_->sbDrawGraph, plot_->sbZoomGraph, plot_->lblX1, plot_->lblX2}) {
     const bool hidden = control->isHidden();
     control->setParent(pnlBottom);
     control->setHidden(hidden);

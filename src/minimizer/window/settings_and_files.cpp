@@ -80,8 +80,8 @@ bool TfrmOptimor::FormCloseQuery() {
   // window from closing.
   info::Guarded(this, [&] {
     if (registry_)
-      store::WriteOptimorInputs(*registry_, {cbStep->currentText().toStdString(), cbAccuracy->currentIndex(),
-                                             cbMethod->currentIndex()});
+      store::WriteOptimorInputs(
+          *registry_, {cbStep->currentText().toStdString(), cbAccuracy->currentIndex(), cbMethod->currentIndex()});
   });
   return allowed;
 }

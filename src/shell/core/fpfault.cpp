@@ -1,6 +1,6 @@
-#include "fpfault.h"
+#include "shell/core/fpfault.h"
 
-#include "errors.h"
+#include "shell/core/errors.h"
 
 namespace veltrane {
 

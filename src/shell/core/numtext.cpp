@@ -1,4 +1,4 @@
-#include "numtext.h"
+#include "shell/core/numtext.h"
 
 #include <locale.h>
 
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <limits>
 
-#include "errors.h"
+#include "shell/core/errors.h"
 
 namespace veltrane {
 namespace {
@@ -119,14 +119,13 @@ std::string ExactFixed(long double value, int decimals) {
     integerPart = integerDigits > 0 ? all.substr(0, integerDigits) : "0";
     fraction = all.substr(integerDigits);
   }
-  const bool allZero = integerPart.find_first_not_of('0') == std::string::npos &&
-                       fraction.find_first_not_of('0') == std::string::npos;
+  const bool allZero =
+      integerPart.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
   std::string text = (negative && !allZero) ? "-" : "";
   text += integerPart;
   if (decimals > 0) text += "." + fraction;
   return text;
 }
-
 
 // Two decimal digits per entry, "00" to "99".
 constexpr char kDigitPairs[] =
@@ -314,7 +313,6 @@ std::string FormatFixedExact(long double value, int decimals) {
   return ExactFixed(value, decimals < 0 ? 0 : decimals);
 }
 }  // namespace detail
-
 
 int PatternDecimals(std::string_view pattern) {
   const auto point = pattern.find('.');

@@ -1,4 +1,4 @@
-#include "rng.h"
+#include "shell/core/rng.h"
 
 #include <chrono>
 
@@ -14,8 +14,7 @@ void Random::SeedFromClock() { SetState(UtcMillisecondsOfDay()); }
 
 std::uint32_t TickCount() {
   using namespace std::chrono;
-  return static_cast<std::uint32_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace veltrane

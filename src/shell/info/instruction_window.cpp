@@ -60,8 +60,7 @@ const char* const kInstruction[] = {
 
 }  // namespace
 
-TfrmInstruction::TfrmInstruction(QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TfrmInstruction::TfrmInstruction(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("frmInstruction"));
   setWindowTitle(QStringLiteral("Инструкция по использованию"));
   resize(515, 263);

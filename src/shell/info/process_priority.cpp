@@ -19,11 +19,16 @@ struct LinuxPriority {
 
 LinuxPriority ToLinux(PriorityClass priority) {
   switch (priority) {
-    case PriorityClass::High: return {SCHED_OTHER, -10};
-    case PriorityClass::AboveNormal: return {SCHED_OTHER, -5};
-    case PriorityClass::Normal: return {SCHED_OTHER, 0};
-    case PriorityClass::BelowNormal: return {SCHED_OTHER, 5};
-    case PriorityClass::Idle: return {SCHED_IDLE, 0};
+    case PriorityClass::High:
+      return {SCHED_OTHER, -10};
+    case PriorityClass::AboveNormal:
+      return {SCHED_OTHER, -5};
+    case PriorityClass::Normal:
+      return {SCHED_OTHER, 0};
+    case PriorityClass::BelowNormal:
+      return {SCHED_OTHER, 5};
+    case PriorityClass::Idle:
+      return {SCHED_IDLE, 0};
   }
   return {SCHED_OTHER, 0};
 }

@@ -74,8 +74,8 @@ void PlotCanvas::LineTo(int x, int y) {
 
   std::int64_t first = 0, count = a, q = 0, r = a;
   int px = x0, py = y0;
-  const bool inside = x0 >= 0 && y0 >= 0 && x0 < width_ && y0 < height_ && x >= 0 && y >= 0 && x < width_ &&
-                      y < height_;
+  const bool inside =
+      x0 >= 0 && y0 >= 0 && x0 < width_ && y0 < height_ && x >= 0 && y >= 0 && x < width_ && y < height_;
   if (!inside) {
     // Steps whose major coordinate lies inside the image.
     Wide lo = 0, hi = a - 1;

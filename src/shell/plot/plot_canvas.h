@@ -24,10 +24,10 @@ namespace veltrane::plot {
 
 inline constexpr QRgb kWhite = 0xFFFFFFFFu;
 inline constexpr QRgb kBlack = 0xFF000000u;
-inline constexpr QRgb kLime = 0xFF00FF00u;   // grid lines
-inline constexpr QRgb kTeal = 0xFF008080u;   // frame of the plot area
-inline constexpr QRgb kRed = 0xFFFF0000u;    // trajectory
-inline constexpr QRgb kBlue = 0xFF0000FFu;   // marker outline
+inline constexpr QRgb kLime = 0xFF00FF00u;  // grid lines
+inline constexpr QRgb kTeal = 0xFF008080u;  // frame of the plot area
+inline constexpr QRgb kRed = 0xFFFF0000u;   // trajectory
+inline constexpr QRgb kBlue = 0xFF0000FFu;  // marker outline
 inline constexpr QRgb kMaroon = 0xFF800000u;
 
 class PlotCanvas {

@@ -77,8 +77,7 @@ void DrawVerticalLabel(PlotCanvas& canvas, const PlotAxes& axes, long double t) 
 
 void DrawPlotBackground(PlotCanvas& canvas, const PlotAxes& axes, long double rangeX, long double rangeY,
                         long double epsilon) {
-  for (const long double t : GridTicks(axes.minX, axes.maxX, rangeX, axes.stepX))
-    DrawVerticalGridLine(canvas, axes, t);
+  for (const long double t : GridTicks(axes.minX, axes.maxX, rangeX, axes.stepX)) DrawVerticalGridLine(canvas, axes, t);
   for (const long double t : GridTicks(axes.minY, axes.maxY, rangeY, axes.stepY))
     DrawHorizontalGridLine(canvas, axes, t);
   DrawFrame(canvas, axes);

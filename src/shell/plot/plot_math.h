@@ -68,7 +68,7 @@ struct GraphDrag {
   // The last press or pan position in plot coordinates: column - 60, and
   // rows counted upward from the bottom margin (height - row - 20).
   int anchorX = 0, anchorY = 0;
-  PixelRect bandRect;      // the rubber band last shown
+  PixelRect bandRect;  // the rubber band last shown
   // No rubber band is shown. The band is an overlay, never part of the
   // picture, so "hidden" is simply true at start and after every release.
   bool bandHidden = true;

@@ -78,8 +78,7 @@ GraphConfig ProgramGraphConfig(bool tunivar) {
 GraphConfig OptimorGraphConfig() { return ProgramGraphConfig(false); }
 GraphConfig TunivarGraphConfig() { return ProgramGraphConfig(true); }
 
-TTrajectoryPlot::TTrajectoryPlot(GraphConfig config, const TrajectorySource& source, GraphHooks hooks,
-                                 QWidget* parent)
+TTrajectoryPlot::TTrajectoryPlot(GraphConfig config, const TrajectorySource& source, GraphHooks hooks, QWidget* parent)
     : QWidget(parent), config_(std::move(config)), source_(source), hooks_(std::move(hooks)) {
   if (hooks_.plotStale != nullptr) plotStale_ = hooks_.plotStale;
   if (!hooks_.processEvents) hooks_.processEvents = [] { QCoreApplication::processEvents(); };
@@ -195,8 +194,8 @@ void TTrajectoryPlot::resizeEvent(QResizeEvent* event) {
 }
 
 void TTrajectoryPlot::EnableGraph(bool enabled) {
-  for (QWidget* control : std::initializer_list<QWidget*>{imgGraph, sbDrawGraph, sbZoomGraph, edMaxY, edMinY,
-                                                           edMinX, edMaxX})
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{imgGraph, sbDrawGraph, sbZoomGraph, edMaxY, edMinY, edMinX, edMaxX})
     control->setEnabled(enabled);
   if (hooks_.enableExtraControls) hooks_.enableExtraControls(enabled);
 }

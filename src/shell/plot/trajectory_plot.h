@@ -52,23 +52,23 @@ class TGraphImage;
 
 // What differs between the two programs' plots.
 struct GraphConfig {
-  QString readoutPrefixX;        // "x1 = " / "Kp = "
-  QString readoutPrefixY;        // "x2 = " / "Tp = "
-  QString showPointsCaption;     // cbShowPoints
-  QString showNumbersCaption;    // cbShowNumbers
-  QString drawCaption;           // sbDrawGraph
-  QString zoomCaption;           // sbZoomGraph
-  QString drawHint;              // sbDrawGraph's hint
-  QString zoomHint;              // sbZoomGraph's hint
-  QString closeQuestion;         // asked when the window closes during a drawing
-  QString closeCaption;          // that question's caption
-  bool enterRedraws = true;      // Enter in a bound edit: redraw (else focus the catcher)
-  bool keyboardZoom = false;     // "+" and "-" zoom about the origin
-  int buttonsMinWindowWidth = 0; // the plot buttons show only on a window at least this wide
-  bool showPointsResetsNumbers = true;  // cbShowPointsClick resets cbShowNumbers to its default
-  bool bigPointsOption = true;          // the big-points option exists
+  QString readoutPrefixX;                  // "x1 = " / "Kp = "
+  QString readoutPrefixY;                  // "x2 = " / "Tp = "
+  QString showPointsCaption;               // cbShowPoints
+  QString showNumbersCaption;              // cbShowNumbers
+  QString drawCaption;                     // sbDrawGraph
+  QString zoomCaption;                     // sbZoomGraph
+  QString drawHint;                        // sbDrawGraph's hint
+  QString zoomHint;                        // sbZoomGraph's hint
+  QString closeQuestion;                   // asked when the window closes during a drawing
+  QString closeCaption;                    // that question's caption
+  bool enterRedraws = true;                // Enter in a bound edit: redraw (else focus the catcher)
+  bool keyboardZoom = false;               // "+" and "-" zoom about the origin
+  int buttonsMinWindowWidth = 0;           // the plot buttons show only on a window at least this wide
+  bool showPointsResetsNumbers = true;     // cbShowPointsClick resets cbShowNumbers to its default
+  bool bigPointsOption = true;             // the big-points option exists
   bool pageChangeSwitchesProgress = true;  // leaving the page shows the progress of a run
-  bool calcStopsDrawing = false;  // btnCalc during a drawing stops it and runs after it
+  bool calcStopsDrawing = false;           // btnCalc during a drawing stops it and runs after it
 };
 
 GraphConfig OptimorGraphConfig();
@@ -85,11 +85,11 @@ struct GraphHooks {
   // btnCalc, Tunivar's imgProcess.
   std::function<void(bool enabled)> enableExtraControls;
   std::function<void(bool visible)> showProgress;  // Optimor's ShowProgress
-  std::function<void()> startRun;          // Tunivar: the run a press of btnCalc deferred
-  std::function<void()> drawingFinished;   // after every drawing that started
-  std::function<bool()> autoScale;         // miAutoScale checked (empty: true)
-  std::function<bool()> bigPoints;         // miBigPoints checked (empty: false)
-  std::function<bool()> showNumbersDefault;  // miShowNumbersDef checked (empty: false)
+  std::function<void()> startRun;                  // Tunivar: the run a press of btnCalc deferred
+  std::function<void()> drawingFinished;           // after every drawing that started
+  std::function<bool()> autoScale;                 // miAutoScale checked (empty: true)
+  std::function<bool()> bigPoints;                 // miBigPoints checked (empty: false)
+  std::function<bool()> showNumbersDefault;        // miShowNumbersDef checked (empty: false)
   // One pass of pending events (empty: QCoreApplication::processEvents).
   std::function<void()> processEvents;
   // The widget under the mouse cursor (empty: QApplication::widgetAt).
@@ -100,8 +100,7 @@ class TTrajectoryPlot : public QWidget {
   Q_OBJECT
  public:
   // `source` stays owned by the caller and must outlive the plot.
-  TTrajectoryPlot(GraphConfig config, const TrajectorySource& source, GraphHooks hooks,
-                  QWidget* parent = nullptr);
+  TTrajectoryPlot(GraphConfig config, const TrajectorySource& source, GraphHooks hooks, QWidget* parent = nullptr);
   ~TTrajectoryPlot() override;
 
   // Draws one picture: bounds fitted to the trajectory or read from the

@@ -19,8 +19,8 @@ struct Simplex {
   int n = 0;
   Vertex vertices[kMaxCoordinates + 1] = {};
   long double values[kMaxCoordinates + 1] = {};  // recorded per vertex, not refreshed by a reduction
-  int worst = 0;  // both keep their value from one selection to the next,
-  int best = 0;   // so among equal values the index chosen earlier stays
+  int worst = 0;                                 // both keep their value from one selection to the next,
+  int best = 0;                                  // so among equal values the index chosen earlier stays
 
   // Steps 2 and 3 of an iteration: the worst, the best, then the largest
   // value strictly below the worst (the best when there is none).

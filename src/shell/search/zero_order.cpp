@@ -6,8 +6,8 @@
 
 namespace veltrane::search::detail {
 
-std::string_view PointLine(LogLine& line, const ZeroOrderRun& run, int k, const long double* x,
-                           const long double* step, long double value) {
+std::string_view PointLine(LogLine& line, const ZeroOrderRun& run, int k, const long double* x, const long double* step,
+                           long double value) {
   line.Start(run.settings.numberFormat);
   if (run.style.lines == LineStyle::kPointVector) {
     line.IterationPrefix(k, "X=(").Numbers(x, CoordinateCount(run)).Text(")");

@@ -71,7 +71,7 @@ enum class MethodEnd {
 inline bool CompletedNormally(MethodEnd end) { return end != MethodEnd::kFailed; }
 
 struct ZeroOrderRun {
-  PointStoreView store;     // entry 0 holds the start point
+  PointStoreView store;  // entry 0 holds the start point
   Objective objective;
   SearchSettings& settings;  // n = variableCount (1..8); step, accuracy and format read live
   RunState& state;           // currentIteration and criterionReached written, abortRequested read
@@ -96,8 +96,8 @@ MethodEnd RunSimplex(const ZeroOrderRun& run);
 namespace detail {
 // The iteration line of a zero-order method, built in `line`; `step` is
 // null for the simplex.
-std::string_view PointLine(LogLine& line, const ZeroOrderRun& run, int k, const long double* x,
-                           const long double* step, long double value);
+std::string_view PointLine(LogLine& line, const ZeroOrderRun& run, int k, const long double* x, const long double* step,
+                           long double value);
 // n of the run, kept within what a point holds.
 int CoordinateCount(const ZeroOrderRun& run);
 // The iteration limit, kept within what the store holds.

@@ -82,7 +82,7 @@ FileRead ReadWholeFile(const std::filesystem::path& path) {
     result.reason = ErrnoText(error);
     return result;
   }
-  struct stat info{};
+  struct stat info {};
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     result.status = FileRead::Status::kFailed;
     result.reason = "Not a regular file";
@@ -118,7 +118,7 @@ FileRead ReadWholeFile(const std::filesystem::path& path) {
 
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path target = ResolvedTarget(path);
-  struct stat old{};
+  struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) throw EFileWriteError(path, "Not a regular file");
 

@@ -51,7 +51,8 @@ Parsed Parse(std::string_view content) {
 // breaks inside it become blanks.
 std::string EncodeValue(std::string_view utf8) {
   std::string bytes = cp1251::FromUtf8(utf8);
-  std::replace_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return bytes;
 }
 
@@ -165,7 +166,8 @@ void IniDocument::WriteRaw(std::string_view section, std::string_view key, std::
     if (Parse(lines_[i].content).kind != Parsed::Kind::kBlank) last = i;
   }
   EndLine(last);
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1), Line{key1251 + "=" + std::string(value1251), "\r\n"});
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1),
+                Line{key1251 + "=" + std::string(value1251), "\r\n"});
   modified_ = true;
 }
 

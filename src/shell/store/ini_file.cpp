@@ -22,8 +22,7 @@ int TdIniFile::ReadInteger(std::string_view section, std::string_view key, int d
   return Load().ReadInteger(section, key, defaultValue);
 }
 
-std::string TdIniFile::ReadString(std::string_view section, std::string_view key,
-                                  std::string_view defaultValue) const {
+std::string TdIniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const {
   return Load().ReadString(section, key, defaultValue);
 }
 
@@ -43,8 +42,7 @@ void TdIniFile::WriteFloat(std::string_view section, std::string_view key, doubl
   Change([&](IniDocument& document) { document.WriteFloat(section, key, value); });
 }
 
-void TdIniFile::WriteBinary(std::string_view section, std::string_view key,
-                            std::span<const std::uint8_t> bytes) const {
+void TdIniFile::WriteBinary(std::string_view section, std::string_view key, std::span<const std::uint8_t> bytes) const {
   Change([&](IniDocument& document) { document.WriteBinary(section, key, bytes); });
 }
 

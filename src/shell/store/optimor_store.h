@@ -23,12 +23,12 @@ inline constexpr int kOptimorFormulaBuffer = 1024;
 
 // The input page as the file holds it.
 struct OptimorData {
-  std::string formula;                            // cbFunction, UTF-8
-  int method = 0;                                 // item index of cbMethod; -1: none selected
-  int variableCount = 2;                          // seXCount, 1..8
+  std::string formula;                             // cbFunction, UTF-8
+  int method = 0;                                  // item index of cbMethod; -1: none selected
+  int variableCount = 2;                           // seXCount, 1..8
   std::vector<std::string> startValues{"0", "0"};  // sgInitX column 1, x1..xn as typed
-  std::string step = "0.1";                       // cbStep as typed
-  int accuracy = kOptimorDefaultAccuracy;         // item index of cbAccuracy
+  std::string step = "0.1";                        // cbStep as typed
+  int accuracy = kOptimorDefaultAccuracy;          // item index of cbAccuracy
   bool pointChange = false;  // rbEpsilon (AccType 2); false: rbDelta, the gradient norm (AccType 1)
 };
 
@@ -53,7 +53,7 @@ OptimorData ReadOptimorData(const IniDocument& document, const OptimorData& curr
 // --- Settings ----------------------------------------------------------------
 
 namespace optimor_settings {
-using namespace shell_settings;  // AutoScale, AutoSave, Priority
+using namespace shell_settings;                        // AutoScale, AutoSave, Priority
 inline constexpr char kBigPoints[] = "BigPoints";      // bool, default false
 inline constexpr char kShowPoints[] = "ShowPoints";    // bool, default true
 inline constexpr char kShowNumbers[] = "ShowNumbers";  // bool, default false

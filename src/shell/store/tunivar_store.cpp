@@ -64,12 +64,10 @@ void SaveTunivarData(const TdIniFile& file, const TunivarTaskNumbers& task, std:
   file.Commit(document);
 }
 
-TunivarDataTexts ReadTunivarData(const IniDocument& document, const TunivarTaskNumbers& current,
-                                 int currentAccuracy) {
+TunivarDataTexts ReadTunivarData(const IniDocument& document, const TunivarTaskNumbers& current, int currentAccuracy) {
   TunivarDataTexts texts;
   for (const NumberKey& entry : kNumberKeys) {
-    const std::string fallback =
-        entry.number ? FormatGeneral(current.*entry.number) : std::to_string(current.Alfa);
+    const std::string fallback = entry.number ? FormatGeneral(current.*entry.number) : std::to_string(current.Alfa);
     texts.*entry.text = document.ReadString(S, entry.key, fallback);
   }
   texts.step = document.ReadString(S, "Step", "0.1");

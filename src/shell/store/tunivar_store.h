@@ -48,8 +48,7 @@ void WriteTunivarData(IniDocument& document, const TunivarTaskNumbers& task, std
 // 0..7 becomes 2. The texts are not checked here. A missing or unreadable
 // file reads as all defaults.
 TunivarDataTexts LoadTunivarData(const TdIniFile& file, const TunivarTaskNumbers& current, int currentAccuracy);
-TunivarDataTexts ReadTunivarData(const IniDocument& document, const TunivarTaskNumbers& current,
-                                 int currentAccuracy);
+TunivarDataTexts ReadTunivarData(const IniDocument& document, const TunivarTaskNumbers& current, int currentAccuracy);
 
 // --- Settings ----------------------------------------------------------------
 
@@ -63,9 +62,9 @@ inline constexpr char kAlfa[] = "Alfa";
 inline constexpr char kdT[] = "dT";
 inline constexpr char kStopTime[] = "StopTime";
 inline constexpr char kStep[] = "Step";
-inline constexpr char kAccuracy[] = "Accuracy";    // int, default 2
-inline constexpr char kMethod[] = "Method";        // int, default 0
-using namespace shell_settings;  // AutoScale, AutoSave, Priority
+inline constexpr char kAccuracy[] = "Accuracy";  // int, default 2
+inline constexpr char kMethod[] = "Method";      // int, default 0
+using namespace shell_settings;                  // AutoScale, AutoSave, Priority
 }  // namespace tunivar_settings
 
 // Read when the window is created: ShellOptions, ReadShellOptions.

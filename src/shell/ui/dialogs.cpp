@@ -1,4 +1,4 @@
-#include "dialogs.h"
+#include "shell/ui/dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -16,10 +16,18 @@ class QtDialogs final : public UserDialogs {
     box.setWindowTitle(caption);
     box.setText(text);
     switch (icon) {
-      case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-      case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-      case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
-      case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+      case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+      case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+      case MessageIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+      case MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     if (buttons == MessageButtons::YesNo) {
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

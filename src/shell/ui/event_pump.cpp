@@ -1,4 +1,4 @@
-#include "event_pump.h"
+#include "shell/ui/event_pump.h"
 
 #include <QCoreApplication>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "line_store.h"
+#include "shell/ui/line_store.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "log_view.h"
+#include "shell/ui/log_view.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "utf8_columns.h"
+#include "shell/ui/utf8_columns.h"
 
 namespace veltrane::ui {
 namespace {
@@ -105,9 +105,7 @@ class LineShape {
     offsets_.push_back(static_cast<int>(text_.size()));
   }
 
-  int Utf16Offset(std::size_t column) const {
-    return offsets_.empty() ? static_cast<int>(column) : offsets_[column];
-  }
+  int Utf16Offset(std::size_t column) const { return offsets_.empty() ? static_cast<int>(column) : offsets_[column]; }
 
   QString text_;
   std::size_t columns_ = 0;
@@ -119,7 +117,8 @@ class LineShape {
 }  // namespace
 
 LogView::LogView(QWidget* parent)
-    : QAbstractScrollArea(parent), copyText_(QStringLiteral("Копировать")),
+    : QAbstractScrollArea(parent),
+      copyText_(QStringLiteral("Копировать")),
       selectAllText_(QStringLiteral("Выделить все")) {
   setFocusPolicy(Qt::StrongFocus);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -497,12 +496,24 @@ void LogView::keyPressEvent(QKeyEvent* event) {
   QScrollBar* horizontal = horizontalScrollBar();
   const bool control = event->modifiers() & Qt::ControlModifier;
   switch (event->key()) {
-    case Qt::Key_Up: vertical->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-    case Qt::Key_Down: vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-    case Qt::Key_PageUp: vertical->triggerAction(QAbstractSlider::SliderPageStepSub); break;
-    case Qt::Key_PageDown: vertical->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
-    case Qt::Key_Left: horizontal->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-    case Qt::Key_Right: horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_Up:
+      vertical->triggerAction(QAbstractSlider::SliderSingleStepSub);
+      break;
+    case Qt::Key_Down:
+      vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+      break;
+    case Qt::Key_PageUp:
+      vertical->triggerAction(QAbstractSlider::SliderPageStepSub);
+      break;
+    case Qt::Key_PageDown:
+      vertical->triggerAction(QAbstractSlider::SliderPageStepAdd);
+      break;
+    case Qt::Key_Left:
+      horizontal->triggerAction(QAbstractSlider::SliderSingleStepSub);
+      break;
+    case Qt::Key_Right:
+      horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+      break;
     case Qt::Key_Home:
       horizontal->setValue(0);
       if (control) vertical->setValue(0);

@@ -1,4 +1,4 @@
-#include "utf8_columns.h"
+#include "shell/ui/utf8_columns.h"
 
 #include <cstdint>
 #include <cstring>
