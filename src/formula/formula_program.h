@@ -15,30 +15,33 @@ namespace veltrane::formula {
 
 // The operations, in the order of their codes. The functions come first,
 // in the order of their token codes (kCos..kHeaviside).
-#define VELTRANE_FORMULA_OPCODES(X)                                                                                    \
-  X(kCos)                                                                                                              \
-  X(kSin) X(kTg) X(kCtg) X(kAbs) X(kSgn) X(kSqrt) X(kLn) X(kExp) X(kArcsin) X(kArccos) X(kArctg) X(kArcctg) X(kSh)     \
-      X(kCh) X(kTh) X(kCth) X(kHeaviside) X(kSetVariable) /* acc = values[operand]: the first load, nothing to push */ \
-      X(kSetConstant)                                     /* acc = constant */                                         \
-      X(kSetSquaredVariable)                              /* acc = values[operand]^2 */                                \
-      X(kLoadVariable)                                    /* push acc; acc = values[operand] */                        \
-      X(kLoadConstant)                                    /* push acc; acc = constant */                               \
-      X(kLoadSquaredVariable)                             /* push acc; acc = values[operand]^2 */                      \
-      X(kBadLiteral)                                      /* raises the conversion error of literal `operand` */       \
-      X(kAdd) X(kSubtract) X(kMultiply) X(kDivide)        /* acc = pop op acc */                                       \
-      X(kAddVariable) X(kSubtractVariable) X(kMultiplyVariable) X(kDivideVariable) /* acc op values[] */               \
-      X(kAddSquaredVariable) X(kSubtractSquaredVariable) X(kMultiplySquaredVariable)                                   \
-          X(kDivideSquaredVariable) /* acc = acc op values[operand]^2 */                                               \
-      X(kAddConstant) X(kSubtractConstant) X(kMultiplyConstant) X(kDivideConstant) /* acc op constant */               \
-      X(kVariableMinus) X(kVariableOver) X(kConstantMinus) X(kConstantOver)        /* leaf op acc */                   \
-      X(kNegate) X(kPowerZero)                                                     /* acc ^ 0 */                       \
-      X(kSquare)                                                                   /* acc ^ 2 */                       \
-      X(kIntegerPower)                                                             /* acc ^ operand */                 \
-      X(kReciprocalPower)                                                          /* acc ^ -operand */                \
-      X(kPowerConstant) /* acc ^ constant, constant not a small integer */                                             \
-      X(kPowerVariable) /* acc ^ values[operand] */                                                                    \
-      X(kPowerStack)    /* acc = pop ^ acc */                                                                          \
-      X(kReturn)        /* the value is acc */
+// clang-format off
+#define VELTRANE_FORMULA_OPCODES(X)                                                                     \
+  X(kCos) X(kSin) X(kTg) X(kCtg) X(kAbs) X(kSgn) X(kSqrt) X(kLn) X(kExp) X(kArcsin) X(kArccos) X(kArctg) \
+  X(kArcctg) X(kSh) X(kCh) X(kTh) X(kCth) X(kHeaviside)                                               \
+  X(kSetVariable)             /* acc = values[operand]: the first load, nothing to push */            \
+  X(kSetConstant)             /* acc = constant */                                                    \
+  X(kSetSquaredVariable)      /* acc = values[operand]^2 */                                           \
+  X(kLoadVariable)            /* push acc; acc = values[operand] */                                   \
+  X(kLoadConstant)            /* push acc; acc = constant */                                          \
+  X(kLoadSquaredVariable)     /* push acc; acc = values[operand]^2 */                                 \
+  X(kBadLiteral)              /* raises the conversion error of literal `operand` */                  \
+  X(kAdd) X(kSubtract) X(kMultiply) X(kDivide) /* acc = pop op acc */                                 \
+  X(kAddVariable) X(kSubtractVariable) X(kMultiplyVariable) X(kDivideVariable) /* acc op values[] */   \
+  X(kAddSquaredVariable) X(kSubtractSquaredVariable) X(kMultiplySquaredVariable)                      \
+  X(kDivideSquaredVariable)   /* acc = acc op values[operand]^2 */                                    \
+  X(kAddConstant) X(kSubtractConstant) X(kMultiplyConstant) X(kDivideConstant) /* acc op constant */  \
+  X(kVariableMinus) X(kVariableOver) X(kConstantMinus) X(kConstantOver) /* leaf op acc */             \
+  X(kNegate)                                                                                          \
+  X(kPowerZero)               /* acc ^ 0 */                                                           \
+  X(kSquare)                  /* acc ^ 2 */                                                           \
+  X(kIntegerPower)            /* acc ^ operand */                                                     \
+  X(kReciprocalPower)         /* acc ^ -operand */                                                    \
+  X(kPowerConstant)           /* acc ^ constant, constant not a small integer */                      \
+  X(kPowerVariable)           /* acc ^ values[operand] */                                             \
+  X(kPowerStack)              /* acc = pop ^ acc */                                                   \
+  X(kReturn)                  /* the value is acc */
+// clang-format on
 
 enum class OpCode : std::uint8_t {
 #define VELTRANE_OPCODE_ENUM(name) name,
