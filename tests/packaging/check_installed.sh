@@ -107,8 +107,9 @@ for entry in $entries; do
   sample=$here/sample.$extension
   [ -f "$sample" ] || { fail "no sample file for $type"; continue; }
   # TODO(lead): when the windows load their argument and can quit by
-  # themselves after a moment, start them so and require status 0. Until then
-  # a window still running when the timeout ends it (124) has started well.
+  # themselves after a moment, start them so and require status 0, and run
+  # "$bin/$program" --version as the tools do. Until then a window still
+  # running when the timeout ends it (124) has started well.
   HOME=$work XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen \
     timeout 3 "$bin/$program" "$sample" > "$work/$program.out" 2>&1
   status=$?
