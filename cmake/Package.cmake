@@ -15,8 +15,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The Qt libraries come from the executables' own links; a window also needs a
-# platform plugin and a font, which no library names.
+# dpkg-shlibdeps finds the Qt libraries that the executables link. Qt loads
+# its platform plugins and the window's font at run time, so no link names
+# them: qt6-qpa-plugins (Qt's further platform plugins; Debian 12 ships the
+# X11 and offscreen ones in libqt6gui6 itself) and a font are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
 
