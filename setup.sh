@@ -4,15 +4,20 @@
 #   ./setup.sh run [optimor|tunivar]   install what is missing, build, start a program
 #   ./setup.sh test                    install what is missing, build, run the whole suite
 #   ./setup.sh sanitize                the suite once more under ASan and UBSan (CI)
+#   ./setup.sh package                 install what is missing, build, make the Debian package
 #
 # A second call only rebuilds what changed.
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# The packaging needs: librsvg2-bin renders the icons at build time; the
+# validators of the installed files (desktop-file-utils, appstream,
+# shared-mime-info, man-db) run in the tests; lintian checks the package in CI.
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
           libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
-          clang libclang-rt-14-dev clang-format)
+          clang libclang-rt-14-dev clang-format
+          librsvg2-bin desktop-file-utils appstream shared-mime-info man-db lintian)
 
 install_missing() {
   local missing=()
@@ -87,8 +92,13 @@ case "$mode" in
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DVELTRANE_SANITIZE=ON -DVELTRANE_BENCH=OFF
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
     ;;
+  package)
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    rm -f build/*.deb
+    (cd build && cpack -G DEB)
+    ;;
   *)
-    echo "usage: $0 run [optimor|tunivar] | test | sanitize" >&2
+    echo "usage: $0 run [optimor|tunivar] | test | sanitize | package" >&2
     exit 2
     ;;
 esac
