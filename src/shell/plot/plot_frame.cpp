@@ -77,15 +77,21 @@ void DrawVerticalLabel(PlotCanvas& canvas, const PlotAxes& axes, long double t) 
 
 void DrawPlotBackground(PlotCanvas& canvas, const PlotAxes& axes, long double rangeX, long double rangeY,
                         long double epsilon) {
-  for (const long double t : GridTicks(axes.minX, axes.maxX, rangeX, axes.stepX)) DrawVerticalGridLine(canvas, axes, t);
-  for (const long double t : GridTicks(axes.minY, axes.maxY, rangeY, axes.stepY))
-    DrawHorizontalGridLine(canvas, axes, t);
+  PlotTicks ticks;
+  ticks.gridX = GridTicks(axes.minX, axes.maxX, rangeX, axes.stepX);
+  ticks.gridY = GridTicks(axes.minY, axes.maxY, rangeY, axes.stepY);
+  ticks.labelsX = LabelTicks(axes.minX, axes.maxX, rangeX, axes.stepX, epsilon, true);
+  ticks.labelsY = LabelTicks(axes.minY, axes.maxY, rangeY, axes.stepY, epsilon, false);
+  DrawPlotBackground(canvas, axes, ticks);
+}
+
+void DrawPlotBackground(PlotCanvas& canvas, const PlotAxes& axes, const PlotTicks& ticks) {
+  for (const long double t : ticks.gridX) DrawVerticalGridLine(canvas, axes, t);
+  for (const long double t : ticks.gridY) DrawHorizontalGridLine(canvas, axes, t);
   DrawFrame(canvas, axes);
   DrawAxes(canvas, axes);
-  for (const long double t : LabelTicks(axes.minX, axes.maxX, rangeX, axes.stepX, epsilon, true))
-    DrawHorizontalLabel(canvas, axes, t);
-  for (const long double t : LabelTicks(axes.minY, axes.maxY, rangeY, axes.stepY, epsilon, false))
-    DrawVerticalLabel(canvas, axes, t);
+  for (const long double t : ticks.labelsX) DrawHorizontalLabel(canvas, axes, t);
+  for (const long double t : ticks.labelsY) DrawVerticalLabel(canvas, axes, t);
 }
 
 }  // namespace veltrane::plot
