@@ -22,19 +22,12 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
+// The input page's defaults with a found setting beside the typed one.
 TuningTask DefaultTask() {
   TuningTask task;
-  task.Kobj = 1.23;
-  task.Tobj = 145;
-  task.Delay = 15;
-  task.Kp = 5.5;
-  task.Tp = 100;
+  ReadTask(TaskTexts{}, task);
   task.KpOpt = 1.8;
   task.TpOpt = 120;
-  task.dT = 0.5;
-  task.StopTime = 300;
-  task.Alfa = 3;
-  task.Z = 1;
   return task;
 }
 

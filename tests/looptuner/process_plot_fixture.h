@@ -21,30 +21,12 @@
 #include "looptuner/tuning.h"
 #include "looptuner/window/process_plot.h"
 #include "plot/plot_fixture.h"  // RecordingDialogs, readable Qt values
+#include "process_task.h"
 #include "shell/core/errors.h"
 #include "shell/plot/graph_image.h"
 #include "shell/plot/plot_canvas.h"
 
 namespace veltrane::looptuner::testing {
-
-// The input page's defaults, with a found setting that differs from the
-// typed one.
-inline TuningTask DefaultTask() {
-  TuningTask task;
-  task.Kobj = 1.23;
-  task.Tobj = 145;
-  task.Delay = 15;
-  task.Kp = 5.5;
-  task.Tp = 100;
-  task.KpOpt = 1.8;
-  task.TpOpt = 120;
-  task.dT = 0.5;
-  task.StopTime = 300;
-  task.Alfa = 3;
-  task.Z = 1;
-  task.V = 0;
-  return task;
-}
 
 // Pixels of text in `colour`, its anti-aliased edges included: black is
 // dark; a colour's own channels stand well above the ones it lacks.

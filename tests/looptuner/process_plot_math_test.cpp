@@ -10,33 +10,19 @@
 #include <vector>
 
 #include "looptuner/toolbox.h"
+#include "process_task.h"
 #include "shell/core/errors.h"
 #include "shell/core/numtext.h"
 
 namespace veltrane::looptuner {
 namespace {
 
+using testing::DefaultTask;
+
 std::vector<std::string> Texts(const std::vector<long double>& values) {
   std::vector<std::string> texts;
   for (const long double v : values) texts.push_back(FormatGeneral(v));
   return texts;
-}
-
-TuningTask DefaultTask() {
-  TuningTask task;
-  task.Kobj = 1.23;
-  task.Tobj = 145;
-  task.Delay = 15;
-  task.Kp = 5.5;
-  task.Tp = 100;
-  task.KpOpt = 1.8;
-  task.TpOpt = 120;
-  task.dT = 0.5;
-  task.StopTime = 300;
-  task.Alfa = 3;
-  task.Z = 1;
-  task.V = 0;
-  return task;
 }
 
 // One loop as the model describes it, in its plainest form: the whole
