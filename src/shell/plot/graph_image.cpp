@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace veltrane::plot {
@@ -67,6 +68,15 @@ QImage TGraphImage::Rendered() const {
   QPainter painter(&image);
   Paint(painter, rect());
   return image;
+}
+
+QImage NewPlotPicture(const QWidget& shownOn, int width, int height) {
+  QImage picture(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+  const int dotsPerMeter = static_cast<int>(std::lround(shownOn.logicalDpiX() / 0.0254));
+  picture.setDotsPerMeterX(dotsPerMeter);
+  picture.setDotsPerMeterY(dotsPerMeter);
+  picture.fill(0xFFFFFFFFu);
+  return picture;
 }
 
 void TGraphImage::mousePressEvent(QMouseEvent* event) {

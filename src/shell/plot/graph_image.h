@@ -47,4 +47,9 @@ class TGraphImage : public QWidget {
   std::optional<PixelRect> band_;
 };
 
+// A white picture of `width` x `height` (negative sizes count as 0) at the
+// resolution of the widget that shows it, so that text in the picture is as
+// large as in the window around it.
+QImage NewPlotPicture(const QWidget& shownOn, int width, int height);
+
 }  // namespace veltrane::plot

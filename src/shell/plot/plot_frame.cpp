@@ -1,5 +1,7 @@
 #include "shell/plot/plot_frame.h"
 
+#include <cstdint>
+
 #include "shell/core/numtext.h"
 
 namespace veltrane::plot {
@@ -11,6 +13,13 @@ void Segment(PlotCanvas& canvas, int x0, int y0, int x1, int y1) {
 }
 
 QString LabelText(long double t) { return QString::fromStdString(FormatGeneral(t)); }
+
+// A label whose rows lie wholly above or below the picture paints nothing;
+// the bounded label passes can visit a thousand such values, and laying out
+// their texts would cost more than the rest of the picture.
+bool RowsOutside(const PlotCanvas& canvas, int top) {
+  return std::int64_t{top} + canvas.TextHeight() <= 0 || top >= canvas.Height();
+}
 
 }  // namespace
 
@@ -63,29 +72,37 @@ void DrawAxes(PlotCanvas& canvas, const PlotAxes& axes) {
 }
 
 void DrawHorizontalLabel(PlotCanvas& canvas, const PlotAxes& axes, long double t) {
+  const int top = ShiftPixel(GraphYClamped(axes, axes.minY), 5);
+  if (RowsOutside(canvas, top)) return;
   const QString text = LabelText(t);
   // div truncates toward zero, as C++ integer division does.
-  canvas.TextOut(ShiftPixel(GraphXClamped(axes, t), -(canvas.TextWidth(text) / 2)),
-                 ShiftPixel(GraphYClamped(axes, axes.minY), 5), text);
+  canvas.TextOut(ShiftPixel(GraphXClamped(axes, t), -(canvas.TextWidth(text) / 2)), top, text);
 }
 
 void DrawVerticalLabel(PlotCanvas& canvas, const PlotAxes& axes, long double t) {
+  const int top = ShiftPixel(GraphYClamped(axes, t), -(canvas.TextHeight() / 2));
+  if (RowsOutside(canvas, top)) return;
   const QString text = LabelText(t);
-  canvas.TextOut(ShiftPixel(GraphXClamped(axes, axes.minX), -canvas.TextWidth(text) - 4),
-                 ShiftPixel(GraphYClamped(axes, t), -(canvas.TextHeight() / 2)), text);
+  canvas.TextOut(ShiftPixel(GraphXClamped(axes, axes.minX), -canvas.TextWidth(text) - 4), top, text);
 }
 
 void DrawPlotBackground(PlotCanvas& canvas, const PlotAxes& axes, long double rangeX, long double rangeY,
                         long double epsilon) {
-  for (const long double t : GridTicks(axes.minX, axes.maxX, rangeX, axes.stepX)) DrawVerticalGridLine(canvas, axes, t);
-  for (const long double t : GridTicks(axes.minY, axes.maxY, rangeY, axes.stepY))
-    DrawHorizontalGridLine(canvas, axes, t);
+  PlotTicks ticks;
+  ticks.gridX = GridTicks(axes.minX, axes.maxX, rangeX, axes.stepX);
+  ticks.gridY = GridTicks(axes.minY, axes.maxY, rangeY, axes.stepY);
+  ticks.labelsX = LabelTicks(axes.minX, axes.maxX, rangeX, axes.stepX, epsilon, true);
+  ticks.labelsY = LabelTicks(axes.minY, axes.maxY, rangeY, axes.stepY, epsilon, false);
+  DrawPlotBackground(canvas, axes, ticks);
+}
+
+void DrawPlotBackground(PlotCanvas& canvas, const PlotAxes& axes, const PlotTicks& ticks) {
+  for (const long double t : ticks.gridX) DrawVerticalGridLine(canvas, axes, t);
+  for (const long double t : ticks.gridY) DrawHorizontalGridLine(canvas, axes, t);
   DrawFrame(canvas, axes);
   DrawAxes(canvas, axes);
-  for (const long double t : LabelTicks(axes.minX, axes.maxX, rangeX, axes.stepX, epsilon, true))
-    DrawHorizontalLabel(canvas, axes, t);
-  for (const long double t : LabelTicks(axes.minY, axes.maxY, rangeY, axes.stepY, epsilon, false))
-    DrawVerticalLabel(canvas, axes, t);
+  for (const long double t : ticks.labelsX) DrawHorizontalLabel(canvas, axes, t);
+  for (const long double t : ticks.labelsY) DrawVerticalLabel(canvas, axes, t);
 }
 
 }  // namespace veltrane::plot

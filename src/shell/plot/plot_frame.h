@@ -1,8 +1,8 @@
 // The parts of a plot picture around its data: grid lines with their ticks,
 // the frame of the plot area, the axes through the origin with their
 // arrowheads, and the number labels. The trajectory plot draws all of them
-// from its axes; the transient plot reuses the pieces with its own tick
-// passes for time.
+// from its axes; the transient plot draws them at its own tick values (its
+// time axis has only the upward passes).
 #pragma once
 
 #include <QString>
@@ -33,5 +33,8 @@ void DrawVerticalLabel(PlotCanvas& canvas, const PlotAxes& axes, long double t);
 // the overshoot the labels allow at the far ends.
 void DrawPlotBackground(PlotCanvas& canvas, const PlotAxes& axes, long double rangeX, long double rangeY,
                         long double epsilon);
+// The same at tick values a plot computed itself: the grid lines, the
+// frame, the axes, then the labels.
+void DrawPlotBackground(PlotCanvas& canvas, const PlotAxes& axes, const PlotTicks& ticks);
 
 }  // namespace veltrane::plot

@@ -187,4 +187,11 @@ std::vector<long double> LabelTicks(long double min, long double max, long doubl
   return ticks;
 }
 
+std::vector<long double> UpwardTicks(long double start, long double step, long double last, long double from) {
+  std::vector<long double> ticks;
+  TickPass(
+      ticks, start, step, [&](long double t) { return t <= last; }, [&](long double t) { return t >= from; });
+  return ticks;
+}
+
 }  // namespace veltrane::plot

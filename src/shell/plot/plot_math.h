@@ -154,4 +154,18 @@ std::vector<long double> GridTicks(long double min, long double max, long double
 std::vector<long double> LabelTicks(long double min, long double max, long double range, long double step,
                                     long double epsilon, bool fromMinAtZero);
 
+// One upward pass alone: start, start + step, ... while t <= last, keeping
+// the t >= from; at most kMaxTicksPerPass visits. A time axis, which has no
+// negative side, is drawn with it.
+std::vector<long double> UpwardTicks(long double start, long double step, long double last, long double from);
+
+// The values a picture's grid lines and labels are drawn at, in drawing
+// order: each plot computes its own passes, the drawing is shared.
+struct PlotTicks {
+  std::vector<long double> gridX;    // vertical grid lines, at horizontal values
+  std::vector<long double> gridY;    // horizontal grid lines, at vertical values
+  std::vector<long double> labelsX;  // labels under the frame
+  std::vector<long double> labelsY;  // labels left of the frame
+};
+
 }  // namespace veltrane::plot

@@ -1,0 +1,184 @@
+#include "looptuner/process_plot_math.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "looptuner/toolbox.h"
+#include "shell/core/errors.h"
+#include "shell/core/fpfault.h"
+#include "shell/core/numtext.h"
+
+namespace veltrane::looptuner {
+namespace {
+
+using plot::kMarginBottom;
+using plot::kMarginLeft;
+using plot::kMarginRight;
+using plot::kMarginTop;
+
+// A plant output as a sample stores it. The steps have checked the output
+// is finite, so a conversion overflows exactly when its result is infinite.
+double SampleValue(long double output) {
+  const double value = static_cast<double>(output);
+  if (std::isinf(value)) throw EOverflow();
+  return value;
+}
+
+void CheckStopTime(double stopTime) {
+  if (stopTime > 0) return;
+  throw EAppError("Перехідний процес не побудовано: час симуляції дорівнює " + FormatGeneral(stopTime) +
+                  ", а має бути більшим за нуль. Задайте додатний час симуляції.");
+}
+
+// The loop of one controller setting, its three parts built in place in
+// the order plant, controller, loop, and released together.
+struct ResponseLoop {
+  ResponseLoop(const TuningTask& task, double Kp, double Tp, const LoopSettings& settings)
+      : plant(task.Kobj, task.Tobj, task.Delay, settings),
+        controller(Kp, Tp, settings),
+        loop(plant, controller, task.Z, task.V, settings) {}
+  TObj plant;
+  TReg controller;
+  TSys loop;
+};
+
+}  // namespace
+
+plot::PlotAxes ProcessAxes(const ProcessView& view) {
+  plot::PlotAxes axes;
+  axes.minX = view.tMin;
+  axes.maxX = view.tMax;
+  axes.minY = view.yMin;
+  axes.maxY = view.yMax;
+  axes.scaleX = view.scaleT;
+  axes.scaleY = view.scaleY;
+  axes.stepX = view.stepT;
+  axes.stepY = view.stepY;
+  return axes;
+}
+
+// The double fields widen exactly, so the trajectory plot's mapping gives
+// the same pixels as the formulas written out.
+std::optional<std::int64_t> ProcessX(const ProcessView& view, long double t) {
+  return plot::GraphX(ProcessAxes(view), t);
+}
+
+std::optional<std::int64_t> ProcessY(const ProcessView& view, long double y) {
+  return plot::GraphY(ProcessAxes(view), y);
+}
+
+bool ProcessAreaDrawable(int width, int height) {
+  return width > kMarginLeft + kMarginRight && height > kMarginTop + kMarginBottom;
+}
+
+double SetTimeAxis(double stopTime, int width, ProcessView& view) {
+  CheckStopTime(stopTime);
+  ClearFpFaults();
+  // 3. From 0 to the stop time, rounded on a tenth of the span.
+  const long double r = static_cast<long double>(stopTime) / 10;
+  const double tMin = static_cast<double>(plot::RoundBound(-1, 0, r));
+  const double tMax = static_cast<double>(plot::RoundBound(+1, stopTime, r));
+  const long double span = static_cast<long double>(tMax) - tMin;
+  const long double stepT = span / 10;
+  const long double rT = std::fabs(span);
+  const double scaleT = static_cast<double>((width - kMarginLeft - kMarginRight) / rT);
+  // 4. The time one pixel column covers.
+  const double h = static_cast<double>(1 / static_cast<long double>(scaleT));
+  CheckFpFaults();
+  view.tMin = tMin;
+  view.tMax = tMax;
+  view.stepT = stepT;
+  view.scaleT = scaleT;
+  return h;
+}
+
+ResponseExtremes SampleResponses(const TuningTask& task, bool withResult, double period, const ProcessView& view,
+                                 std::vector<ProcessSample>& samples) {
+  // 5. Loop 1 from the typed setting, then loop 2 from the found one. Each
+  // plant fixes its delay in whole column periods.
+  const LoopSettings settings{period, 0};
+  ResponseLoop before(task, task.Kp, task.Tp, settings);
+  std::optional<ResponseLoop> after;
+  if (withResult) after.emplace(task, task.KpOpt, task.TpOpt, settings);
+  // 6. One sample per column, read before the step: sample 1 is at rest.
+  samples.clear();
+  samples.reserve(static_cast<std::size_t>(std::fmax(view.scaleT * (view.tMax - view.tMin), 0)) + 2);
+  ResponseExtremes extremes;
+  auto meet = [&extremes](double value) {
+    if (value < extremes.lowest) extremes.lowest = value;
+    if (value > extremes.highest) extremes.highest = value;
+  };
+  const long double tMax = view.tMax;
+  for (long double t = view.tMin; t <= tMax; t = t + period) {
+    ProcessSample sample;
+    sample.column = plot::ClampPixel(ProcessX(view, t).value_or(0));
+    sample.before = SampleValue(before.loop.Y());
+    meet(sample.before);
+    if (after) {
+      sample.after = SampleValue(after->loop.Y());
+      meet(sample.after);
+    }
+    samples.push_back(sample);
+    before.loop.Step();
+    if (after) after->loop.Step();
+  }
+  // 7. Both loops are released here.
+  return extremes;
+}
+
+void SetValueAxis(const ResponseExtremes& extremes, int height, ProcessView& view) {
+  ClearFpFaults();
+  // 8. Both bounds rounded with the tenth of the range met.
+  const long double r = (static_cast<long double>(extremes.highest) - extremes.lowest) / 10;
+  const double yMin = static_cast<double>(plot::RoundBound(-1, extremes.lowest, r));
+  const double yMax = static_cast<double>(plot::RoundBound(+1, extremes.highest, r));
+  const long double span = static_cast<long double>(yMax) - yMin;
+  const long double stepY = span / 10;
+  const long double rY = std::fabs(span);
+  const double scaleY = static_cast<double>((height - kMarginTop - kMarginBottom) / rY);
+  CheckFpFaults();
+  view.yMin = yMin;
+  view.yMax = yMax;
+  view.stepY = stepY;
+  view.scaleY = scaleY;
+}
+
+plot::PlotTicks ProcessTicks(const ProcessView& view, long double epsilon) {
+  const long double rangeY = std::fabs(static_cast<long double>(view.yMax) - view.yMin);
+  plot::PlotTicks ticks;
+  // 10. Time grid lines: up from 0 (the one at 0 lies under the axis).
+  ticks.gridX = plot::UpwardTicks(0, view.stepT, view.tMax, view.tMin);
+  // 11. Value grid lines: both passes.
+  ticks.gridY = plot::GridTicks(view.yMin, view.yMax, rangeY, view.stepY);
+  // 13. Time labels: up from 0 only, the last within epsilon beyond tMax.
+  ticks.labelsX = plot::UpwardTicks(0, view.stepT, view.tMax + epsilon, view.tMin);
+  // 14. Value labels: both passes.
+  ticks.labelsY = plot::LabelTicks(view.yMin, view.yMax, rangeY, view.stepY, epsilon, false);
+  return ticks;
+}
+
+std::optional<ProcessDrawing> ComputeProcess(const TuningTask& task, bool withResult, int width, int height,
+                                             long double epsilon) {
+  CheckStopTime(task.StopTime);
+  if (!ProcessAreaDrawable(width, height)) return std::nullopt;
+  ProcessDrawing drawing;
+  drawing.withResult = withResult;
+  const double period = SetTimeAxis(task.StopTime, width, drawing.view);
+  const ResponseExtremes extremes = SampleResponses(task, withResult, period, drawing.view, drawing.samples);
+  SetValueAxis(extremes, height, drawing.view);
+  drawing.ticks = ProcessTicks(drawing.view, epsilon);
+  return drawing;
+}
+
+std::optional<double> ReadoutTime(const ProcessView& view, int x) {
+  const double t = (x - kMarginLeft) / view.scaleT + view.tMin;
+  if (!(t >= 0)) return std::nullopt;
+  return t;
+}
+
+long double ReadoutValue(const ProcessView& view, int height, int y) {
+  return (height - y - kMarginBottom) / static_cast<long double>(view.scaleY) + view.yMin;
+}
+
+}  // namespace veltrane::looptuner

@@ -1,0 +1,208 @@
+#include "looptuner/window/process_plot.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "shell/core/numtext.h"
+#include "shell/plot/graph_image.h"
+#include "shell/plot/plot_canvas.h"
+#include "shell/plot/plot_frame.h"
+#include "shell/ui/dialogs.h"
+
+namespace veltrane::looptuner {
+namespace {
+
+using plot::PlotCanvas;
+
+const QString kLegendBefore = QStringLiteral("—— до оптимізації");
+const QString kLegendAfter = QStringLiteral("—— після оптимізації");
+// The legends' left edges, counted from the picture's right edge, were
+// laid out for a small font; a wider one moves a legend left just enough to
+// stay inside the picture and clear of the other.
+constexpr int kLegendBeforeFromRight = 230;
+constexpr int kLegendAfterFromRight = 130;
+constexpr int kLegendTop = 3;
+constexpr int kLegendGap = 6;
+
+void DrawLegend(PlotCanvas& canvas, int width, bool withResult) {
+  const int after = std::min(width - kLegendAfterFromRight, width - canvas.TextWidth(kLegendAfter) - 1);
+  const int beforeEnd = withResult ? after - kLegendGap : width - 1;
+  const int before = std::min(width - kLegendBeforeFromRight, beforeEnd - canvas.TextWidth(kLegendBefore));
+  canvas.TextOut(before, kLegendTop, kLegendBefore, plot::kBlue);
+  if (withResult) canvas.TextOut(after, kLegendTop, kLegendAfter, plot::kRed);
+}
+
+// One response: from the origin pixel through every sample's column.
+void DrawCurve(PlotCanvas& canvas, const plot::PlotAxes& axes, const std::vector<ProcessSample>& samples,
+               double ProcessSample::*value, QRgb colour) {
+  canvas.SetPen(colour);
+  canvas.MoveTo(plot::GraphXClamped(axes, 0), plot::GraphYClamped(axes, 0));
+  for (const ProcessSample& sample : samples) canvas.LineTo(sample.column, plot::GraphYClamped(axes, sample.*value));
+}
+
+void SetReadout(QLabel* label, const std::string& text) {
+  if (label == nullptr) return;
+  label->setText(QString::fromStdString(text));
+  label->adjustSize();
+  label->show();
+}
+
+}  // namespace
+
+TProcessPlot::TProcessPlot(ProcessHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move(hooks)) {
+  pnlProcess = new QWidget(this);
+  pnlProcess->setObjectName(QStringLiteral("pnlProcess"));
+  QPalette palette = pnlProcess->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  pnlProcess->setPalette(palette);
+  pnlProcess->setAutoFillBackground(true);
+  pnlProcess->installEventFilter(this);  // its size changes redraw
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(pnlProcess);
+
+  imgProcess = new plot::TGraphImage(picture_, pnlProcess);
+  imgProcess->setObjectName(QStringLiteral("imgProcess"));
+  imgProcess->onMove = [this](Qt::MouseButtons, int x, int y) { imgProcessMouseMove(x, y); };
+}
+
+TProcessPlot::~TProcessPlot() = default;
+
+QString TProcessPlot::StaleNotice() { return QStringLiteral("* Графік втратив актуальність"); }
+
+QSize TProcessPlot::DrawSize() const { return hooks_.drawSize ? hooks_.drawSize() : size(); }
+
+bool TProcessPlot::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pnlProcess && event->type() == QEvent::Resize) {
+    imgProcess->setGeometry(pnlProcess->rect());
+    pnlProcessResize();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool TProcessPlot::DrawProcess() { return Draw(OnFailure::kReport); }
+
+void TProcessPlot::pnlProcessResize() {
+  // A hidden page is laid out when it is shown: if the picture was drawn at
+  // that size already, nothing has changed.
+  const bool pictureExists = drawing_.view.scaleT != 0 && drawing_.view.scaleY != 0;
+  if (pictureExists && DrawSize() != picture_.size()) Draw(OnFailure::kPictureOnly);
+  if (hooks_.running && hooks_.running()) WriteStaleNotice();
+}
+
+bool TProcessPlot::Draw(OnFailure onFailure) {
+  const QSize size = DrawSize();
+  try {
+    // 1. The task as the input page holds it now.
+    const TuningTask task = hooks_.readTask();
+    const bool withResult = hooks_.hasResult && hooks_.hasResult();
+    const long double epsilon = hooks_.accuracy ? hooks_.accuracy() : 0;
+    // 3.-8. Axes and samples; nothing is kept of a drawing that fails.
+    std::optional<ProcessDrawing> drawing = ComputeProcess(task, withResult, size.width(), size.height(), epsilon);
+    if (!drawing) return false;
+    drawing_ = std::move(*drawing);
+    showsFailure_ = false;
+    // 9.-16.
+    Paint(drawing_, size);
+    return true;
+  } catch (const std::exception& error) {
+    const QString message = QString::fromStdString(error.what());
+    PaintFailure(message, size);
+    if (onFailure == OnFailure::kReport) {
+      if (hooks_.reportError) {
+        hooks_.reportError(message);
+      } else {
+        ui::ShowErrorReport(window(), message);
+      }
+    }
+    return false;
+  }
+}
+
+void TProcessPlot::WhitePicture(QSize size) {
+  if (!picture_.isNull() && picture_.size() == size) {
+    picture_.fill(plot::kWhite);
+  } else {
+    picture_ = plot::NewPlotPicture(*imgProcess, size.width(), size.height());
+  }
+}
+
+void TProcessPlot::Paint(const ProcessDrawing& drawing, QSize size) {
+  // 9. A white picture of the area's size.
+  WhitePicture(size);
+  PlotCanvas canvas(picture_, imgProcess->font());
+  const plot::PlotAxes axes = ProcessAxes(drawing.view);
+  // 10.-14. Grid, ticks, frame, axes and labels.
+  plot::DrawPlotBackground(canvas, axes, drawing.ticks);
+  // 15. The typed setting's response, then the found one's over it.
+  DrawCurve(canvas, axes, drawing.samples, &ProcessSample::before, plot::kBlue);
+  if (drawing.withResult) DrawCurve(canvas, axes, drawing.samples, &ProcessSample::after, plot::kRed);
+  // 16. Legend.
+  DrawLegend(canvas, picture_.width(), drawing.withResult);
+  canvas.EndText();
+  imgProcess->update();
+}
+
+void TProcessPlot::PaintFailure(const QString& message, QSize size) {
+  WhitePicture(size);
+  showsFailure_ = true;
+  if (!picture_.isNull()) {
+    QPainter painter(&picture_);
+    painter.setFont(imgProcess->font());
+    painter.setPen(QColor::fromRgb(plot::kBlack));
+    const QRect area(plot::kMarginLeft, plot::kMarginTop,
+                     std::max(size.width() - plot::kMarginLeft - plot::kMarginRight, 0),
+                     std::max(size.height() - plot::kMarginTop - plot::kMarginBottom, 0));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, message);
+  }
+  imgProcess->update();
+}
+
+void TProcessPlot::WriteStaleNotice() {
+  if (picture_.isNull()) WhitePicture(DrawSize());
+  PlotCanvas canvas(picture_, imgProcess->font());
+  canvas.TextOut(kStaleNoticeX, kStaleNoticeY, StaleNotice(), plot::kMaroon);
+  canvas.EndText();
+  imgProcess->update(canvas.TakeDirty());
+}
+
+void TProcessPlot::imgProcessMouseMove(int x, int y) {
+  const ProcessView& view = drawing_.view;
+  if (!imgProcess->isEnabled() || view.scaleT == 0 || view.scaleY == 0) return;
+  // A message is no picture to read values from.
+  if (showsFailure_) {
+    HideReadout();
+    return;
+  }
+  const std::optional<double> t = ReadoutTime(view, x);
+  if (!t) {
+    HideReadout();
+    return;
+  }
+  const std::string format = hooks_.numberFormat ? hooks_.numberFormat() : std::string("0.000");
+  SetReadout(hooks_.lblX1, "t = " + FormatPattern(*t, format));
+  SetReadout(hooks_.lblX2, "y = " + FormatPattern(ReadoutValue(view, picture_.height(), y), format));
+}
+
+void TProcessPlot::HideReadout() {
+  if (hooks_.lblX1 != nullptr) hooks_.lblX1->hide();
+  if (hooks_.lblX2 != nullptr) hooks_.lblX2->hide();
+}
+
+void TProcessPlot::tsProcessShow() {
+  if (hooks_.enableHideXTimer) hooks_.enableHideXTimer(true);
+}
+
+void TProcessPlot::tsProcessHide() {
+  if (hooks_.enableHideXTimer) hooks_.enableHideXTimer(false);
+  HideReadout();
+}
+
+}  // namespace veltrane::looptuner

@@ -1,0 +1,141 @@
+// TProcessPlot: Tunivar's transient-response page. It draws, after every
+// run and on every resize, how the plant output answers a unit step with the
+// typed controller setting (blue) and with the one the last search found
+// (red), one simulation step per pixel column, on the grid, frame, axes and
+// labels of the trajectory plot; and it shows the time and value under the
+// cursor in the trajectory plot's read-out labels.
+//
+// The drawing is synchronous: it lets no events run. It never throws: a
+// failure (a field that is not a number, a stop time that is not positive,
+// a response beyond the double range) puts its message in the picture's
+// place and, after a run, is reported once through the error report.
+//
+// Embedding, in outline (the window owns the task, the run state and the
+// trajectory plot `graph`):
+//
+//   looptuner::ProcessHooks hooks;
+//   hooks.readTask = [this] { ReadTask(InputTexts(), task_); return task_; };  // throws EConvertError
+//   hooks.hasResult = [this] { return searchEnded_; };  // a search ended through its iteration checks
+//   hooks.accuracy = [this] { return settings_.accuracy; };
+//   hooks.numberFormat = [this] { return settings_.numberFormat; };
+//   hooks.running = [this] { return state_.running; };
+//   hooks.lblX1 = graph->lblX1;  hooks.lblX2 = graph->lblX2;
+//   hooks.enableHideXTimer = [graph](bool on) { on ? graph->HideXTimer->start() : graph->HideXTimer->stop(); };
+//   hooks.drawSize = [this] { return PageControl->currentWidget()->size(); };  // see ProcessHooks::drawSize
+//   process = new looptuner::TProcessPlot(std::move(hooks), tsProcess);
+//   layout->addWidget(process);  // fills the page
+//   graph->RegisterReadoutPanel(process->pnlProcess);
+//   // EnableGraph's extra control: imgProcess, off during runs and trajectory drawings:
+//   //   graphHooks.enableExtraControls = [this](bool on) { process->imgProcess->setEnabled(on); };
+//   // MarkPlotsStale: graph->WriteOverPicture(TProcessPlot::kStaleNoticeX, TProcessPlot::kStaleNoticeY,
+//   //                                         TProcessPlot::StaleNotice(), plot::kMaroon);
+//   //                 process->WriteStaleNotice();
+//   // After the verdict of every run: process->DrawProcess();  (then the time line, whatever it returned)
+//   // Page change: process->tsProcessShow() / tsProcessHide() as tsProcess is shown or left.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "looptuner/process_plot_math.h"
+#include "looptuner/tuning.h"
+
+class QLabel;
+
+namespace veltrane::plot {
+class TGraphImage;
+}  // namespace veltrane::plot
+
+namespace veltrane::looptuner {
+
+// What the plot reads of the window, and where it acts on it. Only
+// readTask is required; the comment says what an empty hook means.
+struct ProcessHooks {
+  // ReadTask: the input page read into the window's task record, which is
+  // returned. Throws the conversion error of a field that is not a number.
+  std::function<TuningTask()> readTask;
+  // KpOpt and TpOpt hold a result: some search has ended through its
+  // iteration checks (empty: false, only the typed setting is drawn).
+  std::function<bool()> hasResult;
+  std::function<long double()> accuracy;      // SearchSettings.accuracy (empty: 0)
+  std::function<std::string()> numberFormat;  // SearchSettings.numberFormat (empty: "0.000")
+  std::function<bool()> running;              // RunState.running (empty: false)
+  // The read-out labels the trajectory plot uses (null: no read-out).
+  QLabel* lblX1 = nullptr;
+  QLabel* lblX2 = nullptr;
+  // Starts or stops the trajectory plot's HideXTimer (empty: nothing).
+  std::function<void(bool enabled)> enableHideXTimer;
+  // The error report after a run (empty: ui::ShowErrorReport).
+  std::function<void(const QString& message)> reportError;
+  // The size to draw at: that of the tab widget's page rectangle, which is
+  // the current page's size (Qt lays out only the shown page; a hidden one
+  // keeps the size it last had). Empty: this widget's own size.
+  std::function<QSize()> drawSize;
+};
+
+class TProcessPlot : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TProcessPlot(ProcessHooks hooks, QWidget* parent = nullptr);
+  ~TProcessPlot() override;
+
+  // Draws the responses for the input page as it is now. True when they
+  // were drawn; false when the area is too small for a plot area (nothing
+  // changes) or when the drawing failed, which was then reported.
+  bool DrawProcess();
+  // pnlProcess changed size: once a picture exists, redraw at the new size
+  // (a failure goes into the picture, no box); during a run, the stale
+  // notice again.
+  void pnlProcessResize();
+  // The page becomes visible or is left: HideXTimer on, or off with the
+  // read-out hidden.
+  void tsProcessShow();
+  void tsProcessHide();
+  // The cursor over image pixel (x, y): the read-out, hidden left of the
+  // plot area; nothing before the first picture or while the image is off.
+  void imgProcessMouseMove(int x, int y);
+
+  // "* Графік втратив актуальність" in maroon at (70, 3) over the picture
+  // as it stands (over white before the first picture): MarkPlotsStale's part.
+  void WriteStaleNotice();
+  static QString StaleNotice();
+  static constexpr int kStaleNoticeX = 70;
+  static constexpr int kStaleNoticeY = 3;
+
+  const QImage& Picture() const { return picture_; }
+  // The last drawing of responses: its axes (scales 0 until one exists),
+  // samples and ticks.
+  const ProcessDrawing& LastDrawing() const { return drawing_; }
+  const ProcessView& View() const { return drawing_.view; }
+  // The picture shows the message of a failed drawing in place of responses.
+  bool ShowsFailure() const { return showsFailure_; }
+
+  // Controls, under their object names: the white panel filling the page
+  // and the image filling the panel.
+  QWidget* pnlProcess = nullptr;
+  plot::TGraphImage* imgProcess = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum class OnFailure { kReport, kPictureOnly };
+  bool Draw(OnFailure onFailure);
+  void Paint(const ProcessDrawing& drawing, QSize size);
+  void PaintFailure(const QString& message, QSize size);
+  // The picture white at `size`, its pixels reused when the size stays.
+  void WhitePicture(QSize size);
+  QSize DrawSize() const;
+  void HideReadout();
+
+  ProcessHooks hooks_;
+  ProcessDrawing drawing_;
+  QImage picture_;
+  bool showsFailure_ = false;
+};
+
+}  // namespace veltrane::looptuner
