@@ -4,11 +4,14 @@
 // ignored across exec, which would hide the fault.)
 #pragma once
 
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,5 +50,19 @@ inline int RunProgramUnderFileSizeLimit(rlim_t bytes, const std::vector<std::str
 
 // A wait status told apart for a test's message.
 inline bool KilledByFileSizeSignal(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ; }
+
+// A program whose output is far larger than a 1000-byte limit: the output
+// stops there and the program ends normally instead of being killed.
+inline void ExpectOutputStopsAtTheLimit(const std::vector<std::string>& argv) {
+  std::string path = (std::filesystem::temp_directory_path() / "veltrane-output-XXXXXX").string();
+  const int fd = ::mkstemp(path.data());
+  ASSERT_GE(fd, 0);
+  const int status = RunProgramUnderFileSizeLimit(1000, argv, fd);
+  EXPECT_FALSE(KilledByFileSizeSignal(status)) << "killed by SIGXFSZ";
+  EXPECT_TRUE(WIFEXITED(status)) << "wait status " << status;
+  EXPECT_EQ(std::filesystem::file_size(path), 1000u);
+  ::close(fd);
+  ::unlink(path.c_str());
+}
 
 }  // namespace veltrane::test
