@@ -46,8 +46,8 @@ FileRead ReadWholeFile(const std::filesystem::path& path);
 //   4. flush the folder, so the rename itself survives a crash.
 // A symbolic link is followed and its target replaced, or created when the
 // link dangles; the link stays. A target that is not a regular file (a
-// folder, a device) is refused. Any failure removes the
-// temporary file and raises EFileWriteError.
+// folder, a device) is refused. Any failure removes the temporary file and
+// raises EFileWriteError.
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace veltrane::store
