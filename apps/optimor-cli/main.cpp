@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "shell/core/file_size_signal.h"
 
 namespace veltrane::cli {
 
@@ -24,6 +25,7 @@ int Usage() {
 }  // namespace veltrane::cli
 
 int main(int argc, char** argv) {
+  veltrane::IgnoreFileSizeSignal();
   using namespace veltrane::cli;
   if (argc < 2) return Usage();
   const std::string command = argv[1];

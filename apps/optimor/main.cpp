@@ -1,8 +1,10 @@
 // Optimor: the application object, the main window and the event loop.
 #include "minimizer/window/optimor_window.h"
+#include "shell/core/file_size_signal.h"
 #include "shell/info/guarded_application.h"
 
 int main(int argc, char** argv) {
+  veltrane::IgnoreFileSizeSignal();
   veltrane::info::GuardedApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Optimor"));
   app.setOrganizationName(QStringLiteral("Veltrane"));

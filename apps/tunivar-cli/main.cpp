@@ -10,6 +10,7 @@
 #include "looptuner/tuning_run.h"
 #include "options.h"
 #include "shell/core/errors.h"
+#include "shell/core/file_size_signal.h"
 #include "shell/core/numtext.h"
 #include "shell/core/rng.h"
 
@@ -107,6 +108,7 @@ int RunCommand(const CliOptions& options) {
 }  // namespace veltrane::cli
 
 int main(int argc, char** argv) {
+  veltrane::IgnoreFileSizeSignal();
   using namespace veltrane::cli;
   std::string error;
   std::optional<CliOptions> options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);

@@ -46,7 +46,8 @@ long double LineSearch(const LineDerivative& phiPrime, long double accuracy, lon
   if (fa == 0) return a;
   // 2.
   long double b = a + kStride;
-  // 3. Bracketing: stride on while phi' keeps the sign it has at a.
+  // 3. Bracketing: stride on while phi' keeps the sign it has at a. A
+  // stride lost in the rounding of a (a start far from 0) ends it too.
   long double fb = 0;
   bool bracketed = false;
   for (;;) {
@@ -55,7 +56,7 @@ long double LineSearch(const LineDerivative& phiPrime, long double accuracy, lon
       a = b;
       fa = fb;
       b = a + kStride;
-      if (b <= sMax) continue;
+      if (b <= sMax && b > a) continue;
       break;
     }
     bracketed = true;

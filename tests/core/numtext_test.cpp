@@ -131,6 +131,39 @@ TEST(ParseInteger, AcceptsSignedDecimalIn32Bits) {
   }
 }
 
+// A data file's value may hold any byte. The message quotes the whole text
+// with its control characters made visible: a raw NUL would end what()'s C
+// string right there ("'0" and nothing more).
+TEST(ConversionMessages, ShowTheWholeTextWithControlCharactersVisible) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {"0\0"s
+       "5",
+       "0\\x005"},
+      {"1\t2\r\n", "1\\x092\\x0D\\x0A"},
+      {"\x7F\x1F", "\\x7F\\x1F"},
+      {"7\xC2\x98", "7\\x98"},         // U+0098, which Windows-1251's byte 0x98 reads as
+      {"шаг\xC2\xA0", "шаг\xC2\xA0"},  // a no-break space and Cyrillic letters stay
+  };
+  for (const auto& [text, visible] : cases) {
+    SCOPED_TRACE(visible);
+    EXPECT_EQ(VisibleControls(text), visible);
+    try {
+      ParseFloat(text);
+      ADD_FAILURE();
+    } catch (const EConvertError& e) {
+      // Read as the C string every caller (a message box, stderr) takes.
+      EXPECT_EQ(std::string(e.what()), "'" + visible + "' is not a valid floating point value");
+    }
+    try {
+      ParseInteger(text);
+      ADD_FAILURE();
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + visible + "' is not a valid integer value");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace veltrane
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "search_fixture.h"
 #include "shell/core/errors.h"
 #include "shell/core/rng.h"
@@ -176,6 +178,41 @@ TEST_F(BlindSearch, OverflowingTrialPointIsAFault) {
   const MethodEnd end = RunBlindSearch(Run([](const long double*) { return 0.0L; }));
   EXPECT_EQ(end, MethodEnd::kFailed);
   EXPECT_EQ(host.lines.back(), "ОШИБКА! Floating point overflow");
+}
+
+// With an accuracy no step falls below (0, negative, undefined), halving
+// ends at a step of 0, which moves no point: the search ends there with the
+// criterion, whether the point sits at its minimum or every trial rounds
+// back onto it far from the origin.
+TEST_F(BlindSearch, StepHalvedToNothingEndsWithTheCriterion) {
+  struct Case {
+    const char* name;
+    long double accuracy;
+    long double far;  // start and minimiser of (x1 - far)^2 + x2^2
+  };
+  const Case cases[] = {
+      {"accuracy 0", 0, 0},
+      {"negative accuracy", -1, 0},
+      {"undefined accuracy", std::nanl(""), 0},
+      {"accuracy 0 at 1e300", 0, 1e300L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.accuracy = c.accuracy;
+    settings.step = 0.1L;
+    state = {};
+    host.lines.clear();
+    evaluations = 0;
+    SetStart({c.far, 0});
+    const long double far = c.far;
+    const MethodEnd end = RunBlindSearch(
+        Run(Bounded([far](const long double* x) { return (x[0] - far) * (x[0] - far) + x[1] * x[1]; }, 1000000)));
+    EXPECT_EQ(end, MethodEnd::kByIterationChecks) << host.lines.back();
+    EXPECT_TRUE(state.criterionReached);
+    EXPECT_EQ(settings.step, 0);
+    EXPECT_EQ(state.currentIteration, 1);
+    EXPECT_EQ(values[1], values[0]) << "no trial was better";
+  }
 }
 
 TEST_F(BlindSearch, FindsTheMinimiserOfStandardFunctions) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/core/errors.h"
 #include "shell/core/rng.h"
 #include "shell/search/zero_order.h"
 
@@ -77,6 +78,16 @@ class ZeroOrderTest : public ::testing::Test {
     };
   }
 
+  // The objective fails the run once it has been called `budget` times, so
+  // a search that cannot end shows as that error instead of never returning.
+  template <typename F>
+  Objective Bounded(F f, long long budget) {
+    return [this, f, budget](const long double* x) {
+      if (++evaluations > budget) throw EAppError("more than " + std::to_string(budget) + " evaluations");
+      return f(x);
+    };
+  }
+
   ZeroOrderRun Run(Objective objective, LogStyle style = kOptimorLog) {
     return ZeroOrderRun{PointStoreView{points.data(), kStride, values.data(), kEntries},
                         std::move(objective),
@@ -107,6 +118,7 @@ class ZeroOrderTest : public ::testing::Test {
   std::vector<long double> points;
   std::vector<long double> values;
   std::vector<std::vector<long double>> seen;
+  long long evaluations = 0;
   SearchSettings settings;
   RunState state;
   BufferHost host;

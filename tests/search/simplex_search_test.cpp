@@ -156,6 +156,56 @@ TEST_F(Simplex, ErrorWhileEvaluatingTheStartSimplex) {
   }
 }
 
+// Far from the origin the numbers are coarse: once every vertex lies within
+// a unit in the last place of the best, the halfway points round back onto
+// the vertices and a reduction shrinks nothing, though the edge may still be
+// above eps. Such a reduction ends the search with the criterion.
+TEST_F(Simplex, SimplexCollapsedToTheResolutionEndsWithTheCriterion) {
+  struct Case {
+    const char* name;
+    int n;
+    long double far;  // x1 of the start and of the minimiser; x2..xn start at 0, minimal at 3
+    long double step;
+    long double accuracy;
+    bool constant;  // a constant objective instead of the squared distance
+  };
+  const Case cases[] = {
+      {"1e15, the issue's case", 2, 1e15L, 1, 1e-6L, false},
+      {"-1e15", 2, -1e15L, 1, 1e-6L, false},
+      {"1e10 at the finest accuracy", 2, 1e10L, 1, 1e-12L, false},
+      {"three variables at 1e15", 3, 1e15L, 3, 1e-6L, false},
+      {"three variables at 1e16", 3, 1e16L, 0.5L, 1e-12L, false},
+      {"1e300 with a step of its size", 2, 1e300L, 1e300L, 1e-12L, false},
+      {"-1e300 with a step of its size", 2, -1e300L, 1e300L, 1e-12L, false},
+      {"constant at 1e300", 2, 1e300L, 1e300L, 1e-12L, true},
+      {"accuracy 0 near the origin", 2, 1, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings = {c.n, c.step, c.accuracy, "0.000000", 10000};
+    state = {};
+    host.lines.clear();
+    evaluations = 0;
+    SetStart({c.far});
+    const int n = c.n;
+    const long double far = c.far;
+    const bool constant = c.constant;
+    const MethodEnd end = RunSimplex(Run(Bounded(
+        [n, far, constant](const long double* x) {
+          if (constant) return 1.0L;
+          long double sum = (x[0] - far) * (x[0] - far);
+          for (int j = 1; j < n; ++j) sum += (x[j] - 3) * (x[j] - 3);
+          return sum;
+        },
+        1000000)));
+    EXPECT_EQ(end, MethodEnd::kByIterationChecks) << host.lines.back();
+    EXPECT_TRUE(state.criterionReached);
+    EXPECT_LT(state.currentIteration, settings.maxIterations);
+    EXPECT_EQ(host.lines.back().rfind("k=" + std::to_string(state.currentIteration) + ":", 0), 0u) << host.lines.back();
+    EXPECT_LE(values[state.currentIteration], values[0]);
+  }
+}
+
 TEST_F(Simplex, FindsTheMinimiserOfStandardFunctions) {
   // Rosenbrock's valley takes about 31 000 iterations.
   for (const TestFunction& t : kTestFunctions)

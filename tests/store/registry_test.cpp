@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "store_fixture.h"
 
 namespace veltrane::store {
@@ -87,6 +92,59 @@ TEST_F(RegistryTest, AWriteThatCannotReachTheDiskIsReported) {
     EXPECT_STREQ(error.what(), "Failed to set data for 'Step'");
   }
   EXPECT_THROW(registry.WriteBool("AutoSave", true), ERegistryError);
+}
+
+TEST_F(RegistryTest, EachWriteReportsItsOwnOutcome) {
+  // The folder is a file at first, then a folder, then a file again.
+  WriteBytes(Path("plain"), "x");
+  const std::filesystem::path file = Path("plain") / "Optimor.conf";
+  TdRegistry registry = TdRegistry::InFile(file);
+  EXPECT_THROW(registry.WriteString("Step", "0.1"), ERegistryError);
+
+  std::filesystem::remove(Path("plain"));
+  std::filesystem::create_directory(Path("plain"));
+  EXPECT_NO_THROW(registry.WriteInteger("Method", 4));
+  EXPECT_NO_THROW(registry.WriteString("Step", "0.25"));
+  const TdRegistry later = TdRegistry::InFile(file);
+  EXPECT_EQ(later.ReadIntegerDef("Method", 0), 4);
+  EXPECT_EQ(later.ReadStringDef("Step", ""), "0.25");
+
+  std::filesystem::remove_all(Path("plain"));
+  WriteBytes(Path("plain"), "x");
+  EXPECT_THROW(registry.WriteBool("AutoSave", true), ERegistryError);
+  EXPECT_EQ(ReadBytes(Path("plain")), "x");
+}
+
+// QSettings cannot parse an unfinished section name. Reading gives what it
+// could read, silently; the first write keeps the broken file next to the
+// store and writes a sound one, and says so once.
+TEST_F(RegistryTest, ABrokenFileIsMovedAsideByTheFirstWrite) {
+  const std::string broken = "[General]\nStep=0.5\nAutoSave=1\n[Acc\nuracy=3\n";
+  WriteBytes(Path("Optimor.conf"), broken);
+  TdRegistry registry = Open();
+  std::vector<BrokenSettingsMoved> moves;
+  registry.SetBrokenSettingsHandler([&moves](const BrokenSettingsMoved& moved) { moves.push_back(moved); });
+  EXPECT_EQ(registry.ReadStringDef("Step", ""), "0.5");
+
+  EXPECT_NO_THROW(registry.WriteInteger("Method", 4));
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].file, Path("Optimor.conf").string());
+  const std::string keptName = std::filesystem::path(moves[0].keptAs).filename().string();
+  EXPECT_EQ(keptName.rfind("Optimor.conf.broken-", 0), 0u) << keptName;
+  EXPECT_EQ(keptName.size(), std::string_view("Optimor.conf.broken-YYMMDD-HHMMSS").size()) << keptName;
+  EXPECT_EQ(ReadBytes(moves[0].keptAs), broken) << "kept byte for byte";
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Optimor.conf", keptName}));
+
+  EXPECT_NO_THROW(registry.WriteString("Step", "0.25"));
+  EXPECT_EQ(moves.size(), 1u) << "said once";
+  const TdRegistry later = Open();
+  EXPECT_EQ(later.ReadIntegerDef("Method", 0), 4);
+  EXPECT_EQ(later.ReadStringDef("Step", ""), "0.25");
+  EXPECT_TRUE(later.ReadBoolDef("AutoSave", false)) << "what could be read is kept";
+  TdRegistry next = Open();
+  next.SetBrokenSettingsHandler([&moves](const BrokenSettingsMoved& moved) { moves.push_back(moved); });
+  next.WriteBool("AutoScale", false);
+  EXPECT_EQ(moves.size(), 1u) << "the new file is sound";
 }
 
 }  // namespace

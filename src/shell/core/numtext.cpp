@@ -344,12 +344,35 @@ std::string FormatGeneral(long double value) {
   return text;
 }
 
+std::string VisibleControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string visible;
+  visible.reserve(text.size());
+  const auto escape = [&visible](unsigned code) {
+    visible += "\\x";
+    visible += kHex[code >> 4];
+    visible += kHex[code & 15];
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) {
+      escape(byte);
+    } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      escape(static_cast<unsigned char>(text[++i]));  // U+0080..U+009F in UTF-8
+    } else {
+      visible += text[i];
+    }
+  }
+  return visible;
+}
+
 std::string NotAFloatMessage(std::string_view text) {
-  return "'" + std::string(text) + "' is not a valid floating point value";
+  return "'" + VisibleControls(text) + "' is not a valid floating point value";
 }
 
 std::string NotAnIntegerMessage(std::string_view text) {
-  return "'" + std::string(text) + "' is not a valid integer value";
+  return "'" + VisibleControls(text) + "' is not a valid integer value";
 }
 
 std::optional<long double> TryParseFloat(std::string_view text) {

@@ -44,9 +44,16 @@ std::optional<long double> TryParseFloat(std::string_view text);
 std::int32_t ParseInteger(std::string_view text);
 std::optional<std::int32_t> TryParseInteger(std::string_view text);
 
-// The conversion error's message for a text, as the parsers raise it.
+// The conversion error's message for a text, as the parsers raise it. The
+// text appears whole, its control characters made visible.
 std::string NotAFloatMessage(std::string_view text);
 std::string NotAnIntegerMessage(std::string_view text);
+
+// The UTF-8 text with each control character (U+0000..U+001F, U+007F,
+// U+0080..U+009F) written as "\xHH", its code in hex: a message quoting
+// outside text then shows it whole (a NUL would end the C string of what())
+// and shows what no glyph shows. Everything else is kept as it is.
+std::string VisibleControls(std::string_view text);
 
 namespace detail {
 // The reference rounding of FormatFixed, without its fast path.

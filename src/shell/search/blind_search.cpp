@@ -93,7 +93,8 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
             failCount = 1;
           }
           ++failCount;
-          if (settings.accuracy > settings.step) state.criterionReached = true;
+          // A step halved to nothing moves no point, whatever the accuracy.
+          if (settings.accuracy > settings.step || settings.step == 0) state.criterionReached = true;
         }
       }
       // 7. A worse last trial is discarded; an equal one becomes the next point.

@@ -51,15 +51,22 @@ struct Simplex {
     }
   }
 
-  // Every vertex but the best halfway to the best; the values stay.
-  void Reduce() {
+  // Every vertex but the best halfway to the best; the values stay. False
+  // when no coordinate changed: every vertex is then within a unit in the
+  // last place of the best, the halfway points round back onto the
+  // vertices, and no further reduction can shrink the simplex.
+  bool Reduce() {
+    bool moved = false;
     for (int i = 0; i <= n; ++i) {
       if (i == best) continue;
       for (int j = 0; j < n; ++j) {
-        vertices[i][j] = (vertices[best][j] + vertices[i][j]) / 2;
-        CheckFinite(vertices[i][j]);
+        const long double halfway = (vertices[best][j] + vertices[i][j]) / 2;
+        CheckFinite(halfway);
+        if (halfway != vertices[i][j]) moved = true;
+        vertices[i][j] = halfway;
       }
     }
+    return moved;
   }
 
   // Squared length of the edge between vertices 0 and 1.
@@ -167,9 +174,11 @@ MethodEnd RunSimplex(const ZeroOrderRun& run) {
         }
         if (accepted) break;
         // 8. Both failed.
-        simplex.Reduce();
-        // 9. The stop test comes only after a reduction.
-        if (simplex.EdgeSquared() >= settings.accuracy * settings.accuracy) continue;
+        const bool moved = simplex.Reduce();
+        // 9. The stop test comes only after a reduction. A simplex that has
+        // collapsed to the resolution of the numbers has reached it too:
+        // its edge may still be above eps, but nothing can shrink it.
+        if (simplex.EdgeSquared() >= settings.accuracy * settings.accuracy && moved) continue;
         if (simplex.values[simplex.best] < store.values[k]) {
           store.values[k] = simplex.values[simplex.best];
           CopyPoint(trial, simplex.vertices[simplex.best], n);

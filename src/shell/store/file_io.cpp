@@ -36,14 +36,22 @@ class Fd {
   int fd_;
 };
 
-// The path a write must replace: the target of a symbolic link.
+// The kernel's own bound on the links of one path.
+constexpr int kMaxSymbolicLinks = 40;
+
+// The path a write must replace: a symbolic link is followed, link by link,
+// to the file it names, which need not exist yet (a dangling link gets its
+// target created, as a shell's redirection does); the link itself stays.
 std::filesystem::path ResolvedTarget(const std::filesystem::path& path) {
-  std::error_code error;
-  if (std::filesystem::is_symlink(path, error)) {
-    const auto target = std::filesystem::weakly_canonical(path, error);
-    if (!error) return target;
+  std::filesystem::path target = path;
+  for (int links = 0;; ++links) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(target, error)) return target;
+    if (links == kMaxSymbolicLinks) throw EFileWriteError(path, ErrnoText(ELOOP));
+    const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+    if (error) throw EFileWriteError(path, ErrnoText(error.value()));
+    target = next.is_absolute() ? next : target.parent_path() / next;
   }
-  return path;
 }
 
 // A name in `folder` that no other writer picks: ".<name>.<pid>-<n>-<random>".

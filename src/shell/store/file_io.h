@@ -44,9 +44,10 @@ FileRead ReadWholeFile(const std::filesystem::path& path);
 //   2. give it the old file's permissions (a new file: 0666 less umask);
 //   3. rename it over the file, so a reader sees the old or the new content;
 //   4. flush the folder, so the rename itself survives a crash.
-// A symbolic link is followed and its target replaced. A target that is not
-// a regular file (a folder, a device) is refused. Any failure removes the
-// temporary file and raises EFileWriteError.
+// A symbolic link is followed and its target replaced, or created when the
+// link dangles; the link stays. A target that is not a regular file (a
+// folder, a device) is refused. Any failure removes the temporary file and
+// raises EFileWriteError.
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace veltrane::store

@@ -4,8 +4,13 @@
 #include <QString>
 #include <QVariant>
 #include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "shell/core/numtext.h"
+#include "shell/store/file_names.h"
 
 namespace veltrane::store {
 namespace {
@@ -27,13 +32,23 @@ bool IsIntegerType(const QVariant& value) {
 }  // namespace
 
 TdRegistry::TdRegistry(std::string_view application)
-    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganisation,
-                                            Key(application))) {}
+    : TdRegistry(QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, Key(application))
+                     .fileName()
+                     .toStdString(),
+                 true) {}
 
-TdRegistry::TdRegistry(std::unique_ptr<QSettings> settings) : settings_(std::move(settings)) {}
+TdRegistry::TdRegistry(std::string path, bool nativeFormat) : path_(std::move(path)), nativeFormat_(nativeFormat) {
+  Open();
+}
 
-TdRegistry TdRegistry::InFile(const std::filesystem::path& path) {
-  return TdRegistry(std::make_unique<QSettings>(QString::fromStdString(path.string()), QSettings::IniFormat));
+TdRegistry TdRegistry::InFile(const std::filesystem::path& path) { return TdRegistry(path.string(), false); }
+
+void TdRegistry::Open() {
+  // The user's own file alone: the objects QSettings makes for an
+  // organisation and program also read system-wide defaults, whose faults
+  // would then count against every write.
+  settings_ = std::make_unique<QSettings>(QString::fromStdString(path_),
+                                          nativeFormat_ ? QSettings::NativeFormat : QSettings::IniFormat);
 }
 
 TdRegistry::TdRegistry(TdRegistry&&) noexcept = default;
@@ -76,22 +91,48 @@ bool TdRegistry::ReadBoolDef(std::string_view name, bool defaultValue) const {
   return ReadIntegerDef(name, defaultValue ? 1 : 0) != 0;
 }
 
-void TdRegistry::Sync(std::string_view name) {
+void TdRegistry::SetBrokenSettingsHandler(BrokenSettingsHandler handler) {
+  brokenSettingsHandler_ = std::move(handler);
+}
+
+void TdRegistry::Write(std::string_view name, const QVariant& value) {
+  // QSettings keeps its first error for the rest of its life, so a write
+  // after a failed one starts on a fresh object. (The new one shares the
+  // file's cache, so a value that did not reach the disk goes with it.)
+  if (lastWriteFailed_) Open();
+  std::optional<BrokenSettingsMoved> moved;
+  if (settings_->status() == QSettings::FormatError) moved = MoveBrokenFileAside(name);
+  settings_->setValue(Key(name), value);
   settings_->sync();
-  if (settings_->status() != QSettings::NoError) {
-    throw ERegistryError("Failed to set data for '" + std::string(name) + "'");
-  }
+  lastWriteFailed_ = settings_->status() != QSettings::NoError;
+  if (moved && brokenSettingsHandler_) brokenSettingsHandler_(*moved);
+  if (lastWriteFailed_) throw ERegistryError("Failed to set data for '" + std::string(name) + "'");
+}
+
+BrokenSettingsMoved TdRegistry::MoveBrokenFileAside(std::string_view name) {
+  // 1. What the session has been reading, to be kept.
+  std::vector<std::pair<QString, QVariant>> values;
+  for (const QString& key : settings_->allKeys()) values.emplace_back(key, settings_->value(key));
+  // 2. A name next to the file that nothing else has.
+  const std::filesystem::path file = path_;
+  const std::string stamped = file.string() + TimeStampedName(".broken-", CurrentLocalTime());
+  std::filesystem::path keptAs = stamped;
+  std::error_code error;
+  for (int n = 2; std::filesystem::exists(keptAs, error); ++n) keptAs = stamped + "-" + std::to_string(n);
+  // 3. Moved before the store lets go of it, so nothing is written over it.
+  std::filesystem::rename(file, keptAs, error);
+  if (error) throw ERegistryError("Failed to set data for '" + std::string(name) + "'");
+  // 4. A fresh store on no file, with the values the broken one gave.
+  Open();
+  for (const auto& [key, value] : values) settings_->setValue(key, value);
+  return {file.string(), keptAs.string()};
 }
 
 void TdRegistry::WriteString(std::string_view name, std::string_view value) {
-  settings_->setValue(Key(name), QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
-  Sync(name);
+  Write(name, QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
 }
 
-void TdRegistry::WriteInteger(std::string_view name, int value) {
-  settings_->setValue(Key(name), value);
-  Sync(name);
-}
+void TdRegistry::WriteInteger(std::string_view name, int value) { Write(name, value); }
 
 void TdRegistry::WriteBool(std::string_view name, bool value) { WriteInteger(name, value ? 1 : 0); }
 

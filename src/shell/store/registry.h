@@ -2,14 +2,17 @@
 //
 // Kept by QSettings in its native format under the organisation "Veltrane":
 // on Windows the registry key HKEY_CURRENT_USER\SOFTWARE\Veltrane\<program>,
-// on Linux ~/.config/Veltrane/<program>.conf. Reads never fail: a value that
-// is missing or cannot be read as the kind asked for gives the default.
-// Every write goes to the disk before it returns, so a program killed later
-// loses nothing already written; a write that cannot be made raises
-// ERegistryError.
+// on Linux ~/.config/Veltrane/<program>.conf, and nowhere else (no system-wide
+// defaults are read). Reads never fail: a value that is missing or cannot be
+// read as the kind asked for gives the default, and a file that cannot be
+// parsed reads as what could be read from it. Every write goes to the disk
+// before it returns, so a program killed later loses nothing already
+// written; a write that cannot be made raises ERegistryError, each write for
+// its own outcome.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +20,7 @@
 #include "shell/core/errors.h"
 
 class QSettings;
+class QVariant;
 
 namespace veltrane::store {
 
@@ -29,6 +33,14 @@ class ERegistryError : public EAppError {
 inline constexpr char kOrganisation[] = "Veltrane";
 inline constexpr char kOptimorApplication[] = "Optimor";
 inline constexpr char kTunivarApplication[] = "Morvant";
+
+// A settings file that could not be parsed, seen by the first write: the
+// file was moved aside, and a sound one written in its place with every
+// value that could be read from it and the value of that write.
+struct BrokenSettingsMoved {
+  std::string file;    // the settings file
+  std::string keptAs;  // the broken file, next to it: "<file>.broken-YYMMDD-HHMMSS"
+};
 
 class TdRegistry {
  public:
@@ -61,12 +73,27 @@ class TdRegistry {
   // Stored as the integer 0 or 1.
   void WriteBool(std::string_view name, bool value);
 
- private:
-  explicit TdRegistry(std::unique_ptr<QSettings> settings);
-  // Flushes to the disk; ERegistryError naming `name` when that fails.
-  void Sync(std::string_view name);
+  // Told once, after the write that moved a broken settings file aside (and
+  // before that write's own error, if it failed), for the window to show.
+  using BrokenSettingsHandler = std::function<void(const BrokenSettingsMoved&)>;
+  void SetBrokenSettingsHandler(BrokenSettingsHandler handler);
 
+ private:
+  // The settings kept in `path`, in the native format or in Qt's INI layout.
+  TdRegistry(std::string path, bool nativeFormat);
+  void Open();
+  // Sets the value and flushes it to the disk; ERegistryError naming `name`
+  // when that fails.
+  void Write(std::string_view name, const QVariant& value);
+  // Before a write: a file that could not be parsed is moved aside, and the
+  // values read from it are set again on a fresh store.
+  BrokenSettingsMoved MoveBrokenFileAside(std::string_view name);
+
+  std::string path_;
+  bool nativeFormat_;
   std::unique_ptr<QSettings> settings_;
+  bool lastWriteFailed_ = false;
+  BrokenSettingsHandler brokenSettingsHandler_;
 };
 
 // The options both programs keep under the same names, read when the

@@ -1,0 +1,9 @@
+#include "shell/core/file_size_signal.h"
+
+#include <csignal>
+
+namespace veltrane {
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace veltrane
