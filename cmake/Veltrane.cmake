@@ -26,9 +26,7 @@ endfunction()
 # veltrane_add_fuzzer(NAME source... LIBS lib... CORPUS dir)
 # With VELTRANE_FUZZ (clang) a libFuzzer binary; otherwise the same entry
 # point behind a small driver that replays the seed corpus as a ctest.
-if(NOT TARGET fuzzers)
-  add_custom_target(fuzzers)
-endif()
+add_custom_target(fuzzers)
 function(veltrane_add_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
@@ -42,15 +40,4 @@ function(veltrane_add_fuzzer name)
       add_test(NAME ${name}_replay COMMAND ${name} ${ARG_CORPUS})
     endif()
   endif()
-endfunction()
-
-# Adds every subfolder of the current folder that has a CMakeLists.txt:
-# each module keeps its tests, benchmarks, fuzz targets or tool in its own.
-function(veltrane_add_module_folders)
-  file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  foreach(dir ${entries})
-    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
 endfunction()
