@@ -35,18 +35,18 @@ void CoreRun(benchmark::State& state, int method) {
   function.SetVariables(minimizer::VariableNames(2));
   function.SetFormula(kFormula);
   function2.SetVariables({"s"});
-  minimizer::RunRequest request;
-  request.methodIndex = method;
-  request.methodText = std::string(minimizer::kMethodItems[static_cast<size_t>(method)]);
-  request.formulaText = kFormula;
+  minimizer::InputPage page;
+  page.method = method;
+  page.formula = kFormula;
   for (auto _ : state) {
     search::SearchSettings settings = minimizer::InitialSettings();
     settings.maxIterations = kIterations;
     search::RunState run;
     search::BufferHost host;
     host.lines.reserve(kIterations + 16);
-    minimizer::RunContext context{function, function2, differentiator, settings, run, minimizer::Trajectory(), host};
-    minimizer::RunWithoutWindow(request, context);
+    run::WindowlessHost runHost(host);
+    minimizer::RunMinimization({function, function2, differentiator, settings, run, minimizer::Trajectory()}, page,
+                               runHost);
     benchmark::DoNotOptimize(host.lines.data());
     if (run.currentIteration != kIterations) state.SkipWithError("the run ended early");
   }

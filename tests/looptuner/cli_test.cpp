@@ -124,24 +124,29 @@ TEST(TunivarCli, BadInputExitsWithTwoAndTheConversionMessage) {
   ExpectFailures(cases, 2);
 }
 
-TEST(TunivarCli, WrongUsageExitsWithTwoAndTheUsage) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"tune"},
-      {"run", "--accuracy", "8"},
-      {"run", "--method", "2"},
-      {"run", "--channel", "output"},
-      {"run", "--seed", "-1"},
-      {"run", "--max-iterations", "many"},
-      {"run", "--kobj"},
-      {"criterion", "--gain", "1"},
+TEST(TunivarCli, WrongUsageNamesTheOptionAndItsValueAndExitsWithTwoAndTheUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(args.empty() ? "" : args.back());
-    const Outcome o = RunCli(args);
+  const Case cases[] = {
+      {{}, "no command"},
+      {{"tune"}, "tune: unknown command"},
+      {{"run", "--accuracy", "8"}, "--accuracy: '8' is not an item number from 0 to 7"},
+      {{"run", "--accuracy", "x"}, "--accuracy: 'x' is not an item number from 0 to 7"},
+      {{"run", "--method", "2"}, "--method: '2' is not blind, simplex, 0 or 1"},
+      {{"run", "--channel", "output"}, "--channel: 'output' is not setpoint or disturbance"},
+      {{"run", "--seed", "-1"}, "--seed: '-1' is not a generator state from 0 to 4294967295"},
+      {{"run", "--max-iterations", "many"}, "--max-iterations: 'many' is not an integer"},
+      {{"run", "--kobj"}, "--kobj: no value"},
+      {{"criterion", "--gain", "1"}, "--gain: unknown option"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    const Outcome o = RunCli(c.args);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_NE(o.err.find("usage:"), std::string::npos);
+    EXPECT_EQ(o.err.rfind("tunivar-cli: " + std::string(c.error) + "\nusage:", 0), 0u) << o.err;
   }
 }
 

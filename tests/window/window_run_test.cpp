@@ -20,7 +20,7 @@
 namespace veltrane::testing {
 namespace {
 
-using minimizer::RunRequest;
+using minimizer::InputPage;
 
 struct MethodCase {
   int item;
@@ -33,20 +33,21 @@ struct MethodCase {
 };
 
 // The log the core writes for the same inputs with a buffer host.
-std::vector<std::string> CoreLog(const RunRequest& request, int accuracy, bool pointChange, std::uint32_t seed) {
+std::vector<std::string> CoreLog(const InputPage& page, std::uint32_t seed) {
   formula::TFormulaEvaluator function, function2;
   formula::TFormulaDifferentiator differentiator;
-  function.SetVariables(minimizer::VariableNames(request.variableCount));
-  function.SetFormula(request.formulaText);
+  function.SetVariables(minimizer::VariableNames(page.variableCount));
+  function.SetFormula(page.formula);
   function2.SetVariables({"s"});
   search::SearchSettings settings = minimizer::InitialSettings();
-  minimizer::SetAccuracy(settings, accuracy);
+  run::SetAccuracy(settings, minimizer::kAccuracyList, page.accuracy);
   search::RunState state;
   search::BufferHost host;
-  host.pointChange = pointChange;
-  minimizer::RunContext context{function, function2, differentiator, settings, state, minimizer::Trajectory(), host};
+  host.pointChange = page.pointChange;
+  run::WindowlessHost runHost(host);
   Random::SetState(seed);
-  minimizer::RunWithoutWindow(request, context);
+  minimizer::RunMinimization({function, function2, differentiator, settings, state, minimizer::Trajectory()}, page,
+                             runHost);
   return host.lines;
 }
 
@@ -78,16 +79,16 @@ TEST_P(MethodRunTest, TheWindowWritesTheCoresLog) {
   window->btnCalcClick();
   const std::vector<std::string> windowLog = Log();
 
-  RunRequest request;
-  request.methodIndex = c.item;
-  request.methodText = std::string(minimizer::kMethodItems[static_cast<size_t>(c.item)]);
-  request.formulaText = c.formula;
-  request.startTexts = {c.x1, c.x2};
-  request.stepText = c.step;
-  request.accuracyText = minimizer::AccuracyItemText(c.accuracy);
-  ExpectSameLogUpToTheTime(windowLog, CoreLog(request, c.accuracy, c.pointChange, seed));
+  InputPage page;
+  page.method = c.item;
+  page.formula = c.formula;
+  page.startValues = {c.x1, c.x2};
+  page.step = c.step;
+  page.accuracy = c.accuracy;
+  page.pointChange = c.pointChange;
+  ExpectSameLogUpToTheTime(windowLog, CoreLog(page, seed));
 
-  EXPECT_EQ(windowLog.front(), request.methodText);
+  EXPECT_EQ(windowLog.front(), minimizer::kMethodItems[static_cast<size_t>(c.item)]);
   EXPECT_EQ(windowLog[1], "Уравнение: F(x)=" + std::string(c.formula));
   EXPECT_EQ(windowLog[2], "x1=" + std::string(c.x1));
   EXPECT_FALSE(window->Running());
@@ -108,7 +109,7 @@ TEST_F(WindowTest, DefaultRunReachesTheCriterionAtTheExpectedIteration) {
   window->sgInitX->SetCell(1, 1, "1");
   window->btnCalcClick();
   const std::vector<std::string> log = Log();
-  const auto verdict = std::find(log.begin(), log.end(), std::string(minimizer::kCriterionReachedVerdict));
+  const auto verdict = std::find(log.begin(), log.end(), std::string(minimizer::kRunTexts.reached));
   ASSERT_NE(verdict, log.end());
   EXPECT_EQ(log[2], "x1=1");
   EXPECT_EQ(log[4], "Шаг поиска: 0.1");
@@ -181,7 +182,7 @@ TEST_F(WindowTest, ASecondPressOnlyRequestsTheStop) {
   EXPECT_TRUE(sawRunningState);
   const std::vector<std::string> log = Log();
   ASSERT_GE(log.size(), 4u);
-  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kAbortedVerdict));
+  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kRunTexts.aborted));
   const std::string& last = log[log.size() - 5];
   ASSERT_EQ(last.rfind("k=", 0), 0u) << last;
   const int k = std::stoi(last.substr(2));
@@ -204,7 +205,7 @@ TEST_F(WindowTest, TheIterationLimitSetsTheLabelTheBarAndTheLogLength) {
   const auto iterations =
       std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("k=", 0) == 0; });
   EXPECT_EQ(iterations, 501);  // k = 0 .. 500
-  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kNotReachedVerdict));
+  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kRunTexts.notReached));
   EXPECT_EQ(log[log.size() - 5].rfind("k=500:", 0), 0u);
 }
 
@@ -252,7 +253,7 @@ TEST_F(WindowTest, EnterInAnInputBoxAppliesItAndStartsTheRun) {
   const std::vector<std::string> log = Log();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[1], "Уравнение: F(x)=(x1-3)^2+x2^2");
-  EXPECT_NE(std::find(log.begin(), log.end(), std::string(minimizer::kCriterionReachedVerdict)), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), std::string(minimizer::kRunTexts.reached)), log.end());
   window->miCopyX->trigger();
   EXPECT_EQ(window->sgInitX->Cell(1, 0).left(4), QStringLiteral("3.00")) << "the typed formula was minimised";
 }

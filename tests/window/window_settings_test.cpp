@@ -70,7 +70,7 @@ TEST_F(WindowSettingsTest, StoredIndicesOutsideTheListsAreSafe) {
   window->btnCalcClick();
   const std::vector<std::string> log = Log();
   ASSERT_GE(log.size(), 4u);
-  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kNotReachedVerdict));
+  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kRunTexts.notReached));
 }
 
 TEST_F(WindowSettingsTest, ACloseDuringARunIsRefusedSilentlyButTheValuesAreWritten) {
@@ -93,7 +93,7 @@ TEST_F(WindowSettingsTest, ACloseDuringARunIsRefusedSilentlyButTheValuesAreWritt
   EXPECT_EQ(storedStep, "0.05");
   EXPECT_EQ(storedAccuracy, 3);
   EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_EQ(Log()[Log().size() - 3], std::string(minimizer::kAbortedVerdict));
+  EXPECT_EQ(Log()[Log().size() - 3], std::string(minimizer::kRunTexts.aborted));
   EXPECT_TRUE(window->close()) << "after the run the window closes";
 }
 

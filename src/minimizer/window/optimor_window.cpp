@@ -100,7 +100,7 @@ void TfrmOptimor::BuildDataPage() {
   lblXCount = MakeLabel("lblXCount", QStringLiteral("Количество переменных:"), page);
   lblXCount->setGeometry(10, 12, 160, 17);
   seXCount = Named(new QSpinBox(page), "seXCount");
-  seXCount->setRange(1, 8);
+  seXCount->setRange(1, kMaxVariables);
   seXCount->setValue(2);
   seXCount->setGeometry(172, 9, 42, 22);
   connect(seXCount, &QSpinBox::valueChanged, this, [this] { info::Guarded(this, [&] { seXCountChange(); }); });
@@ -110,10 +110,7 @@ void TfrmOptimor::BuildDataPage() {
   cbMethod = Named(new QComboBox(page), "cbMethod");
   cbMethod->setEditable(false);
   cbMethod->setMaxVisibleItems(10);
-  cbMethod->addItems({QStringLiteral("» » » градиентные методы « « «"), QStringLiteral("Простейший градиентный метод"),
-                      QStringLiteral("Метод наискорейшего спуска"),
-                      QStringLiteral("» » » методы нулевого порядка « « «"), QStringLiteral("Метод слепого поиска"),
-                      QStringLiteral("Симплексный метод оптимизации")});
+  for (std::string_view item : kMethodItems) cbMethod->addItem(QString::fromUtf8(item.data(), item.size()));
   cbMethod->setGeometry(272, 9, 250, 22);
   connect(cbMethod, &QComboBox::activated, this, [this] { info::Guarded(this, [&] { cbMethodChange(); }); });
 
@@ -122,7 +119,7 @@ void TfrmOptimor::BuildDataPage() {
   cbFunction = Named(new QComboBox(page), "cbFunction");
   cbFunction->setEditable(true);
   cbFunction->setInsertPolicy(QComboBox::NoInsert);
-  cbFunction->setEditText(QStringLiteral("x1^2+x2^2"));
+  cbFunction->setEditText(QString::fromStdString(InputPage().formula));
   cbFunction->setGeometry(132, 42, 390, 22);
 
   lblXInit = MakeLabel("lblXInit", QStringLiteral("Начальная точка:"), page);
@@ -135,8 +132,8 @@ void TfrmOptimor::BuildDataPage() {
   cbStep = Named(new QComboBox(page), "cbStep");
   cbStep->setEditable(true);
   cbStep->setInsertPolicy(QComboBox::NoInsert);
-  cbStep->addItems({"0.005", "0.01", "0.05", "0.1", "0.5", "1", "5", "10"});
-  cbStep->setEditText(QStringLiteral("0.1"));
+  for (std::string_view item : kStepItems) cbStep->addItem(QString::fromUtf8(item.data(), item.size()));
+  cbStep->setEditText(QString::fromStdString(InputPage().step));
   cbStep->setGeometry(140, 95, 90, 22);
 
   lblCriteria = MakeLabel("lblCriteria", QStringLiteral("Критерий останова:"), page);
@@ -167,8 +164,8 @@ void TfrmOptimor::BuildDataPage() {
   imgH->hide();
   cbAccuracy = Named(new QComboBox(page), "cbAccuracy");
   cbAccuracy->setEditable(false);
-  for (int i = 1; i <= 12; ++i) cbAccuracy->addItem(QStringLiteral("1.0E-%1").arg(i));
-  cbAccuracy->setCurrentIndex(5);
+  for (std::string_view item : kAccuracyItems) cbAccuracy->addItem(QString::fromUtf8(item.data(), item.size()));
+  cbAccuracy->setCurrentIndex(kDefaultAccuracyItem);
   cbAccuracy->setGeometry(294, 170, 90, 22);
   connect(cbAccuracy, &QComboBox::activated, this, [this] { info::Guarded(this, [&] { SetAccuracy(); }); });
 }
@@ -181,11 +178,11 @@ void TfrmOptimor::BuildBottomPanel() {
   connect(btnCalc, &QPushButton::clicked, this, [this] { info::Guarded(this, [&] { btnCalcClick(); }); });
 
   lbl0 = MakeLabel("lbl0", QStringLiteral("0"), pnlBottom);
-  lblMax = MakeLabel("lblMax", QStringLiteral("10 000"), pnlBottom);
+  lblMax = MakeLabel("lblMax", QString::fromUtf8(run::InitialIterationLimitCaption()), pnlBottom);
   lblSpeed = MakeLabel("lblSpeed", QStringLiteral("0 итераций/сек"), pnlBottom);
   pbProgress = Named(new QProgressBar(pnlBottom), "pbProgress");
   pbProgress->setTextVisible(false);
-  pbProgress->setRange(0, info::kInitialIterationLimit);
+  pbProgress->setRange(0, run::kInitialIterationLimit);
 
   UpdateTimer = Named(new QTimer(this), "UpdateTimer");
   UpdateTimer->setInterval(500);

@@ -17,6 +17,7 @@
 
 #include "formula/formula_differentiator.h"
 #include "formula/formula_evaluator.h"
+#include "minimizer/input_page.h"
 #include "minimizer/run_data.h"
 #include "minimizer/run_sequence.h"
 
@@ -37,7 +38,6 @@ class LogView;
 }  // namespace veltrane::ui
 namespace veltrane::store {
 class TdRegistry;
-struct OptimorData;
 }  // namespace veltrane::store
 namespace veltrane::plot {
 class TTrajectoryPlot;
@@ -112,15 +112,13 @@ class TfrmOptimor : public QMainWindow {
   void FormResize();
   void PageControlChange();
   void PressDefaultButton();
-  // The step check of a run start, before anything changes: false (after
-  // the error box) when the step text is not a number.
-  bool CheckStepText();
-  void RunMethod(int methodIndex);
-  void AppendLog(const std::string& line);
   void StorePriority(int tag);
-  RunRequest CurrentRequest() const;
+  // What the input page holds now.
+  InputPage CurrentPage() const;
   void ShowInputError(const std::string& message);
-  void RunSteps(const RunRequest& request, RunContext& context);
+  // The window's steps of a run before and after the sequence's own.
+  void BeginRun();
+  void FinishRun(const run::RunOutcome& outcome);
   void RestoreIdle();
   // The plot's part of a run: its buttons and read-out before, and after
   // the run the stale mark, the draw button and the redraw.
@@ -134,9 +132,6 @@ class TfrmOptimor : public QMainWindow {
   bool PlotAllowsClose();
   // FormClose's part: no drawing starts any more.
   void PlotClosing();
-  void SelectMethod(int index);
-  // The inputs as the data file holds them.
-  store::OptimorData InputData() const;
   // Writes of single settings (the registry values of the program).
   void WriteBool(const char* name, bool value);
   void WriteInteger(const char* name, int value);

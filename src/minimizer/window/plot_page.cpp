@@ -8,11 +8,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "minimizer/data_file.h"
 #include "minimizer/window/optimor_trajectory.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/info/guarded_application.h"
 #include "shell/plot/trajectory_plot.h"
-#include "shell/store/optimor_store.h"
 #include "shell/ui/log_view.h"
 
 namespace veltrane::minimizer {
@@ -58,7 +58,7 @@ void TfrmOptimor::BuildPlotOptionsMenu() {
     });
     return action;
   };
-  namespace names = store::optimor_settings;
+  namespace names = settings_keys;
   miAutoScale = option("miAutoScale", QStringLiteral("Подгонять график автоматически"), names::kAutoScale, miSettings);
   miBigPoints = option("miBigPoints", QStringLiteral("Большие точки"), names::kBigPoints, miSettings);
   miInitial = miSettings->addMenu(QStringLiteral("Начальные установки"));

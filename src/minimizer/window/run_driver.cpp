@@ -1,5 +1,6 @@
-// btnCalcClick and what a run needs of the window: the host of the methods,
-// the progress display and its timer, the copy of the final point.
+// btnCalcClick and what a run needs of the window: the host whose hooks are
+// the window's part of each step, the progress display and its timer, the
+// copy of the final point.
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -21,10 +22,10 @@
 
 namespace veltrane::minimizer {
 
-// The methods reach the window through this: lines go to the log (which
-// repaints on the progress timer), events run at most every few
-// milliseconds, the criterion comes from the radio buttons.
-class TfrmOptimor::RunHost final : public search::SearchHost {
+// The window's part of a run. Lines go to the log (which repaints on the
+// progress timer), events run at most every few milliseconds, the criterion
+// comes from the radio buttons.
+class TfrmOptimor::RunHost final : public run::RunHost {
  public:
   explicit RunHost(TfrmOptimor& window) : window_(window) {}
 
@@ -32,36 +33,38 @@ class TfrmOptimor::RunHost final : public search::SearchHost {
   void ProcessEvents() override { window_.pump_->Pump(); }
   bool PointChangeCriterion() override { return window_.rbEpsilon->isChecked(); }
 
+  void BeginRun() override { window_.BeginRun(); }
+  void ClearLog() override { window_.memoResult->Clear(); }
+  void AfterHeader() override { window_.PlotBeforeRun(); }
+  void LetEventsRun() override { window_.pump_->Force(); }
+  void BeforeMethod() override {
+    window_.memoResult->BeginUpdate();
+    if (window_.PageControl->currentWidget() != window_.tsGraph) window_.ShowProgress(true);
+  }
+  void EndRun() override { window_.RestoreIdle(); }
+
  private:
   TfrmOptimor& window_;
 };
 
 bool TfrmOptimor::Running() const { return state_.running; }
 
-RunRequest TfrmOptimor::CurrentRequest() const {
-  RunRequest request;
-  request.methodIndex = cbMethod->currentIndex();
-  request.methodText = cbMethod->currentText().toStdString();
-  request.formulaText = cbFunction->currentText().toStdString();
-  request.variableCount = seXCount->value();
-  request.startTexts.clear();
-  for (int row = 0; row < sgInitX->RowCount(); ++row) request.startTexts.push_back(sgInitX->Cell(1, row).toStdString());
-  request.stepText = cbStep->currentText().toStdString();
-  request.accuracyText = cbAccuracy->currentText().toStdString();
-  return request;
+InputPage TfrmOptimor::CurrentPage() const {
+  InputPage page;
+  page.formula = cbFunction->currentText().toStdString();
+  page.method = cbMethod->currentIndex();
+  page.variableCount = seXCount->value();
+  page.startValues.clear();
+  for (int row = 0; row < sgInitX->RowCount(); ++row) page.startValues.push_back(sgInitX->Cell(1, row).toStdString());
+  page.step = cbStep->currentText().toStdString();
+  page.accuracy = cbAccuracy->currentIndex();
+  page.pointChange = rbEpsilon->isChecked();
+  return page;
 }
 
 void TfrmOptimor::ShowInputError(const std::string& message) {
   ui::Dialogs().Message(this, QStringLiteral("Optimor - Ошибка!"), QString::fromStdString(message),
                         ui::MessageIcon::Error, ui::MessageButtons::Ok);
-}
-
-bool TfrmOptimor::ReadInitialPoint() {
-  if (auto error = minimizer::ReadInitialPoint(CurrentRequest(), Trajectory().points[0])) {
-    ShowInputError(*error);
-    return false;
-  }
-  return true;
 }
 
 void TfrmOptimor::btnCalcClick() {
@@ -70,13 +73,27 @@ void TfrmOptimor::btnCalcClick() {
     state_.abortRequested = true;
     return;
   }
+  RunHost host(*this);
+  const RunData run{ceFunction, ceFunction2, Differentiator, settings_, state_, Trajectory()};
+  RunResult result;
+  // Whatever goes wrong from here on, the window returns to idle.
+  try {
+    result = RunMinimization(run, CurrentPage(), host);
+  } catch (...) {
+    RestoreIdle();
+    while (memoResult->InUpdate()) memoResult->EndUpdate();
+    throw;
+  }
   // 2. The inputs are checked before anything changes.
-  const RunRequest request = CurrentRequest();
-  if (!ReadInitialPoint()) return;
-  if (auto error = CheckStep(request.stepText)) {
-    ShowInputError(*error);
+  if (result.inputError) {
+    ShowInputError(*result.inputError);
     return;
   }
+  FinishRun(result.outcome);
+}
+
+// Steps 3.-6.
+void TfrmOptimor::BeginRun() {
   // 3. The formula history: a text not yet in the list goes first.
   const QString formula = cbFunction->currentText();
   if (cbFunction->findText(formula, Qt::MatchFixedString) < 0) {
@@ -90,38 +107,10 @@ void TfrmOptimor::btnCalcClick() {
   pbProgress->setValue(0);
   miSettings->setEnabled(false);
   btnCalc->setText(QStringLiteral("Прервать"));
-
-  RunHost host(*this);
-  RunContext context{ceFunction, ceFunction2, Differentiator, settings_, state_, Trajectory(), host};
-  // Whatever goes wrong from here on, the window returns to idle.
-  try {
-    RunSteps(request, context);
-  } catch (...) {
-    RestoreIdle();
-    while (memoResult->InUpdate()) memoResult->EndUpdate();
-    throw;
-  }
 }
 
-void TfrmOptimor::RunSteps(const RunRequest& request, RunContext& context) {
-  // 7., 9. The header and the resets.
-  memoResult->Clear();
-  BeginRun(request, context);
-  // 8., 10.
-  PlotBeforeRun();
-  // 11.
-  pump_->Force();
-  // 12.
-  memoResult->BeginUpdate();
-  // 13.
-  StartClock(request, context);
-  // 14.
-  if (PageControl->currentWidget() != tsGraph) ShowProgress(true);
-  // 15.
-  const bool drawable = minimizer::RunMethod(request.methodIndex, context);
-  // 16.-18.
-  RestoreIdle();
-  FinishRun(context);
+// Steps 19.-23., after the time line.
+void TfrmOptimor::FinishRun(const run::RunOutcome& outcome) {
   // 19. A hidden page has not followed the window's size, so the log is
   // scrolled when its page is shown.
   if (PageControl->currentWidget() == tsResult)
@@ -134,12 +123,12 @@ void TfrmOptimor::RunSteps(const RunRequest& request, RunContext& context) {
   // 21.
   if (PageControl->currentWidget() == tsData) PageControl->setCurrentWidget(tsResult);
   // 22.
-  PlotAfterRun(drawable);
+  PlotAfterRun(outcome.EndedWithoutError());
   // 23.
   if (miAutoSave->isChecked()) miSaveResultClick();
 }
 
-// Step 16: the idle state, also when a run start is abandoned by an error.
+// Step 16: the idle state, also when a run is abandoned by an error.
 void TfrmOptimor::RestoreIdle() {
   state_.running = false;
   btnCalc->setText(QStringLiteral("Рассчитать"));

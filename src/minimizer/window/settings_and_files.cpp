@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "minimizer/data_file.h"
 #include "minimizer/window/init_point_grid.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/core/rng.h"
@@ -18,7 +19,6 @@
 #include "shell/info/run_options.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/store/file_names.h"
-#include "shell/store/optimor_store.h"
 #include "shell/store/registry.h"
 #include "shell/ui/dialogs.h"
 #include "shell/ui/log_view.h"
@@ -41,7 +41,7 @@ void TfrmOptimor::FormCreate() {
   // Numbers are read and written with "." whatever the locale: the number
   // text functions never consult it.
   PageControl->setCurrentWidget(tsData);
-  const store::OptimorOptions options = store::ReadOptimorOptions(*registry_);
+  const Options options = ReadOptions(*registry_);
   miAutoScale->setChecked(options.autoScale);
   miAutoSave->setChecked(options.autoSave);
   miBigPoints->setChecked(options.bigPoints);
@@ -61,17 +61,15 @@ void TfrmOptimor::FormCreate() {
 }
 
 void TfrmOptimor::FormShow() {
-  const store::OptimorInputs inputs = registry_ ? store::ReadOptimorInputs(*registry_) : store::OptimorInputs{};
-  cbStep->setEditText(QString::fromStdString(inputs.step));
-  cbAccuracy->setCurrentIndex(inputs.accuracy);
-  SelectMethod(inputs.method);
+  InputPage stored;
+  if (registry_) ReadStoredInputs(*registry_, stored);
+  cbStep->setEditText(QString::fromStdString(stored.step));
+  cbAccuracy->setCurrentIndex(stored.accuracy);
+  cbMethod->setCurrentIndex(stored.method);  // -1, no selection, for an item outside the list
   cbMethodChange();
   SetFunction();
   SetAccuracy();
 }
-
-// An index outside the list leaves it without a selection.
-void TfrmOptimor::SelectMethod(int index) { cbMethod->setCurrentIndex(store::OptimorMethodIndex(index)); }
 
 bool TfrmOptimor::FormCloseQuery() {
   // 1., 2. While the plot draws, only the question; during a run, silence.
@@ -79,9 +77,7 @@ bool TfrmOptimor::FormCloseQuery() {
   // 3. A store that cannot be written is reported, but never keeps the
   // window from closing.
   info::Guarded(this, [&] {
-    if (registry_)
-      store::WriteOptimorInputs(
-          *registry_, {cbStep->currentText().toStdString(), cbAccuracy->currentIndex(), cbMethod->currentIndex()});
+    if (registry_) WriteStoredInputs(*registry_, CurrentPage());
   });
   return allowed;
 }
@@ -108,9 +104,9 @@ void TfrmOptimor::OnMaxStepClick(int tag, const QString& caption) {
   lblMax->setText(caption);
 }
 
-void TfrmOptimor::StorePriority(int tag) { WriteInteger(store::optimor_settings::kPriority, tag); }
+void TfrmOptimor::StorePriority(int tag) { WriteInteger(settings_keys::kPriority, tag); }
 
-void TfrmOptimor::miAutoSaveClick() { WriteBool(store::optimor_settings::kAutoSave, miAutoSave->isChecked()); }
+void TfrmOptimor::miAutoSaveClick() { WriteBool(settings_keys::kAutoSave, miAutoSave->isChecked()); }
 
 }  // namespace veltrane::minimizer
 
@@ -128,19 +124,6 @@ void TfrmOptimor::miSaveResultClick() {
   info::SaveResultCommand(this, QString::fromUtf8(info::kOptimorResultFilter), lines);
 }
 
-store::OptimorData TfrmOptimor::InputData() const {
-  store::OptimorData data;
-  data.formula = cbFunction->currentText().toStdString();
-  data.method = cbMethod->currentIndex();
-  data.variableCount = seXCount->value();
-  data.startValues.clear();
-  for (int row = 0; row < sgInitX->RowCount(); ++row) data.startValues.push_back(sgInitX->Cell(1, row).toStdString());
-  data.step = cbStep->currentText().toStdString();
-  data.accuracy = cbAccuracy->currentIndex();
-  data.pointChange = rbEpsilon->isChecked();
-  return data;
-}
-
 // A failed write raises EFileWriteError, which the standard error report
 // shows; the file that was there stays as it was.
 void TfrmOptimor::miSaveClick() {
@@ -152,7 +135,7 @@ void TfrmOptimor::miSaveClick() {
   request.confirmOverwrite = true;
   const std::optional<QString> chosen = ui::Dialogs().SaveFileName(this, request);
   if (!chosen) return;
-  store::SaveOptimorData(store::TdIniFile(std::filesystem::path(chosen->toStdString())), InputData());
+  SaveDataFile(store::TdIniFile(std::filesystem::path(chosen->toStdString())), CurrentPage());
 }
 
 // The values replace the inputs in the order of the file's rules; what a
@@ -165,12 +148,13 @@ void TfrmOptimor::miLoadClick() {
   request.confirmOverwrite = false;
   const std::optional<QString> chosen = ui::Dialogs().OpenFileName(this, request);
   if (!chosen) return;
-  const store::OptimorData data =
-      store::LoadOptimorData(store::TdIniFile(std::filesystem::path(chosen->toStdString())), InputData());
+  // A file that cannot be read, or lacks the section, loads as all defaults.
+  const InputPage data =
+      LoadDataFile(store::TdIniFile(std::filesystem::path(chosen->toStdString())), CurrentPage()).page;
   seXCount->setValue(data.variableCount);  // a changed count rebuilds the grid with zeros
   for (int row = 0; row < sgInitX->RowCount() && row < static_cast<int>(data.startValues.size()); ++row)
     sgInitX->SetCell(1, row, QString::fromStdString(data.startValues[static_cast<size_t>(row)]));
-  SelectMethod(data.method);
+  cbMethod->setCurrentIndex(data.method);
   cbMethodChange();
   cbFunction->setEditText(QString::fromStdString(data.formula));
   SetFunction();
