@@ -1,12 +1,14 @@
 // Optimor: the application object, the main window and the event loop.
 #include "minimizer/window/optimor_window.h"
 #include "shell/info/guarded_application.h"
+#include "shell/store/registry.h"
 
 int main(int argc, char** argv) {
   veltrane::info::GuardedApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Optimor"));
   app.setOrganizationName(QStringLiteral("Veltrane"));
-  veltrane::minimizer::TfrmOptimor window;
+  veltrane::minimizer::TfrmOptimor window(
+      veltrane::info::SettingsLocation::UserStore(veltrane::store::kOptimorApplication));
   window.show();
   return app.exec();
 }

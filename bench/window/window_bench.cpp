@@ -56,25 +56,25 @@ void CoreRun(benchmark::State& state, int method) {
 
 void WindowRun(benchmark::State& state, int method) {
   QTemporaryDir settings;
-  minimizer::UseSettingsFile(std::filesystem::path(settings.path().toStdString()) / "Optimor.conf");
-  auto window = std::make_unique<minimizer::TfrmOptimor>();
+  auto window = std::make_unique<minimizer::TfrmOptimor>(
+      info::SettingsLocation::File(std::filesystem::path(settings.path().toStdString()) / "Optimor.conf"));
   window->show();
   QCoreApplication::processEvents();
-  window->cbFunction->setEditText(kFormula);
+  window->findChild<QComboBox*>("cbFunction")->setEditText(kFormula);
   window->SetFunction();
-  window->cbMethod->setCurrentIndex(method);
+  window->findChild<QComboBox*>("cbMethod")->setCurrentIndex(method);
   window->cbMethodChange();
-  window->miMax->findChild<QAction*>("N250000")->trigger();
+  window->findChild<QAction*>("N250000")->trigger();
+  auto* log = window->findChild<ui::LogView*>("memoResult");
   for (auto _ : state) {
     window->btnCalcClick();
     // The picture the user sees at the end of the run is part of its cost.
-    window->memoResult->repaint();
-    if (window->state_.currentIteration != kIterations) state.SkipWithError("the run ended early");
+    log->repaint();
+    if (window->State().currentIteration != kIterations) state.SkipWithError("the run ended early");
   }
   state.counters["ns/iteration"] = benchmark::Counter(
       static_cast<double>(kIterations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   window.reset();
-  minimizer::UseSettingsFile(std::nullopt);
 }
 
 BENCHMARK_CAPTURE(CoreRun, SimplestGradient, minimizer::kSimplestGradientItem)

@@ -7,9 +7,9 @@
 #include <QTabWidget>
 
 #include "minimizer/run_data.h"
-#include "minimizer/window/formula_picture.h"
 #include "minimizer/window/init_point_grid.h"
 #include "minimizer/window/optimor_window.h"
+#include "shell/ui/formula_picture.h"
 
 namespace veltrane::minimizer {
 

@@ -1,53 +1,30 @@
 // btnCalcClick and what a run needs of the window: the host whose hooks are
-// the window's part of each step, the progress display and its timer, the
-// copy of the final point.
+// the window's part of each step, the progress display's tick, the copy of
+// the final point.
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimer>
 
 #include "minimizer/run_sequence.h"
 #include "minimizer/window/init_point_grid.h"
+#include "minimizer/window/optimor_run_host.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/core/numtext.h"
+#include "shell/info/progress_panel.h"
+#include "shell/info/run_menus.h"
+#include "shell/plot/trajectory_plot.h"
 #include "shell/ui/dialogs.h"
-#include "shell/ui/event_pump.h"
 #include "shell/ui/log_view.h"
 
 namespace veltrane::minimizer {
 
-// The window's part of a run. Lines go to the log (which repaints on the
-// progress timer), events run at most every few milliseconds, the criterion
-// comes from the radio buttons.
-class TfrmOptimor::RunHost final : public run::RunHost {
- public:
-  explicit RunHost(TfrmOptimor& window) : window_(window) {}
+TfrmOptimor::~TfrmOptimor() = default;
 
-  void AppendLine(std::string_view line) override { window_.memoResult->AppendLine(line); }
-  void ProcessEvents() override { window_.pump_->Pump(); }
-  bool PointChangeCriterion() override { return window_.rbEpsilon->isChecked(); }
-
-  void BeginRun() override { window_.BeginRun(); }
-  void ClearLog() override { window_.memoResult->Clear(); }
-  void AfterHeader() override { window_.PlotBeforeRun(); }
-  void LetEventsRun() override { window_.pump_->Force(); }
-  void BeforeMethod() override {
-    window_.memoResult->BeginUpdate();
-    if (window_.PageControl->currentWidget() != window_.tsGraph) window_.ShowProgress(true);
-  }
-  void EndRun() override { window_.RestoreIdle(); }
-
- private:
-  TfrmOptimor& window_;
-};
-
-bool TfrmOptimor::Running() const { return state_.running; }
+void TfrmOptimor::MakeRunHost() { host_ = std::make_unique<RunHost>(*this); }
 
 InputPage TfrmOptimor::CurrentPage() const {
   InputPage page;
@@ -73,15 +50,14 @@ void TfrmOptimor::btnCalcClick() {
     state_.abortRequested = true;
     return;
   }
-  RunHost host(*this);
   const RunData run{ceFunction, ceFunction2, Differentiator, settings_, state_, Trajectory()};
   RunResult result;
   // Whatever goes wrong from here on, the window returns to idle.
   try {
-    result = RunMinimization(run, CurrentPage(), host);
+    result = RunMinimization(run, CurrentPage(), *host_);
   } catch (...) {
     RestoreIdle();
-    while (memoResult->InUpdate()) memoResult->EndUpdate();
+    host_->CloseBatch(false);
     throw;
   }
   // 2. The inputs are checked before anything changes.
@@ -103,8 +79,7 @@ void TfrmOptimor::BeginRun() {
   // 4.-6.
   tsData->setEnabled(false);
   tsGraph->setEnabled(false);
-  pbProgress->setMaximum(settings_.maxIterations);
-  pbProgress->setValue(0);
+  progress_->Start(settings_.maxIterations);
   miSettings->setEnabled(false);
   btnCalc->setText(QStringLiteral("Прервать"));
 }
@@ -113,11 +88,9 @@ void TfrmOptimor::BeginRun() {
 void TfrmOptimor::FinishRun(const run::RunOutcome& outcome) {
   // 19. A hidden page has not followed the window's size, so the log is
   // scrolled when its page is shown.
-  if (PageControl->currentWidget() == tsResult)
-    memoResult->ScrollToEnd();
-  else
-    scrollLogWhenShown_ = true;
-  memoResult->EndUpdate();
+  const bool resultShown = PageControl->currentWidget() == tsResult;
+  if (!resultShown) scrollLogWhenShown_ = true;
+  host_->CloseBatch(resultShown);
   // 20.
   miCopyX->setEnabled(true);
   // 21.
@@ -125,7 +98,7 @@ void TfrmOptimor::FinishRun(const run::RunOutcome& outcome) {
   // 22.
   PlotAfterRun(outcome.EndedWithoutError());
   // 23.
-  if (miAutoSave->isChecked()) miSaveResultClick();
+  if (runMenus_->AutoSave()->isChecked()) miSaveResultClick();
 }
 
 // Step 16: the idle state, also when a run is abandoned by an error.
@@ -138,27 +111,13 @@ void TfrmOptimor::RestoreIdle() {
   ShowProgress(false);
 }
 
-void TfrmOptimor::ShowProgress(bool visible) {
-  pbProgress->setVisible(visible);
-  lbl0->setVisible(visible);
-  lblMax->setVisible(visible);
-  lblSpeed->setVisible(visible);
-  if (visible)
-    UpdateTimer->start();
-  else
-    UpdateTimer->stop();
-}
+void TfrmOptimor::ShowProgress(bool visible) { progress_->ShowProgress(visible); }
 
 void TfrmOptimor::UpdateTimerTimer() {
-  // 1. The lines gathered since the last tick appear.
-  memoResult->ScrollToEnd();
-  memoResult->EndUpdate();
-  memoResult->BeginUpdate();
-  // 2., 3.
-  const int done = state_.currentIteration - state_.iterationsAtLastTick;
-  lblSpeed->setText(QString::number(2 * done) + QStringLiteral(" итераций/сек"));
-  state_.iterationsAtLastTick = state_.currentIteration;
-  pbProgress->setValue(state_.currentIteration);
+  // 1. The lines gathered since the last tick appear; 2., 3. the speed, the
+  // bar and the counter.
+  host_->ShowBatch();
+  progress_->Tick(state_);
 }
 
 void TfrmOptimor::miCopyXClick() {
@@ -166,5 +125,7 @@ void TfrmOptimor::miCopyXClick() {
   for (int i = 0; i < settings_.variableCount && i < sgInitX->RowCount(); ++i)
     sgInitX->SetCell(1, i, QString::fromStdString(FormatPattern(last[static_cast<size_t>(i)], settings_.numberFormat)));
 }
+
+void TfrmOptimor::miSaveResultClick() { runMenus_->SaveResult(); }
 
 }  // namespace veltrane::minimizer

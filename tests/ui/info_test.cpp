@@ -16,11 +16,11 @@
 #include <QTimer>
 #include <functional>
 
-#include "scripted_dialogs.h"
 #include "shell/core/errors.h"
 #include "shell/info/about_window.h"
 #include "shell/info/instruction_window.h"
 #include "shell/info/run_options.h"
+#include "support/scripted_dialogs.h"
 
 namespace veltrane::info {
 namespace {
