@@ -3,6 +3,7 @@
 // progress display and the copy of the final point.
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "minimizer/run_sequence.h"
 #include "minimizer/window/init_point_grid.h"
 #include "shell/core/rng.h"
+#include "shell/plot/trajectory_plot.h"
 #include "shell/search/search_host.h"
 #include "window_fixture.h"
 
@@ -255,6 +257,23 @@ TEST_F(WindowTest, EnterInAnInputBoxAppliesItAndStartsTheRun) {
   EXPECT_NE(std::find(log.begin(), log.end(), std::string(minimizer::kRunTexts.reached)), log.end());
   Find<QAction>("miCopyX")->trigger();
   EXPECT_EQ(Start(0).left(4), QStringLiteral("3.00")) << "the typed formula was minimised";
+}
+
+TEST_F(WindowTest, EnterInAPlotBoundEditRedrawsWithoutARun) {
+  Find<QAction>("miAutoSave")->trigger();  // every run offers to save: a run would show
+  SetStart(0, "1");
+  SetStart(1, "1");
+  window->btnCalcClick();
+  ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+  Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>("tsGraph"));
+  auto* edit = Find<QLineEdit>("edMaxX");
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, "2");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(dialogs.fileDialogs.size(), 1u) << "no second run";
+  EXPECT_EQ(edit->text(), QStringLiteral("2")) << "the typed bound is drawn, not fitted over";
+  EXPECT_EQ(window->findChild<plot::TTrajectoryPlot*>()->View().maxX, 2);
 }
 
 TEST_F(WindowTest, AFormulaErrorIsShownOnceWhenTheBoxIsLeft) {

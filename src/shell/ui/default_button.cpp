@@ -37,6 +37,11 @@ bool DefaultButton::eventFilter(QObject* watched, QEvent* event) {
   if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
   auto* target = qobject_cast<QWidget*>(watched);
   if (target == nullptr || target->window() != window_ || KeepsEnter(target)) return false;
+  // A control that leaves Enter unused (a line edit after returnPressed)
+  // passes it on to its parents: the control it was typed in decides.
+  if (const QWidget* typedIn = QApplication::focusWidget();
+      typedIn != nullptr && typedIn->window() == window_ && KeepsEnter(typedIn))
+    return false;
   if (!key->isAutoRepeat()) Press();
   return true;
 }

@@ -5,7 +5,9 @@
 // The focus moves to the button first, so that the box being left applies
 // its text (its exit check) before the click reads the inputs. Enter keeps
 // its own meaning in editors of several lines and inside the areas named
-// with KeepEnterIn (the plot's bound edits, say). A held key presses once.
+// with KeepEnterIn (the plot's bound edits, say), also when the control it
+// was typed in leaves it unused and Qt passes it on to the control's
+// parents. A held key presses once.
 #pragma once
 
 #include <QObject>
