@@ -91,7 +91,7 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
     } else if (name == "--variables") {
       const auto n = IntegerIn(value, 1, kMaxVariables);
       if (!n) {
-        error = OptionError(name, value, "a number of variables from 1 to 8");
+        error = OptionError(name, value, "a number of variables from 1 to " + std::to_string(kMaxVariables));
         return std::nullopt;
       }
       page.variableCount = *n;
@@ -109,7 +109,7 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
     } else if (name == "--accuracy") {
       const auto item = IntegerIn(value, 0, static_cast<int>(kAccuracyItems.size()) - 1);
       if (!item) {
-        error = OptionError(name, value, "an item number from 0 to 11");
+        error = OptionError(name, value, "an item number from 0 to " + std::to_string(kAccuracyItems.size() - 1));
         return std::nullopt;
       }
       page.accuracy = *item;
@@ -122,7 +122,8 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
     } else if (name == "--max-iterations") {
       const auto limit = IntegerIn(value, 1, search::kLargestIterationLimit);
       if (!limit) {
-        error = OptionError(name, value, "an iteration limit from 1 to 250000");
+        error =
+            OptionError(name, value, "an iteration limit from 1 to " + std::to_string(search::kLargestIterationLimit));
         return std::nullopt;
       }
       options.maxIterations = *limit;

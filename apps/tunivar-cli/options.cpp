@@ -54,7 +54,8 @@ bool ApplyOption(std::string_view name, const std::string& value, CliOptions& op
   } else if (name == "--accuracy") {
     const std::optional<int> item = IntegerIn(value, 0, static_cast<int>(looptuner::kAccuracyItems.size()) - 1);
     if (!item) {
-      error = OptionError(name, value, "an item number from 0 to 7");
+      error =
+          OptionError(name, value, "an item number from 0 to " + std::to_string(looptuner::kAccuracyItems.size() - 1));
       return false;
     }
     page.accuracy = *item;

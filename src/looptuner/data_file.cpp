@@ -52,6 +52,8 @@ auto StoredTexts(Page& page) {
 }
 
 constexpr int kStoredMethodDefault = kBlindSearchItem;
+// A load's own text for a missing Step (the page starts with "10").
+constexpr std::string_view kMissingStep = "0.1";
 
 }  // namespace
 
@@ -73,7 +75,7 @@ InputPage ReadDataFile(const store::IniDocument& document, const TuningTask& cur
     const std::string fallback = entry.number ? FormatGeneral(current.*entry.number) : std::to_string(current.Alfa);
     page.task.*entry.text = document.ReadString(S, entry.key, fallback);
   }
-  page.step = document.ReadString(S, "Step", "0.1");
+  page.step = document.ReadString(S, "Step", kMissingStep);
   page.accuracy = kAccuracyList.Checked(document.ReadInteger(S, "Accuracy", page.accuracy));
   return page;
 }
