@@ -6,6 +6,7 @@
 // The objective is a plane, which has no minimum, so both runs go to the
 // iteration limit with one log line per iteration.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QAction>
 #include <QApplication>
@@ -89,6 +90,12 @@ BENCHMARK_CAPTURE(WindowRun, Simplex, minimizer::kSimplexItem)->Unit(benchmark::
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The core's buffer host frees its 250 000 lines after every run; whether
+  // malloc then hands the pages back to the system (and the next run faults
+  // them in again, about 100 ns a line) depended on the heap's history, not
+  // on the code measured. The window's log keeps its block, so neither side
+  // pays for it.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   info::GuardedApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Optimor"));
