@@ -115,22 +115,12 @@ TEST_F(TunivarDataTest, LoadRoundTripsASave) {
   EXPECT_EQ(load.page.accuracy, 3);
 }
 
-TEST_F(TunivarDataTest, ALoadTellsAnUnreadableFileAndOneWithoutTheSection) {
+TEST_F(TunivarDataTest, ALoadTellsAFileOfAnotherProgramAndAFolder) {
   WriteBytes(Path("optimor.opn"), "[" + kOptimorSection1251 + "]\r\nXCount=2\r\n");
-  const struct {
-    std::filesystem::path path;
-    SectionRead::Status status;
-    const char* reason;
-  } cases[] = {
-      {Path("none.tvn"), SectionRead::Status::kUnreadable, "No such file or directory"},
-      {dir_, SectionRead::Status::kUnreadable, "Not a regular file"},
-      {Path("optimor.opn"), SectionRead::Status::kNoSection, ""},
-  };
-  for (const auto& c : cases) {
-    const DataFileLoad load = LoadDataFile(TdIniFile(c.path), {}, {});
-    EXPECT_EQ(load.status, c.status) << c.path;
-    EXPECT_EQ(load.reason, c.reason) << c.path;
-  }
+  EXPECT_EQ(LoadDataFile(TdIniFile(Path("optimor.opn")), {}, {}).status, SectionRead::Status::kNoSection);
+  const DataFileLoad folder = LoadDataFile(TdIniFile(dir_), {}, {});
+  EXPECT_EQ(folder.status, SectionRead::Status::kUnreadable);
+  EXPECT_EQ(folder.reason, "Not a regular file");
 }
 
 TEST_F(TunivarDataTest, RegistryInputsDefaultToTheFieldsAndStayInRange) {

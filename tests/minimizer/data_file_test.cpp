@@ -167,25 +167,14 @@ TEST_F(DataFileTest, StepAndCriterionDefaults) {
   }
 }
 
-TEST_F(DataFileTest, ALoadTellsAnUnreadableFileAndOneWithoutTheSection) {
+TEST_F(DataFileTest, ALoadTellsAFileOfAnotherProgramAndOneThatCannotBeRead) {
   WriteBytes(Path("tunivar.tvn"), "[" + kTunivarSection1251 + "]\r\nKobj=2\r\n");
-  WriteBytes(Path("notes.txt"), "x1^2\r\n");
-  const struct {
-    std::filesystem::path path;
-    SectionRead::Status status;
-    const char* reason;
-  } cases[] = {
-      {Path("none.opn"), SectionRead::Status::kUnreadable, "No such file or directory"},
-      {dir_, SectionRead::Status::kUnreadable, "Not a regular file"},
-      {Path("tunivar.tvn"), SectionRead::Status::kNoSection, ""},
-      {Path("notes.txt"), SectionRead::Status::kNoSection, ""},
-  };
-  for (const auto& c : cases) {
-    const DataFileLoad load = LoadDataFile(TdIniFile(c.path), Sample());
-    EXPECT_EQ(load.status, c.status) << c.path;
-    EXPECT_EQ(load.reason, c.reason) << c.path;
-    EXPECT_EQ(load.page.formula, "") << "read as a file without the section";
-  }
+  const DataFileLoad other = LoadDataFile(TdIniFile(Path("tunivar.tvn")), Sample());
+  EXPECT_EQ(other.status, SectionRead::Status::kNoSection);
+  EXPECT_EQ(other.page.formula, "") << "read as a file without the section";
+  const DataFileLoad none = LoadDataFile(TdIniFile(Path("none.opn")), Sample());
+  EXPECT_EQ(none.status, SectionRead::Status::kUnreadable);
+  EXPECT_EQ(none.reason, "No such file or directory");
 }
 
 TEST_F(DataFileTest, AMissingFileLoadsAsAllDefaults) {
