@@ -41,6 +41,12 @@ void PrintLine(std::FILE* stream, std::string_view line) {
   std::fputc('\n', stream);
 }
 
+int OutputWritten(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  PrintLine(stderr, "The output could not be written.");
+  return kFailure;
+}
+
 void PrintingHost::AppendLine(std::string_view line) { PrintLine(stdout, line); }
 
 }  // namespace veltrane::cli

@@ -36,6 +36,11 @@ std::string CannotReadDataFile(std::string_view path, std::string_view reason);
 // `line` and a line feed.
 void PrintLine(std::FILE* stream, std::string_view line);
 
+// The exit status of a command whose result went to standard output:
+// `status`, unless the output could not be written all (a full disk, a
+// file-size limit), which is told on standard error and ends with 1.
+int OutputWritten(int status);
+
 // The run's host on a command line: every line goes to standard output as
 // it is made, so the log is never held in memory; there are no events.
 class PrintingHost : public run::RunHost {

@@ -198,8 +198,7 @@ int RunCommand(const std::vector<std::string>& args) {
   const RunResult result =
       RunMinimization({function, function2, differentiator, settings, state, Trajectory()}, page, host);
   if (result.inputError) return ReportInputError(*result.inputError);
-  std::fflush(stdout);
-  return result.outcome.verdict == run::Verdict::kCriterionReached ? kSuccess : kFailure;
+  return OutputWritten(result.outcome.verdict == run::Verdict::kCriterionReached ? kSuccess : kFailure);
 }
 
 }  // namespace veltrane::cli

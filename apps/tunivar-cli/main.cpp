@@ -77,8 +77,7 @@ int RunCommand(const CliOptions& options) {
   try {
     const run::RunOutcome outcome =
         looptuner::RunTuning({task, settings, state, looptuner::ProcessTrajectory()}, options.page, host);
-    std::fflush(stdout);
-    return outcome.verdict == run::Verdict::kCriterionReached ? kSuccess : kFailure;
+    return OutputWritten(outcome.verdict == run::Verdict::kCriterionReached ? kSuccess : kFailure);
   } catch (const EAppError& error) {
     // Only the input is read before the first line; the methods log their own errors.
     PrintLine(stderr, error.what());

@@ -180,6 +180,18 @@ TEST(TunivarCli, RunPrintsTheLogAndItsVerdictStatus) {
   EXPECT_EQ(Lines(failed.out)[7], "ПОМИЛКА! Floating point division by zero");
 }
 
+TEST(TunivarCli, ALogThatCannotBeWrittenIsNoSuccess) {
+  char dir[] = "/tmp/tunivar-cli-full-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string err = std::string(dir) + "/err";
+  const int raw = std::system((Quote(TUNIVAR_CLI) + " run --seed 5 >/dev/full 2>" + Quote(err)).c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1) << "the run reached its criterion, but nobody could read it";
+  EXPECT_EQ(ReadFile(err), "The output could not be written.\n");
+  std::remove(err.c_str());
+  rmdir(dir);
+}
+
 // A data file as Windows writes it: Windows-1251 section name, CR LF, a
 // comment and another section the load must pass over.
 constexpr char kSection1251[] = "[\xC2\xF5\xB3\xE4\xED\xB3 \xE4\xE0\xED\xB3]\r\n";  // "Вхідні дані"

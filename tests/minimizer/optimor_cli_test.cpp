@@ -85,6 +85,13 @@ TEST(OptimorCliRun, PrintsTheLogAndExitsByTheVerdict) {
   }
 }
 
+TEST(OptimorCliRun, ALogThatCannotBeWrittenIsNoSuccess) {
+  const std::string command = std::string(OPTIMOR_CLI) + " run --x 1,1 2>&1 >/dev/full";
+  int status = -1;
+  EXPECT_EQ(Capture(command, &status), "The output could not be written.\n");
+  EXPECT_EQ(status, 1) << "the run reached its criterion, but nobody could read it";
+}
+
 TEST(OptimorCliRun, HeaderRepeatsTheInputsAsTyped) {
   const Outcome outcome = RunCli("--variables 3 --x '1.50,-2' --step 0.5 --accuracy 2 --method blind --seed 1");
   const std::vector<std::string> lines = Lines(outcome.out);
