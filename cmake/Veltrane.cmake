@@ -26,9 +26,7 @@ endfunction()
 # veltrane_add_fuzzer(NAME source... LIBS lib... CORPUS dir)
 # With VELTRANE_FUZZ (clang) a libFuzzer binary; otherwise the same entry
 # point behind a small driver that replays the seed corpus as a ctest.
-if(NOT TARGET fuzzers)
-  add_custom_target(fuzzers)
-endif()
+add_custom_target(fuzzers)
 function(veltrane_add_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
@@ -44,13 +42,33 @@ function(veltrane_add_fuzzer name)
   endif()
 endfunction()
 
-# Adds every subfolder of the current folder that has a CMakeLists.txt:
-# each module keeps its tests, benchmarks, fuzz targets or tool in its own.
-function(veltrane_add_module_folders)
-  file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  foreach(dir ${entries})
-    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
+# The modules are listed, not searched for; this check closes the other
+# door. Every folder under src, apps, tests, bench and fuzz that has a
+# CMakeLists.txt is a module, and one that no add_subdirectory lists (a
+# module merged in beside the lists, say) stops the configuration instead of
+# being left out without a word. Call it last, from the top.
+function(veltrane_check_every_module_listed)
+  set(added ${CMAKE_SOURCE_DIR})
+  set(queue ${CMAKE_SOURCE_DIR})
+  while(queue)
+    list(POP_FRONT queue dir)
+    get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND added ${children})
+    list(APPEND queue ${children})
+  endwhile()
+  set(missing)
+  foreach(top src apps tests bench fuzz)
+    file(GLOB_RECURSE lists ${CMAKE_SOURCE_DIR}/${top}/CMakeLists.txt)
+    foreach(list_file ${lists})
+      get_filename_component(dir ${list_file} DIRECTORY)
+      if(NOT dir IN_LIST added)
+        file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${dir})
+        list(APPEND missing ${relative})
+      endif()
+    endforeach()
   endforeach()
+  if(missing)
+    list(JOIN missing ", " names)
+    message(FATAL_ERROR "Modules that no add_subdirectory lists: ${names}. List each where its siblings are.")
+  endif()
 endfunction()

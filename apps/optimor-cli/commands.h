@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veltrane::cli {
@@ -11,7 +12,8 @@ int DiffCommand(const std::vector<std::string>& args);
 int EvalCommand(const std::vector<std::string>& args);
 int RunCommand(const std::vector<std::string>& args);
 
-// Prints the usage text to standard error and returns 2.
-int Usage();
+// Prints `error` (when there is one) after the program's name, then the
+// usage text, to standard error, and returns 2.
+int Usage(std::string_view error = {});
 
 }  // namespace veltrane::cli

@@ -8,12 +8,13 @@
 #include "commands.h"
 #include "formula/formula_differentiator.h"
 #include "formula/formula_evaluator.h"
+#include "minimizer/run_data.h"
 #include "shell/core/numtext.h"
 
 namespace veltrane::cli {
 namespace {
 
-constexpr int kVariableCount = 8;
+using minimizer::kMaxVariables;
 
 int Fail(const char* message) {
   std::fprintf(stderr, "%s\n", message);
@@ -36,8 +37,8 @@ int DiffCommand(const std::vector<std::string>& args) {
 }
 
 int EvalCommand(const std::vector<std::string>& args) {
-  if (args.empty() || args.size() > 1 + kVariableCount) return Usage();
-  long double values[kVariableCount] = {};
+  if (args.empty() || args.size() > 1 + kMaxVariables) return Usage();
+  long double values[kMaxVariables] = {};
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::optional<long double> value = TryParseFloat(args[i]);
     if (!value) {
@@ -48,12 +49,10 @@ int EvalCommand(const std::vector<std::string>& args) {
   }
   try {
     formula::TFormulaEvaluator evaluator;
-    std::vector<std::string> names;
-    for (int i = 1; i <= kVariableCount; ++i) names.push_back("x" + std::to_string(i));
-    evaluator.SetVariables(names);
+    evaluator.SetVariables(minimizer::VariableNames(kMaxVariables));
     evaluator.SetFormula(args[0]);
     if (!evaluator.IsValid()) return Fail("Ошибка в формуле!");
-    std::printf("%s\n", FormatGeneral(evaluator.Evaluate(values, kVariableCount - 1)).c_str());
+    std::printf("%s\n", FormatGeneral(evaluator.Evaluate(values, kMaxVariables - 1)).c_str());
     return 0;
   } catch (const std::exception& e) {
     return Fail(e.what());

@@ -8,7 +8,8 @@
 
 namespace veltrane::cli {
 
-int Usage() {
+int Usage(std::string_view error) {
+  if (!error.empty()) std::fprintf(stderr, "optimor-cli: %.*s\n", static_cast<int>(error.size()), error.data());
   std::fputs(
       "usage:\n"
       "  optimor-cli diff FORMULA VARIABLE       the simplified derivative\n"

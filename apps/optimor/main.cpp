@@ -2,13 +2,15 @@
 #include "minimizer/window/optimor_window.h"
 #include "shell/core/file_size_signal.h"
 #include "shell/info/guarded_application.h"
+#include "shell/store/registry.h"
 
 int main(int argc, char** argv) {
   veltrane::IgnoreFileSizeSignal();
   veltrane::info::GuardedApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Optimor"));
   app.setOrganizationName(QStringLiteral("Veltrane"));
-  veltrane::minimizer::TfrmOptimor window;
+  veltrane::minimizer::TfrmOptimor window(
+      veltrane::info::SettingsLocation::UserStore(veltrane::store::kOptimorApplication));
   window.show();
   return app.exec();
 }

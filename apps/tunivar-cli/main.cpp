@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "looptuner/toolbox.h"
 #include "looptuner/tuning.h"
 #include "looptuner/tuning_run.h"
@@ -12,33 +13,15 @@
 #include "shell/core/errors.h"
 #include "shell/core/file_size_signal.h"
 #include "shell/core/numtext.h"
-#include "shell/core/rng.h"
 
 namespace veltrane::cli {
 namespace {
-
-// Exit statuses.
-constexpr int kSuccess = 0;
-constexpr int kFailure = 1;  // a fault of the computation, or a run whose criterion was not reached
-constexpr int kBadInput = 2;
-
-void PrintLine(FILE* stream, std::string_view line) {
-  if (!line.empty()) std::fwrite(line.data(), 1, line.size(), stream);
-  std::fputc('\n', stream);
-}
-
-// Prints the log as it grows, as the result page shows it.
-class PrintingHost : public looptuner::TuningHost {
- public:
-  void AppendLine(std::string_view line) override { PrintLine(stdout, line); }
-  void ProcessEvents() override {}
-};
 
 // The task as the input page would hand it over; false (message printed)
 // for a field that is not a number.
 bool ReadTaskOrReport(const CliOptions& options, looptuner::TuningTask& task) {
   try {
-    looptuner::ReadTask(options.inputs.task, task);
+    looptuner::ReadTask(options.page.task, task);
     return true;
   } catch (const EAppError& error) {
     PrintLine(stderr, error.what());
@@ -58,6 +41,13 @@ int ReportingFaults(Compute&& compute) {
   }
 }
 
+looptuner::SearchSettings Settings(const CliOptions& options) {
+  looptuner::SearchSettings settings = looptuner::TunivarSearchSettings();
+  run::SetAccuracy(settings, looptuner::kAccuracyList, options.page.accuracy);
+  settings.maxIterations = options.maxIterations;
+  return settings;
+}
+
 int CriterionCommand(const CliOptions& options) {
   looptuner::TuningTask task;
   if (!ReadTaskOrReport(options, task)) return kBadInput;
@@ -71,8 +61,7 @@ int CriterionCommand(const CliOptions& options) {
 int SuggestCommand(const CliOptions& options) {
   looptuner::TuningTask task;
   if (!ReadTaskOrReport(options, task)) return kBadInput;
-  looptuner::SearchSettings settings = looptuner::TunivarSearchSettings();
-  looptuner::SetAccuracy(options.accuracyItem, settings);
+  const looptuner::SearchSettings settings = Settings(options);
   return ReportingFaults([&] {
     const looptuner::SettingTexts texts = looptuner::SuggestSettingTexts(task, settings);
     PrintLine(stdout, texts.Kp);
@@ -82,21 +71,14 @@ int SuggestCommand(const CliOptions& options) {
 
 int RunCommand(const CliOptions& options) {
   looptuner::TuningTask task;
-  looptuner::SearchSettings settings = looptuner::TunivarSearchSettings();
-  looptuner::SetAccuracy(options.accuracyItem, settings);
-  settings.maxIterations = options.maxIterations;
+  looptuner::SearchSettings settings = Settings(options);
   looptuner::RunState state;
-  if (options.seed) {
-    Random::SetState(*options.seed);
-  } else {
-    Random::SeedFromClock();
-  }
+  SeedGenerator(options.seed);
   PrintingHost host;
   try {
-    const looptuner::Verdict verdict =
-        looptuner::RunTuning({task, settings, state, looptuner::ProcessTrajectory()}, options.inputs, host);
-    std::fflush(stdout);
-    return verdict == looptuner::Verdict::kCriterionReached ? kSuccess : kFailure;
+    const run::RunOutcome outcome =
+        looptuner::RunTuning({task, settings, state, looptuner::ProcessTrajectory()}, options.page, host);
+    return OutputWritten(outcome.verdict == run::Verdict::kCriterionReached ? kSuccess : kFailure);
   } catch (const EAppError& error) {
     // Only the input is read before the first line; the methods log their own errors.
     PrintLine(stderr, error.what());

@@ -1,81 +1,68 @@
 #include "options.h"
 
-#include <charconv>
 #include <string_view>
 
+#include "command_line/command_line.h"
+#include "looptuner/data_file.h"
+#include "looptuner/tuning.h"
 #include "shell/core/numtext.h"
-#include "shell/store/file_io.h"
-#include "shell/store/ini_document.h"
-#include "shell/store/tunivar_store.h"
 
 namespace veltrane::cli {
 namespace {
 
 using looptuner::TaskTexts;
-using store::TunivarDataTexts;
 
-// Options whose value is a field's text, copied as typed, and the data
-// file's text for that field.
+// Options whose value is a field's text, copied as typed.
 struct TextOption {
   std::string_view name;
   std::string TaskTexts::*field;
-  std::string TunivarDataTexts::*loaded;
 };
 constexpr TextOption kTextOptions[] = {
-    {"--kobj", &TaskTexts::Kobj, &TunivarDataTexts::Kobj},
-    {"--tobj", &TaskTexts::Tobj, &TunivarDataTexts::Tobj},
-    {"--delay", &TaskTexts::Delay, &TunivarDataTexts::Delay},
-    {"--kp", &TaskTexts::Kp, &TunivarDataTexts::Kp},
-    {"--tp", &TaskTexts::Tp, &TunivarDataTexts::Tp},
-    {"--alfa", &TaskTexts::Alfa, &TunivarDataTexts::Alfa},
-    {"--period", &TaskTexts::dT, &TunivarDataTexts::dT},
-    {"--stop-time", &TaskTexts::StopTime, &TunivarDataTexts::StopTime},
+    {"--kobj", &TaskTexts::Kobj},   {"--tobj", &TaskTexts::Tobj},
+    {"--delay", &TaskTexts::Delay}, {"--kp", &TaskTexts::Kp},
+    {"--tp", &TaskTexts::Tp},       {"--alfa", &TaskTexts::Alfa},
+    {"--period", &TaskTexts::dT},   {"--stop-time", &TaskTexts::StopTime},
 };
-
-std::optional<std::uint32_t> ParseSeed(std::string_view text) {
-  std::uint32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
 
 // One option and its value; false with `error` set on wrong usage.
 bool ApplyOption(std::string_view name, const std::string& value, CliOptions& options, std::string& error) {
   options.given.insert(std::string(name));
+  looptuner::InputPage& page = options.page;
   for (const TextOption& option : kTextOptions) {
     if (name == option.name) {
-      options.inputs.task.*option.field = value;
+      page.task.*option.field = value;
       return true;
     }
   }
   if (name == "--step") {
-    options.inputs.step = value;
+    page.step = value;
   } else if (name == "--channel") {
     if (value != "setpoint" && value != "disturbance") {
-      error = "--channel takes setpoint or disturbance, not '" + value + "'";
+      error = OptionError(name, value, "setpoint or disturbance");
       return false;
     }
-    options.inputs.task.setpointChannel = value == "setpoint";
+    page.task.setpointChannel = value == "setpoint";
   } else if (name == "--method") {
     if (value == "blind" || value == "0") {
-      options.inputs.method = 0;
+      page.method = looptuner::kBlindSearchItem;
     } else if (value == "simplex" || value == "1") {
-      options.inputs.method = 1;
+      page.method = looptuner::kSimplexItem;
     } else {
-      error = "--method takes blind, simplex, 0 or 1, not '" + value + "'";
+      error = OptionError(name, value, "blind, simplex, 0 or 1");
       return false;
     }
   } else if (name == "--accuracy") {
-    const std::optional<std::int32_t> item = TryParseInteger(value);
-    if (!item || *item < 0 || *item >= static_cast<int>(looptuner::kAccuracyItems.size())) {
-      error = "--accuracy takes an item index from 0 to 7, not '" + value + "'";
+    const std::optional<int> item = IntegerIn(value, 0, static_cast<int>(looptuner::kAccuracyItems.size()) - 1);
+    if (!item) {
+      error =
+          OptionError(name, value, "an item number from 0 to " + std::to_string(looptuner::kAccuracyItems.size() - 1));
       return false;
     }
-    options.accuracyItem = *item;
+    page.accuracy = *item;
   } else if (name == "--max-iterations") {
     const std::optional<std::int32_t> limit = TryParseInteger(value);
     if (!limit) {
-      error = "--max-iterations takes an integer, not '" + value + "'";
+      error = OptionError(name, value, "an integer");
       return false;
     }
     options.maxIterations = *limit;
@@ -84,11 +71,11 @@ bool ApplyOption(std::string_view name, const std::string& value, CliOptions& op
   } else if (name == "--seed") {
     options.seed = ParseSeed(value);
     if (!options.seed) {
-      error = "--seed takes an integer from 0 to 4294967295, not '" + value + "'";
+      error = OptionError(name, value, kSeedExpected);
       return false;
     }
   } else {
-    error = "unknown option '" + std::string(name) + "'";
+    error = std::string(name) + ": unknown option";
     return false;
   }
   return true;
@@ -97,10 +84,10 @@ bool ApplyOption(std::string_view name, const std::string& value, CliOptions& op
 // What a key missing from the data file falls back to. The window falls back
 // to its task record, which is still zero right after the start; a command
 // line has no earlier state, so its options' documented defaults stand in.
-store::TunivarTaskNumbers DefaultTaskNumbers() {
+looptuner::TuningTask DefaultTask() {
   looptuner::TuningTask task;
   looptuner::ReadTask(TaskTexts{}, task);
-  return {task.Kobj, task.Tobj, task.Delay, task.Kp, task.Tp, task.Alfa, task.dT, task.StopTime};
+  return task;
 }
 
 }  // namespace
@@ -113,14 +100,14 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
   CliOptions options;
   options.command = args[0];
   if (options.command != "criterion" && options.command != "suggest" && options.command != "run") {
-    error = "unknown command '" + options.command + "'";
+    error = options.command + ": unknown command";
     return std::nullopt;
   }
   // Options are applied in order, so a later one overrides an earlier one;
   // what a data file gives comes in later, under them.
   for (std::size_t i = 1; i < args.size(); i += 2) {
     if (i + 1 >= args.size()) {
-      error = "option '" + args[i] + "' needs a value";
+      error = args[i] + ": no value";
       return std::nullopt;
     }
     if (!ApplyOption(args[i], args[i + 1], options, error)) return std::nullopt;
@@ -130,21 +117,20 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
 
 bool LoadDataFile(CliOptions& options, std::string& error) {
   if (!options.dataFile) return true;
-  // The loader of the store reads a missing file as all defaults; a file
-  // named on the command line must be there.
-  const store::FileRead file = store::ReadWholeFile(*options.dataFile);
-  if (file.status != store::FileRead::Status::kRead) {
-    error = "Cannot read data file \"" + *options.dataFile + "\". " + file.reason;
+  // A file named on the command line must be there and readable; one
+  // without the section reads as the load command reads it.
+  const looptuner::DataFileLoad load =
+      looptuner::LoadDataFile(store::TdIniFile(*options.dataFile), DefaultTask(), looptuner::InputPage{});
+  if (load.status == store::SectionRead::Status::kUnreadable) {
+    error = CannotReadDataFile(*options.dataFile, load.reason);
     return false;
   }
-  const TunivarDataTexts loaded =
-      store::ReadTunivarData(store::IniDocument(file.bytes), DefaultTaskNumbers(), looptuner::kDefaultAccuracyItem);
   auto given = [&](std::string_view name) { return options.given.contains(name); };
   for (const TextOption& option : kTextOptions) {
-    if (!given(option.name)) options.inputs.task.*option.field = loaded.*option.loaded;
+    if (!given(option.name)) options.page.task.*option.field = load.page.task.*option.field;
   }
-  if (!given("--step")) options.inputs.step = loaded.step;
-  if (!given("--accuracy")) options.accuracyItem = loaded.accuracy;
+  if (!given("--step")) options.page.step = load.page.step;
+  if (!given("--accuracy")) options.page.accuracy = load.page.accuracy;
   return true;
 }
 

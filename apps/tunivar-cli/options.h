@@ -8,22 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "looptuner/tuning_run.h"
+#include "looptuner/input_page.h"
+#include "shell/run/run_settings.h"
 
 namespace veltrane::cli {
 
 struct CliOptions {
-  std::string command;                                 // criterion, suggest or run
-  looptuner::RunInputs inputs;                         // the texts as typed, the step and the method item
-  int accuracyItem = looptuner::kDefaultAccuracyItem;  // 0..7: "1.0E-1".."1.0E-8"
-  int maxIterations = 10000;
+  std::string command;        // criterion, suggest or run
+  looptuner::InputPage page;  // the texts as typed, the step, the accuracy item and the method item
+  int maxIterations = run::kInitialIterationLimit;
   std::optional<std::uint32_t> seed;         // generator state before a run; the clock without it
   std::optional<std::string> dataFile;       // --data: a "*.tvn" file the task texts, step and accuracy come from
   std::set<std::string, std::less<>> given;  // the options on the command line, which win over the data file
 };
 
 // Parses argv after the program name. Wrong usage gives nullopt and the
-// reason in `error`.
+// reason in `error`, naming the option and its value.
 std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 
 // Fills the task texts, the step and the accuracy item from `dataFile`, each

@@ -106,7 +106,7 @@ void BM_ModelOverMinimal(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelOverMinimal);
 
-class NullHost : public TuningHost {
+class NullHost : public run::RunHost {
  public:
   std::vector<std::string> lines;
   void AppendLine(std::string_view line) override { lines.emplace_back(line); }
@@ -118,7 +118,7 @@ void DefaultRun(benchmark::State& state, int method) {
   TuningTask task;
   SearchSettings settings = TunivarSearchSettings();
   RunState run;
-  RunInputs inputs;
+  InputPage inputs;
   inputs.method = method;
   int iterations = 0;
   for (auto _ : state) {

@@ -75,9 +75,9 @@ struct PlotOnScreen {
     plot->setGeometry(0, 0, kWidth + 42, kHeight + 21);
     window.show();
     plot->ArrangeGraph();  // an 800 x 600 image
-    plot->cbShowPoints->setChecked(showPoints);
-    plot->cbShowNumbers->setChecked(showNumbers);
-    plot->sbDrawGraph->setEnabled(true);
+    plot->findChild<QCheckBox*>("cbShowPoints")->setChecked(showPoints);
+    plot->findChild<QCheckBox*>("cbShowNumbers")->setChecked(showNumbers);
+    plot->DrawButton()->setEnabled(true);
     QCoreApplication::processEvents();
   }
   QWidget window;
@@ -108,7 +108,7 @@ void DrawGraph(benchmark::State& state, bool realEvents, bool showPoints, bool s
     ++drawings;
   }
   state.counters["eventPasses"] = static_cast<double>(screen.eventPasses) / static_cast<double>(drawings);
-  state.counters["drawnPoints"] = SpiralPixels(screen.plot->view).size();
+  state.counters["drawnPoints"] = SpiralPixels(screen.plot->View()).size();
 }
 
 void BM_DrawGraph_Markers_CountedEvents(benchmark::State& state) { DrawGraph(state, false, true); }
@@ -143,7 +143,7 @@ void TimePolyline(benchmark::State& state, const Polygon& polygon) {
 void BM_PlainPolyline(benchmark::State& state) {
   PlotOnScreen screen(true, false);
   screen.plot->DrawGraph(true);
-  TimePolyline(state, SpiralPixels(screen.plot->view));
+  TimePolyline(state, SpiralPixels(screen.plot->View()));
 }
 BENCHMARK(BM_PlainPolyline)->Unit(benchmark::kMillisecond);
 
@@ -151,7 +151,7 @@ BENCHMARK(BM_PlainPolyline)->Unit(benchmark::kMillisecond);
 void BM_PlainPolylineF(benchmark::State& state) {
   PlotOnScreen screen(true, false);
   screen.plot->DrawGraph(true);
-  const veltrane::plot::PlotAxes axes = screen.plot->view;
+  const veltrane::plot::PlotAxes axes = screen.plot->View();
   QPolygonF polygon;
   for (int i = 0; i < kPoints; ++i)
     polygon.append(QPointF(static_cast<double>((TheSpiral().Horizontal(i) - axes.minX) * axes.scaleX + 60),

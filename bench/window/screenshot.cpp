@@ -23,19 +23,19 @@ int main(int argc, char** argv) {
   veltrane::info::GuardedApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Optimor"));
   QTemporaryDir settings;
-  veltrane::minimizer::UseSettingsFile(std::filesystem::path(settings.path().toStdString()) / "Optimor.conf");
-
-  veltrane::minimizer::TfrmOptimor window;
+  veltrane::minimizer::TfrmOptimor window(
+      veltrane::info::SettingsLocation::File(std::filesystem::path(settings.path().toStdString()) / "Optimor.conf"));
   window.show();
-  window.cbFunction->setEditText(QStringLiteral("(x1-1)^2+4*(x2-1)^2"));
+  window.findChild<QComboBox*>("cbFunction")->setEditText(QStringLiteral("(x1-1)^2+4*(x2-1)^2"));
   window.SetFunction();
-  window.cbMethod->setCurrentIndex(2);
+  window.findChild<QComboBox*>("cbMethod")->setCurrentIndex(veltrane::minimizer::kSteepestDescentItem);
   window.cbMethodChange();
   window.btnCalcClick();
 
   const QString page = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("result");
-  if (page == "data") window.PageControl->setCurrentWidget(window.tsData);
-  if (page == "graph") window.PageControl->setCurrentWidget(window.tsGraph);
+  auto* pages = window.findChild<QTabWidget*>("PageControl");
+  if (page == "data") pages->setCurrentWidget(window.findChild<QWidget*>("tsData"));
+  if (page == "graph") pages->setCurrentWidget(window.findChild<QWidget*>("tsGraph"));
   QCoreApplication::processEvents();
   const bool saved = window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
   if (!saved) std::fprintf(stderr, "cannot write %s\n", argv[1]);

@@ -6,6 +6,7 @@
 // The objective is a plane, which has no minimum, so both runs go to the
 // iteration limit with one log line per iteration.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QAction>
 #include <QApplication>
@@ -35,18 +36,18 @@ void CoreRun(benchmark::State& state, int method) {
   function.SetVariables(minimizer::VariableNames(2));
   function.SetFormula(kFormula);
   function2.SetVariables({"s"});
-  minimizer::RunRequest request;
-  request.methodIndex = method;
-  request.methodText = std::string(minimizer::kMethodItems[static_cast<size_t>(method)]);
-  request.formulaText = kFormula;
+  minimizer::InputPage page;
+  page.method = method;
+  page.formula = kFormula;
   for (auto _ : state) {
     search::SearchSettings settings = minimizer::InitialSettings();
     settings.maxIterations = kIterations;
     search::RunState run;
     search::BufferHost host;
     host.lines.reserve(kIterations + 16);
-    minimizer::RunContext context{function, function2, differentiator, settings, run, minimizer::Trajectory(), host};
-    minimizer::RunWithoutWindow(request, context);
+    run::WindowlessHost runHost(host);
+    minimizer::RunMinimization({function, function2, differentiator, settings, run, minimizer::Trajectory()}, page,
+                               runHost);
     benchmark::DoNotOptimize(host.lines.data());
     if (run.currentIteration != kIterations) state.SkipWithError("the run ended early");
   }
@@ -56,25 +57,25 @@ void CoreRun(benchmark::State& state, int method) {
 
 void WindowRun(benchmark::State& state, int method) {
   QTemporaryDir settings;
-  minimizer::UseSettingsFile(std::filesystem::path(settings.path().toStdString()) / "Optimor.conf");
-  auto window = std::make_unique<minimizer::TfrmOptimor>();
+  auto window = std::make_unique<minimizer::TfrmOptimor>(
+      info::SettingsLocation::File(std::filesystem::path(settings.path().toStdString()) / "Optimor.conf"));
   window->show();
   QCoreApplication::processEvents();
-  window->cbFunction->setEditText(kFormula);
+  window->findChild<QComboBox*>("cbFunction")->setEditText(kFormula);
   window->SetFunction();
-  window->cbMethod->setCurrentIndex(method);
+  window->findChild<QComboBox*>("cbMethod")->setCurrentIndex(method);
   window->cbMethodChange();
-  window->miMax->findChild<QAction*>("N250000")->trigger();
+  window->findChild<QAction*>("N250000")->trigger();
+  auto* log = window->findChild<ui::LogView*>("memoResult");
   for (auto _ : state) {
     window->btnCalcClick();
     // The picture the user sees at the end of the run is part of its cost.
-    window->memoResult->repaint();
-    if (window->state_.currentIteration != kIterations) state.SkipWithError("the run ended early");
+    log->repaint();
+    if (window->State().currentIteration != kIterations) state.SkipWithError("the run ended early");
   }
   state.counters["ns/iteration"] = benchmark::Counter(
       static_cast<double>(kIterations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   window.reset();
-  minimizer::UseSettingsFile(std::nullopt);
 }
 
 BENCHMARK_CAPTURE(CoreRun, SimplestGradient, minimizer::kSimplestGradientItem)
@@ -89,6 +90,12 @@ BENCHMARK_CAPTURE(WindowRun, Simplex, minimizer::kSimplexItem)->Unit(benchmark::
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The core's buffer host frees its 250 000 lines after every run; whether
+  // malloc then hands the pages back to the system (and the next run faults
+  // them in again, about 100 ns a line) depended on the heap's history, not
+  // on the code measured. The window's log keeps its block, so neither side
+  // pays for it.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   info::GuardedApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Optimor"));

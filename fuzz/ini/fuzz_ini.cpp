@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "looptuner/data_file.h"
+#include "minimizer/data_file.h"
 #include "shell/store/cp1251.h"
 #include "shell/store/ini_document.h"
-#include "shell/store/optimor_store.h"
-#include "shell/store/tunivar_store.h"
 
 using namespace veltrane::store;
+namespace looptuner = veltrane::looptuner;
+namespace minimizer = veltrane::minimizer;
 
 namespace {
 
@@ -37,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   IniDocument doc(bytes);
   Check(doc.Bytes() == bytes);
 
-  for (const std::string_view name : {std::string_view(section), kOptimorSection, kTunivarSection}) {
+  for (const std::string_view name : {std::string_view(section), minimizer::kDataSection, looptuner::kDataSection}) {
+    doc.HasSection(name);
     for (const std::string_view key : {"Func", "x1", "Step", "Accuracy", "F(x)", "", "k"}) {
       doc.ReadInteger(name, key, 7);
       doc.ReadString(name, key, "d");
@@ -48,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       doc.ReadBinary(name, key, {});
     }
   }
-  ReadOptimorData(doc, {});
-  ReadTunivarData(doc, {}, 3);
+  minimizer::ReadDataFile(doc, {});
+  looptuner::ReadDataFile(doc, {}, {});
 
   // A name with "]" ends its header early, and one that is empty after the
   // blanks are trimmed is no name: neither can read back what was written.
@@ -57,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool addressable =
       encoded.find(']') == std::string::npos && encoded.find_first_not_of(" \t\r\n\v\f") != std::string::npos;
   doc.WriteString(section, "Fuzz", "value");
-  if (addressable) Check(doc.ReadString(section, "Fuzz", "") == "value");
+  if (addressable) Check(doc.ReadString(section, "Fuzz", "") == "value" && doc.HasSection(section));
   doc.EraseSection(section);
-  if (addressable) Check(doc.ReadString(section, "Fuzz", "gone") == "gone");
-  IniDocument(doc.Bytes()).ReadString(kOptimorSection, "Func", "");
+  if (addressable) Check(doc.ReadString(section, "Fuzz", "gone") == "gone" && !doc.HasSection(section));
+  IniDocument(doc.Bytes()).ReadString(minimizer::kDataSection, "Func", "");
   return 0;
 }

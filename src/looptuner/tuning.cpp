@@ -36,21 +36,10 @@ SearchSettings TunivarSearchSettings() {
   SearchSettings settings;
   settings.variableCount = 0;
   settings.step = 1.0L;
-  settings.accuracy = 0.001L;
-  settings.numberFormat = std::string(kAccuracyFormats[kDefaultAccuracyItem]);
-  settings.maxIterations = 10000;
+  run::SetAccuracy(settings, kAccuracyList, kDefaultAccuracyItem);
+  settings.maxIterations = run::kInitialIterationLimit;
   return settings;
 }
-
-void SetAccuracy(int item, SearchSettings& settings) {
-  if (item < 0 || item >= static_cast<int>(kAccuracyFormats.size())) item = kDefaultAccuracyItem;
-  long double power = 1;
-  for (int i = 0; i <= item; ++i) power *= 10;
-  settings.accuracy = 1 / power;
-  settings.numberFormat = std::string(kAccuracyFormats[item]);
-}
-
-void SetStep(std::string_view text, SearchSettings& settings) { settings.step = ParseFloat(text); }
 
 TrajectoryStore::TrajectoryStore() : points_(2 * kEntries, 0.0L), values_(kEntries, 0.0L) {}
 

@@ -1,7 +1,7 @@
 // Tunivar's run data without its window: the task record, the search
-// settings with Tunivar's initial values and accuracy list, the trajectory
-// store of (Kp, Tp) settings, reading the task from the input texts, and the
-// engineering rule for a starting setting.
+// settings' initial values, the trajectory store of (Kp, Tp) settings,
+// reading the task from the input texts, and the engineering rule for a
+// starting setting.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "looptuner/input_page.h"
 #include "shell/search/run_data.h"
 #include "shell/search/zero_order.h"
 
@@ -34,19 +35,6 @@ struct TuningTask {
   double V = 0;           // disturbance step: 1 on the disturbance channel, else 0
 };
 
-// The input page's texts, as typed; the defaults are its design-time texts.
-struct TaskTexts {
-  std::string Kobj = "1.23";
-  std::string Tobj = "145";
-  std::string Delay = "15";
-  std::string Kp = "5.5";
-  std::string Tp = "100";
-  std::string Alfa = "3";
-  std::string dT = "0.5";
-  std::string StopTime = "300";
-  bool setpointChannel = true;  // "Завдання-вихід"; false: "Збурення-вихід"
-};
-
 // Converts the texts into the task in the input page's order (Kobj, Tobj,
 // Delay, Alfa, Kp, Tp, dT, StopTime, then the channel). A text that is not a
 // number raises EConvertError, one beyond the double range EOverflow; the
@@ -54,21 +42,9 @@ struct TaskTexts {
 // of its integer.
 void ReadTask(const TaskTexts& texts, TuningTask& task);
 
-// The accuracy list: item i is 10^-(i+1), shown with i+1 decimals.
-inline constexpr std::array<std::string_view, 8> kAccuracyFormats = {"0.0",     "0.00",     "0.000",     "0.0000",
-                                                                     "0.00000", "0.000000", "0.0000000", "0.00000000"};
-inline constexpr std::array<std::string_view, 8> kAccuracyItems = {"1.0E-1", "1.0E-2", "1.0E-3", "1.0E-4",
-                                                                   "1.0E-5", "1.0E-6", "1.0E-7", "1.0E-8"};
-inline constexpr int kDefaultAccuracyItem = 2;
-
 // Tunivar's initial settings: step 1.0, accuracy 0.001 shown as "0.000",
 // iteration limit 10 000, variableCount 0 until a run sets it to 2.
 SearchSettings TunivarSearchSettings();
-
-// Applies accuracy item i; an item outside the list is taken as item 2.
-void SetAccuracy(int item, SearchSettings& settings);
-// The step typed in the step field; EConvertError for any other text.
-void SetStep(std::string_view text, SearchSettings& settings);
 
 // The run history: points[k] is the setting (Kp, Tp) after iteration k,
 // values[k] its criterion. Zero when made and never cleared; a run

@@ -2,7 +2,6 @@
 
 #include "looptuner/toolbox.h"
 #include "shell/core/fpfault.h"
-#include "shell/core/rng.h"
 
 namespace veltrane::looptuner {
 namespace {
@@ -47,64 +46,25 @@ search::MethodEnd RunSimplex(const TuningRunData& run, search::SearchHost& host)
   return RunMethod(&search::RunSimplex, run, host);
 }
 
-std::string_view MethodName(int item) {
-  if (item == 0) return "Метод сліпого пошуку";
-  if (item == 1) return "Симплексний метод оптимізації";
-  return "";
+std::vector<std::string> HeaderLines(const InputPage& page) {
+  // The texts are copied as typed. "Tоб=" has a Latin T.
+  return {"Коб=" + page.task.Kobj,
+          "Tоб=" + page.task.Tobj,
+          "Запізнювання=" + page.task.Delay,
+          "",
+          std::string(run::ItemText(kMethodItems, page.method)),
+          ""};
 }
 
-std::uint32_t TuningHost::Ticks() { return TickCount(); }
-
-Verdict RunTuning(const TuningRunData& run, const RunInputs& inputs, TuningHost& host) {
-  RunState& state = run.state;
-  // 3. Everything typed is converted before anything else changes.
-  ReadTask(inputs.task, run.task);
-  SetStep(inputs.step, run.settings);
-  // 4.
-  host.BeginRun();
-  // 5. The header copies the texts as typed. "Tоб=" has a Latin T.
-  host.ClearLog();
-  host.AppendLine("Коб=" + inputs.task.Kobj);
-  host.AppendLine("Tоб=" + inputs.task.Tobj);
-  host.AppendLine("Запізнювання=" + inputs.task.Delay);
-  host.AppendLine("");
-  host.AppendLine(MethodName(inputs.method));
-  host.AppendLine("");
-  // 6, 7.
-  state.abortRequested = false;
-  state.running = true;
-  state.criterionReached = false;
-  host.AfterHeader();
-  // 8.
-  host.ProcessEvents();
-  // 9.
-  state.iterationsAtLastTick = 0;
-  state.startTicks = host.Ticks();
-  run.settings.variableCount = 2;
-  host.BeforeMethod();
-  // 10. Any item but the simplex runs the blind search.
-  const search::MethodEnd end = inputs.method == 1 ? RunSimplex(run, host) : RunBlindSearch(run, host);
-  // 11.
-  state.running = false;
-  host.EndRun();
-  // 12. A failed method gets the third line, or the first if a stop was asked.
-  Verdict verdict = Verdict::kCriterionNotReached;
-  if (state.abortRequested) {
-    verdict = Verdict::kAborted;
-  } else if (state.criterionReached && end != search::MethodEnd::kFailed) {
-    verdict = Verdict::kCriterionReached;
-  }
-  host.AppendLine("");
-  host.AppendLine(verdict == Verdict::kAborted            ? kAbortedLine
-                  : verdict == Verdict::kCriterionReached ? kReachedLine
-                                                          : kNotReachedLine);
-  host.AppendLine("");
-  // 13.
-  host.AfterVerdict();
-  // 14. An unsigned difference survives the tick count's wrap.
-  const std::uint32_t elapsed = host.Ticks() - state.startTicks;
-  host.AppendLine("Час виконання: " + std::to_string(elapsed) + " мсек.");
-  return verdict;
+run::RunOutcome RunTuning(const TuningRunData& run, const InputPage& page, run::RunHost& host) {
+  // Everything typed is converted before anything else changes.
+  ReadTask(page.task, run.task);
+  run::SetStep(run.settings, page.step);
+  const std::vector<std::string> header = HeaderLines(page);
+  const run::RunPlan plan{header, 2, [&]() -> std::optional<search::MethodEnd> {
+                            return page.method == kSimplexItem ? RunSimplex(run, host) : RunBlindSearch(run, host);
+                          }};
+  return run::RunSequence(plan, kRunTexts, run.settings, run.state, host);
 }
 
 }  // namespace veltrane::looptuner

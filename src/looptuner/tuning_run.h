@@ -3,11 +3,13 @@
 // the last log line. The window and tunivar-cli both run it.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "looptuner/input_page.h"
 #include "looptuner/tuning.h"
+#include "shell/run/run_host.h"
+#include "shell/run/run_sequence.h"
 #include "shell/search/search_host.h"
 #include "shell/search/zero_order.h"
 
@@ -29,50 +31,28 @@ struct TuningRunData {
 search::MethodEnd RunBlindSearch(const TuningRunData& run, search::SearchHost& host);
 search::MethodEnd RunSimplex(const TuningRunData& run, search::SearchHost& host);
 
-// The method list: 0 "Метод сліпого пошуку", 1 "Симплексний метод
-// оптимізації". Any other item runs the blind search; its name is empty, as
-// a list with no item selected shows nothing.
-std::string_view MethodName(int item);
-
-// What the calculate button reads from the input page besides the task.
-struct RunInputs {
-  TaskTexts task;
-  std::string step = "10";
-  int method = 0;
-};
-
-// The window's part of a run. Every hook has a default that does nothing,
-// which is all the command-line tool and the tests need.
-class TuningHost : public search::SearchHost {
- public:
-  // Input read: disable the input page, menus and plot controls.
-  virtual void BeginRun() {}
-  // The log is cleared before the header.
-  virtual void ClearLog() {}
-  // Header written and run flags set: mark the plots stale, hide the read-out.
-  virtual void AfterHeader() {}
-  // After the one event pass: open the log's update bracket, show progress.
-  virtual void BeforeMethod() {}
-  // The method returned and `running` is cleared: restore the idle controls.
-  virtual void EndRun() {}
-  // Verdict written: draw the transient responses. An exception from here
-  // leaves the run without its time line.
-  virtual void AfterVerdict() {}
-  // The millisecond tick count the run time is measured with.
-  virtual std::uint32_t Ticks();
-};
-
-enum class Verdict { kAborted, kCriterionReached, kCriterionNotReached };
-
-inline constexpr std::string_view kAbortedLine = "УВАГА! Виконання було перервано. Результат обчислень неостаточний.";
-inline constexpr std::string_view kReachedLine = "Критерій зупинки досягнуто.";
-inline constexpr std::string_view kNotReachedLine =
+inline constexpr run::RunTexts kRunTexts{
+    "УВАГА! Виконання було перервано. Результат обчислень неостаточний.",
+    "Критерій зупинки досягнуто.",
     "Критерій зупинки НЕ досягнуто. Спробуйте змінити крок, зменшити точність, або збільшити max кількість "
-    "ітерацій.";
+    "ітерацій.",
+    "Час виконання: ",
+};
 
-// One run: reads the task and the step (a conversion error propagates before
-// anything else changes), writes the header, runs the method, writes the
-// verdict and "Час виконання: " + ms + " мсек.". Returns the verdict.
-Verdict RunTuning(const TuningRunData& run, const RunInputs& inputs, TuningHost& host);
+// The header lines: the plant's three texts as typed (the second begins
+// with a Latin T), an empty line, the method's name (empty with no item
+// selected), an empty line.
+std::vector<std::string> HeaderLines(const InputPage& page);
+
+// One run of `page`: the task and the step are read first (a conversion
+// error propagates before anything else changes), then the sequence of
+// shell/run with Tunivar's header; item 1 runs the simplex, any other the
+// blind search. The window's own steps lie in its host's hooks: BeginRun
+// the disabled page, menus and plot controls, the progress bar's range and
+// the caption "Припинити"; AfterHeader the stale notices, the hidden
+// read-out and, on a narrow window, the hidden plot buttons; BeforeMethod
+// the log's update batch and the progress display; EndRun the idle
+// controls; AfterVerdict the transient responses.
+run::RunOutcome RunTuning(const TuningRunData& run, const InputPage& page, run::RunHost& host);
 
 }  // namespace veltrane::looptuner

@@ -4,114 +4,71 @@
 
 #include "shell/core/errors.h"
 #include "shell/core/numtext.h"
-#include "shell/core/rng.h"
 
 namespace veltrane::minimizer {
 namespace {
 
-int ClampedVariableCount(const RunRequest& request) { return std::clamp(request.variableCount, 1, 8); }
+int RowCount(const InputPage& page) { return std::clamp(page.variableCount, 1, kMaxVariables); }
 
-const std::string& StartText(const RunRequest& request, int row) {
+// A row the page lacks reads as an empty cell.
+const std::string& StartText(const InputPage& page, int row) {
   static const std::string missing;
-  return row < static_cast<int>(request.startTexts.size()) ? request.startTexts[row] : missing;
+  return row < static_cast<int>(page.startValues.size()) ? page.startValues[static_cast<std::size_t>(row)] : missing;
 }
 
 }  // namespace
 
-std::optional<std::string> ReadInitialPoint(const RunRequest& request, PointVector& start) {
-  const int rows = ClampedVariableCount(request);
-  for (int row = 0; row < rows; ++row) {
-    const std::optional<long double> value = TryParseFloat(StartText(request, row));
+std::optional<std::string> ReadInitialPoint(const InputPage& page, PointVector& start) {
+  for (int row = 0; row < RowCount(page); ++row) {
+    const std::optional<long double> value = TryParseFloat(StartText(page, row));
     if (!value) return "Ошибка! Вы ввели недопустимое значение переменной \"x" + std::to_string(row + 1) + "\"";
-    start[row] = *value;
+    start[static_cast<std::size_t>(row)] = *value;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> CheckStep(std::string_view stepText) {
-  try {
-    ParseFloat(stepText);
-  } catch (const EConvertError& error) {
-    return error.what();
-  }
-  return std::nullopt;
+std::vector<std::string> HeaderLines(const InputPage& page) {
+  std::vector<std::string> lines;
+  lines.emplace_back(run::ItemText(kMethodItems, page.method));
+  lines.push_back("Уравнение: F(x)=" + page.formula);
+  for (int i = 1; i <= RowCount(page); ++i) lines.push_back("x" + std::to_string(i) + "=" + StartText(page, i - 1));
+  lines.push_back("Шаг поиска: " + page.step);
+  lines.push_back("Точность: " + std::string(run::ItemText(kAccuracyItems, page.accuracy)));
+  lines.emplace_back();
+  return lines;
 }
 
-void BeginRun(const RunRequest& request, RunContext& context) {
-  search::SearchHost& host = context.host;
-  // 7.
-  host.AppendLine(request.methodText);
-  host.AppendLine("Уравнение: F(x)=" + request.formulaText);
-  for (int i = 1; i <= ClampedVariableCount(request); ++i) {
-    host.AppendLine("x" + std::to_string(i) + "=" + StartText(request, i - 1));
-  }
-  host.AppendLine("Шаг поиска: " + request.stepText);
-  host.AppendLine("Точность: " + request.accuracyText);
-  host.AppendLine("");
-  // 9.
-  context.state.abortRequested = false;
-  context.state.running = true;
-  context.state.criterionReached = false;
-}
-
-void StartClock(const RunRequest& request, RunContext& context) {
-  context.state.iterationsAtLastTick = 0;
-  context.state.startTicks = TickCount();
-  context.settings.variableCount = ClampedVariableCount(request);
-  SetStep(context.settings, request.stepText);
-}
-
-bool RunMethod(int methodIndex, RunContext& context) {
-  switch (methodIndex) {
+std::optional<search::MethodEnd> RunMethod(int item, RunContext& context) {
+  switch (item) {
     case kSimplestGradientItem:
-      return search::CompletedNormally(RunSimplestGradient(context));
+      return RunSimplestGradient(context);
     case kSteepestDescentItem:
-      return search::CompletedNormally(RunSteepestDescent(context));
+      return RunSteepestDescent(context);
     case kBlindSearchItem:
-      return search::CompletedNormally(RunBlindSearch(context));
+      return RunBlindSearch(context);
     case kSimplexItem:
-      return search::CompletedNormally(RunSimplex(context));
+      return RunSimplex(context);
     default:
-      return false;  // a group header: nothing runs
+      return std::nullopt;  // a group header or no selection: nothing runs
   }
 }
 
-Verdict FinishRun(RunContext& context) {
-  RunState& state = context.state;
-  search::SearchHost& host = context.host;
-  // 16.
-  state.running = false;
-  // 17. The stop request wins over a criterion met in the same iteration.
-  const Verdict verdict = state.abortRequested     ? Verdict::kAborted
-                          : state.criterionReached ? Verdict::kCriterionReached
-                                                   : Verdict::kNotReached;
-  host.AppendLine("");
-  host.AppendLine(verdict == Verdict::kAborted            ? kAbortedVerdict
-                  : verdict == Verdict::kCriterionReached ? kCriterionReachedVerdict
-                                                          : kNotReachedVerdict);
-  // 18. The tick count wraps: the difference is taken modulo 2^32.
-  const std::uint32_t elapsed = TickCount() - state.startTicks;
-  host.AppendLine("");
-  host.AppendLine("Время выполнения: " + std::to_string(elapsed) + " мсек.");
-  return verdict;
-}
-
-RunResult RunWithoutWindow(const RunRequest& request, RunContext& context) {
+RunResult RunMinimization(const RunData& run, const InputPage& page, run::RunHost& host) {
   RunResult result;
-  // 2.
-  result.inputError = ReadInitialPoint(request, context.store.points[0]);
-  if (!result.inputError) result.inputError = CheckStep(request.stepText);
+  // 1. The step is checked before anything else changes.
+  result.inputError = ReadInitialPoint(page, run.store.points[0]);
   if (result.inputError) return result;
-  // 7., 9.
-  BeginRun(request, context);
-  // 11.
-  context.host.ProcessEvents();
-  // 13.
-  StartClock(request, context);
-  // 15.
-  result.drawable = RunMethod(request.methodIndex, context);
-  // 16.-18.
-  result.verdict = FinishRun(context);
+  try {
+    run::SetStep(run.settings, page.step);
+  } catch (const EConvertError& error) {
+    result.inputError = error.what();
+    return result;
+  }
+  // 2.
+  RunContext context{run.function, run.function2, run.differentiator, run.settings, run.state, run.store, host};
+  const std::vector<std::string> header = HeaderLines(page);
+  const run::RunPlan plan{header, RowCount(page), [&] { return RunMethod(page.method, context); }};
+  result.outcome = run::RunSequence(plan, kRunTexts, run.settings, run.state, host);
   return result;
 }
 

@@ -124,24 +124,29 @@ TEST(TunivarCli, BadInputExitsWithTwoAndTheConversionMessage) {
   ExpectFailures(cases, 2);
 }
 
-TEST(TunivarCli, WrongUsageExitsWithTwoAndTheUsage) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"tune"},
-      {"run", "--accuracy", "8"},
-      {"run", "--method", "2"},
-      {"run", "--channel", "output"},
-      {"run", "--seed", "-1"},
-      {"run", "--max-iterations", "many"},
-      {"run", "--kobj"},
-      {"criterion", "--gain", "1"},
+TEST(TunivarCli, WrongUsageNamesTheOptionAndItsValueAndExitsWithTwoAndTheUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(args.empty() ? "" : args.back());
-    const Outcome o = RunCli(args);
+  const Case cases[] = {
+      {{}, "no command"},
+      {{"tune"}, "tune: unknown command"},
+      {{"run", "--accuracy", "8"}, "--accuracy: '8' is not an item number from 0 to 7"},
+      {{"run", "--accuracy", "x"}, "--accuracy: 'x' is not an item number from 0 to 7"},
+      {{"run", "--method", "2"}, "--method: '2' is not blind, simplex, 0 or 1"},
+      {{"run", "--channel", "output"}, "--channel: 'output' is not setpoint or disturbance"},
+      {{"run", "--seed", "-1"}, "--seed: '-1' is not a generator state from 0 to 4294967295"},
+      {{"run", "--max-iterations", "many"}, "--max-iterations: 'many' is not an integer"},
+      {{"run", "--kobj"}, "--kobj: no value"},
+      {{"criterion", "--gain", "1"}, "--gain: unknown option"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    const Outcome o = RunCli(c.args);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_NE(o.err.find("usage:"), std::string::npos);
+    EXPECT_EQ(o.err.rfind("tunivar-cli: " + std::string(c.error) + "\nusage:", 0), 0u) << o.err;
   }
 }
 
@@ -173,6 +178,18 @@ TEST(TunivarCli, RunPrintsTheLogAndItsVerdictStatus) {
   const Outcome failed = RunCli({"run", "--tp", "0", "--method", "1"});
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(Lines(failed.out)[7], "ПОМИЛКА! Floating point division by zero");
+}
+
+TEST(TunivarCli, ALogThatCannotBeWrittenIsNoSuccess) {
+  char dir[] = "/tmp/tunivar-cli-full-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string err = std::string(dir) + "/err";
+  const int raw = std::system((Quote(TUNIVAR_CLI) + " run --seed 5 >/dev/full 2>" + Quote(err)).c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1) << "the run reached its criterion, but nobody could read it";
+  EXPECT_EQ(ReadFile(err), "The output could not be written.\n");
+  std::remove(err.c_str());
+  rmdir(dir);
 }
 
 // A data file as Windows writes it: Windows-1251 section name, CR LF, a

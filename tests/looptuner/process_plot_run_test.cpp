@@ -12,7 +12,7 @@ namespace veltrane::looptuner::testing {
 namespace {
 
 // The window's part of a run as far as the transient plot is concerned.
-class PlotHost : public TuningHost {
+class PlotHost : public run::RunHost {
  public:
   PlotHost(TProcessPlot& plot, bool& running) : plot_(plot), running_(running) {}
 
@@ -46,9 +46,9 @@ class ProcessPlotRunTest : public ProcessPlotTest {
     Random::SetState(20240101);
     PlotHost host(*plot, running);
     host.onProcessEvents = std::move(duringEvents);
-    RunInputs inputs;
-    inputs.method = method;
-    RunTuning({task, settings, state, *store}, inputs, host);
+    InputPage page;
+    page.method = method;
+    RunTuning({task, settings, state, *store}, page, host);
     EXPECT_TRUE(host.drawn);
     passes = host.passes;
     host.lines.pop_back();
@@ -99,10 +99,10 @@ TEST_F(ProcessPlotRunTest, FirstRunWhoseSearchFailsStillEndsWithItsTimeLine) {
   // Tp = 0 fails the search at once and the typed setting's response too:
   // the drawing is reported once, and the run writes its time line.
   Make();
-  RunInputs inputs;
-  inputs.task.Tp = "0";
+  InputPage page;
+  page.task.Tp = "0";
   PlotHost host(*plot, running);
-  RunTuning({task, settings, state, *store}, inputs, host);
+  RunTuning({task, settings, state, *store}, page, host);
   EXPECT_FALSE(host.drawn);
   EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Floating point division by zero")});
   ASSERT_FALSE(host.lines.empty());

@@ -382,12 +382,12 @@ TEST_F(ProcessPlotTest, TrajectoryPlotsTimerKeepsTheReadoutOverEitherPanel) {
   QWidget graphWindow;
   auto* graph = new plot::TTrajectoryPlot(plot::TunivarGraphConfig(), path, std::move(graphHooks), &graphWindow);
   graphWindow.show();
-  lblX1 = graph->lblX1;
-  lblX2 = graph->lblX2;
+  lblX1 = graph->ReadoutLabelX();
+  lblX2 = graph->ReadoutLabelY();
   window = std::make_unique<QWidget>();
   window->resize(584, 340);
   ProcessHooks hooks = Hooks();
-  hooks.enableHideXTimer = [graph](bool on) { on ? graph->HideXTimer->start() : graph->HideXTimer->stop(); };
+  hooks.enableHideXTimer = [graph](bool on) { on ? graph->ReadoutTimer()->start() : graph->ReadoutTimer()->stop(); };
   plot = new TProcessPlot(std::move(hooks), window.get());
   plot->setGeometry(0, 0, 584, 340);
   window->show();
@@ -395,7 +395,7 @@ TEST_F(ProcessPlotTest, TrajectoryPlotsTimerKeepsTheReadoutOverEitherPanel) {
   ASSERT_TRUE(plot->DrawProcess());
 
   plot->tsProcessShow();
-  EXPECT_TRUE(graph->HideXTimer->isActive());
+  EXPECT_TRUE(graph->ReadoutTimer()->isActive());
   plot->imgProcessMouseMove(228, 100);
   ASSERT_FALSE(lblX1->isHidden());
   under = plot->imgProcess;  // over pnlProcess
@@ -409,7 +409,7 @@ TEST_F(ProcessPlotTest, TrajectoryPlotsTimerKeepsTheReadoutOverEitherPanel) {
   // Leaving the page: timer off, read-out gone at once.
   plot->imgProcessMouseMove(228, 100);
   plot->tsProcessHide();
-  EXPECT_FALSE(graph->HideXTimer->isActive());
+  EXPECT_FALSE(graph->ReadoutTimer()->isActive());
   EXPECT_TRUE(lblX1->isHidden());
   EXPECT_TRUE(lblX2->isHidden());
 }

@@ -28,7 +28,7 @@ TaskTexts ScaledTask(const std::string& scale, const std::string& Kobj, const st
 }
 
 // Keeps the last line, which names an error if one ended the run early.
-class LastLineHost : public TuningHost {
+class LastLineHost : public run::RunHost {
  public:
   std::string lastIterationLine;
   void AppendLine(std::string_view line) override {
@@ -56,20 +56,20 @@ TEST(TuningTermination, BothMethodsEndOnFarSettings) {
   };
   for (const Case& c : cases) {
     for (int method : {0, 1}) {
-      SCOPED_TRACE(std::string(c.name) + ", " + std::string(MethodName(method)));
+      SCOPED_TRACE(std::string(c.name) + ", " + std::string(run::ItemText(kMethodItems, method)));
       TuningTask task;
       SearchSettings settings = TunivarSearchSettings();
-      SetAccuracy(c.accuracyItem, settings);
+      run::SetAccuracy(settings, kAccuracyList, c.accuracyItem);
       RunState state;
       auto store = std::make_unique<TrajectoryStore>();
       LastLineHost host;
-      RunInputs inputs;
-      inputs.task = ScaledTask(c.scale, c.Kobj, c.Kp);
-      inputs.step = c.step;
-      inputs.method = method;
+      InputPage page;
+      page.task = ScaledTask(c.scale, c.Kobj, c.Kp);
+      page.step = c.step;
+      page.method = method;
       Random::SetState(20240601);
-      const Verdict verdict = RunTuning({task, settings, state, *store}, inputs, host);
-      EXPECT_EQ(verdict, Verdict::kCriterionReached) << host.lastIterationLine;
+      const run::RunOutcome outcome = RunTuning({task, settings, state, *store}, page, host);
+      EXPECT_EQ(outcome.verdict, run::Verdict::kCriterionReached) << host.lastIterationLine;
       EXPECT_LT(state.currentIteration, settings.maxIterations);
     }
   }

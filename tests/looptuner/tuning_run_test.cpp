@@ -17,7 +17,7 @@
 namespace veltrane::looptuner {
 namespace {
 
-class RecordingHost : public TuningHost {
+class RecordingHost : public run::RunHost {
  public:
   std::vector<std::string> lines;
   std::vector<std::string> hooks;
@@ -56,7 +56,7 @@ class TuningRunTest : public ::testing::Test {
     host.state = &state;
   }
   TuningRunData Data() { return {task, settings, state, *store}; }
-  Verdict Run() { return RunTuning(Data(), inputs, host); }
+  run::Verdict Run() { return RunTuning(Data(), inputs, host).verdict; }
   // The log after the header (six lines) and before the verdict block.
   std::vector<std::string> IterationLines() const {
     return std::vector<std::string>(host.lines.begin() + 6, host.lines.end() - 4);
@@ -72,7 +72,7 @@ class TuningRunTest : public ::testing::Test {
   RunState state;
   std::unique_ptr<TrajectoryStore> store = std::make_unique<TrajectoryStore>();
   RecordingHost host;
-  RunInputs inputs;
+  InputPage inputs;
 };
 
 // --- the run sequence ---------------------------------------------------
@@ -81,13 +81,13 @@ TEST_F(TuningRunTest, HeaderCopiesTheTextsAsTypedAndTheRunEndsWithItsTime) {
   inputs.task.Kobj = "1.230";
   inputs.method = 1;
   settings.maxIterations = 2;
-  EXPECT_EQ(Run(), Verdict::kCriterionNotReached);
+  EXPECT_EQ(Run(), run::Verdict::kNotReached);
   const std::vector<std::string> head(host.lines.begin(), host.lines.begin() + 6);
   EXPECT_EQ(head, (std::vector<std::string>{"Коб=1.230", "Tоб=145", "Запізнювання=15", "",
                                             "Симплексний метод оптимізації", ""}));
   EXPECT_EQ(host.lines[1].substr(0, 1), "T") << "a Latin T";
   const std::vector<std::string> tail(host.lines.end() - 4, host.lines.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"", std::string(kNotReachedLine), "", "Час виконання: 250 мсек."}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"", std::string(kRunTexts.notReached), "", "Час виконання: 250 мсек."}));
   EXPECT_EQ(host.hooks, (std::vector<std::string>{"begin", "clear", "header", "method", "end", "verdict"}));
   EXPECT_EQ(IterationLines().size(), 2u);
   EXPECT_EQ(settings.variableCount, 2);
@@ -114,7 +114,7 @@ TEST_F(TuningRunTest, ABadTextEndsTheRunBeforeAnythingChanges) {
   } catch (const EConvertError& e) {
     EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
   }
-  inputs = RunInputs{};
+  inputs = InputPage{};
   inputs.step = "1O";
   EXPECT_THROW(Run(), EConvertError);
   EXPECT_EQ(host.lines, std::vector<std::string>{"old log"});
@@ -134,7 +134,7 @@ TEST_F(TuningRunTest, AFailingDrawingLeavesOutTheTimeLine) {
   host.afterVerdict = [] { throw EZeroDivide(); };
   EXPECT_THROW(Run(), EZeroDivide);
   EXPECT_EQ(host.lines.back(), "");
-  EXPECT_EQ(host.lines[host.lines.size() - 2], kNotReachedLine);
+  EXPECT_EQ(host.lines[host.lines.size() - 2], kRunTexts.notReached);
   EXPECT_FALSE(state.running);
 }
 
@@ -147,11 +147,11 @@ TEST_F(TuningRunTest, AStopRequestEndsAfterTheCurrentLine) {
       // The first pass is the driver's own, before the method starts.
       if (++passes == 4) state.abortRequested = true;
     };
-    EXPECT_EQ(Run(), Verdict::kAborted);
+    EXPECT_EQ(Run(), run::Verdict::kAborted);
     const std::vector<std::string> lines = IterationLines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines.back().substr(0, 3), method == 0 ? "k=2" : "k=3");
-    EXPECT_EQ(host.lines[host.lines.size() - 3], kAbortedLine);
+    EXPECT_EQ(host.lines[host.lines.size() - 3], kRunTexts.aborted);
     const int k = state.currentIteration;
     EXPECT_EQ(task.KpOpt, static_cast<double>(store->Kp(k)));
     EXPECT_EQ(task.TpOpt, static_cast<double>(store->Tp(k)));
@@ -178,17 +178,17 @@ TEST_F(TuningRunTest, AnErrorIsLoggedAndKeepsTheLastResult) {
   for (int method : {0, 1}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (method == 0 ? " blind" : " simplex"));
-      inputs = RunInputs{};
+      inputs = InputPage{};
       inputs.method = method;
       inputs.task.*c.field = c.text;
       task.KpOpt = 7;
       task.TpOpt = 8;
-      EXPECT_EQ(Run(), Verdict::kCriterionNotReached);
+      EXPECT_EQ(Run(), run::Verdict::kNotReached);
       // Header, the empty line and the error line, then the verdict block.
       ASSERT_EQ(host.lines.size(), 12u);
       EXPECT_EQ(host.lines[6], "");
       EXPECT_EQ(host.lines[7], c.line);
-      EXPECT_EQ(host.lines[9], kNotReachedLine);
+      EXPECT_EQ(host.lines[9], kRunTexts.notReached);
       EXPECT_EQ(task.KpOpt, 7);
       EXPECT_EQ(task.TpOpt, 8);
     }
@@ -239,7 +239,7 @@ TEST_F(TuningRunTest, BlindSearchOnAFlatCriterionCountsFailuresByTheRule) {
   // With no plant gain the output stays 0: every trial is equal, so it fails.
   inputs.task.Kobj = "0";
   Random::SetState(777);
-  EXPECT_EQ(Run(), Verdict::kCriterionReached);
+  EXPECT_EQ(Run(), run::Verdict::kCriterionReached);
   // Halvings at the 20th failure and every 19th after it; once the step is
   // below twice the accuracy the next halving takes 199 more: 20 + 12*19 + 199.
   const int trials = 447;
@@ -280,7 +280,7 @@ TEST_F(TuningRunTest, IterationLimitsAtAndBelowZero) {
     inputs.method = c.method;
     settings.maxIterations = c.limit;
     task.KpOpt = 9;
-    EXPECT_EQ(Run(), Verdict::kCriterionNotReached);
+    EXPECT_EQ(Run(), run::Verdict::kNotReached);
     EXPECT_EQ(IterationLines().size(), c.lines);
     // Only an end through the iteration checks stores the result.
     EXPECT_EQ(task.KpOpt, c.lines == 0 ? 9 : static_cast<double>(store->Kp(state.currentIteration)));
@@ -290,7 +290,7 @@ TEST_F(TuningRunTest, IterationLimitsAtAndBelowZero) {
 TEST_F(TuningRunTest, SimplexWithStepZeroEndsAfterOneLine) {
   inputs.method = 1;
   inputs.step = "0";
-  EXPECT_EQ(Run(), Verdict::kCriterionReached);
+  EXPECT_EQ(Run(), run::Verdict::kCriterionReached);
   EXPECT_EQ(IterationLines(), std::vector<std::string>{"k=1:     Kp=5.500;   Tp=100.000;   I=" + I(5.5, 100)});
   EXPECT_EQ(task.KpOpt, 5.5);
   EXPECT_EQ(task.TpOpt, 100);
@@ -300,7 +300,7 @@ TEST_F(TuningRunTest, DefaultRunsConvergeAndReportTheirLastSetting) {
   for (int method : {0, 1}) {
     SCOPED_TRACE(method);
     inputs.method = method;
-    EXPECT_EQ(Run(), Verdict::kCriterionReached);
+    EXPECT_EQ(Run(), run::Verdict::kCriterionReached);
     const std::vector<std::string> lines = IterationLines();
     const int k = state.currentIteration;
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(method == 0 ? k + 1 : k));

@@ -77,13 +77,13 @@ TEST(Accuracy, ItemsGiveTheirPowerAndFormat) {
   long double power = 1;
   for (int item = 0; item < 8; ++item) {
     power *= 10;
-    SetAccuracy(item, settings);
+    run::SetAccuracy(settings, kAccuracyList, item);
     EXPECT_EQ(settings.accuracy, 1 / power) << item;
     EXPECT_EQ(settings.numberFormat.size(), static_cast<std::size_t>(item + 3)) << item;
   }
   EXPECT_EQ(settings.numberFormat, "0.00000000");
   for (int outside : {-1, 8, 12}) {
-    SetAccuracy(outside, settings);
+    run::SetAccuracy(settings, kAccuracyList, outside);
     EXPECT_EQ(settings.numberFormat, "0.000") << outside;
     EXPECT_EQ(settings.accuracy, 0.001L) << outside;
   }
@@ -91,9 +91,9 @@ TEST(Accuracy, ItemsGiveTheirPowerAndFormat) {
 
 TEST(Accuracy, StepIsTheTypedNumber) {
   SearchSettings settings = TunivarSearchSettings();
-  SetStep("0.005", settings);
+  run::SetStep(settings, "0.005");
   EXPECT_EQ(settings.step, 0.005L) << "kept in extended, not rounded to double";
-  EXPECT_THROW(SetStep("ten", settings), EConvertError);
+  EXPECT_THROW(run::SetStep(settings, "ten"), EConvertError);
   EXPECT_EQ(settings.step, 0.005L);
 }
 
@@ -104,7 +104,7 @@ TEST(EngineeringRule, DefaultPlantGivesTheKnownTexts) {
   SettingTexts texts = SuggestSettingTexts(task, settings);
   EXPECT_EQ(texts.Kp, "5.501");
   EXPECT_EQ(texts.Tp, "101.500");
-  SetAccuracy(7, settings);
+  run::SetAccuracy(settings, kAccuracyList, 7);
   texts = SuggestSettingTexts(task, settings);
   EXPECT_EQ(texts.Kp, "5.50135501");
   EXPECT_EQ(texts.Tp, "101.50000000");

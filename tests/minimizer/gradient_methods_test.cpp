@@ -188,7 +188,7 @@ TEST_F(GradientMethods, FindTheMinimiserOfStandardFunctions) {
     SetObjective(c.formula);
     SetStart({c.start[0], c.start[1]});
     settings.step = c.step;
-    SetAccuracy(settings, c.accuracyIndex);
+    run::SetAccuracy(settings, kAccuracyList, c.accuracyIndex);
     settings.maxIterations = 50000;
     ExpectFindsTheMinimiser(c.method, c.minimiser, c.tolerance);
   }

@@ -85,6 +85,13 @@ TEST(OptimorCliRun, PrintsTheLogAndExitsByTheVerdict) {
   }
 }
 
+TEST(OptimorCliRun, ALogThatCannotBeWrittenIsNoSuccess) {
+  const std::string command = std::string(OPTIMOR_CLI) + " run --x 1,1 2>&1 >/dev/full";
+  int status = -1;
+  EXPECT_EQ(Capture(command, &status), "The output could not be written.\n");
+  EXPECT_EQ(status, 1) << "the run reached its criterion, but nobody could read it";
+}
+
 TEST(OptimorCliRun, HeaderRepeatsTheInputsAsTyped) {
   const Outcome outcome = RunCli("--variables 3 --x '1.50,-2' --step 0.5 --accuracy 2 --method blind --seed 1");
   const std::vector<std::string> lines = Lines(outcome.out);
@@ -121,14 +128,28 @@ TEST(OptimorCliRun, BadInputIsReportedAsTheWindowWould) {
   }
 }
 
-TEST(OptimorCliRun, WrongUsage) {
-  for (const char* arguments :
-       {"--method 3", "--variables 9", "--accuracy 12", "--max-iterations 0", "--max-iterations 250001",
-        "--criterion gamma", "--x 1,2,3", "--seed -1", "--formula", "--colour red"}) {
-    SCOPED_TRACE(arguments);
-    const Outcome outcome = RunCli(arguments);
+TEST(OptimorCliRun, WrongUsageNamesTheOptionAndItsValue) {
+  struct Case {
+    const char* arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"--method 3", "--method: '3' is not 1, 2, 4, 5, gradient, steepest, blind or simplex"},
+      {"--variables 9", "--variables: '9' is not a number of variables from 1 to 8"},
+      {"--accuracy 12", "--accuracy: '12' is not an item number from 0 to 11"},
+      {"--max-iterations 0", "--max-iterations: '0' is not an iteration limit from 1 to 250000"},
+      {"--max-iterations 250001", "--max-iterations: '250001' is not an iteration limit from 1 to 250000"},
+      {"--criterion gamma", "--criterion: 'gamma' is not delta or epsilon"},
+      {"--x 1,2,3", "--x: '1,2,3' has more values than the 2 variables"},
+      {"--seed -1", "--seed: '-1' is not a generator state from 0 to 4294967295"},
+      {"--formula", "--formula: no value"},
+      {"--colour red", "--colour: unknown option"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome outcome = RunCli(c.arguments);
     EXPECT_EQ(outcome.status, 2);
-    EXPECT_EQ(outcome.err.rfind("usage:", 0), 0u);
+    EXPECT_EQ(outcome.err.rfind("optimor-cli: " + std::string(c.error) + "\nusage:", 0), 0u) << outcome.err;
     EXPECT_EQ(outcome.out, "");
   }
 }

@@ -7,29 +7,31 @@
 namespace veltrane::minimizer::testing {
 namespace {
 
+using run::Verdict;
+
 class RunSequence : public MinimizerTest {
  protected:
   RunSequence() {
-    request.startTexts = {"1", "1.0"};
-    SetObjective(request.formulaText);
+    page.startValues = {"1", "1.0"};
+    SetObjective(page.formula);
   }
   RunResult Run() {
-    auto context = Context();
-    return RunWithoutWindow(request, context);
+    run::WindowlessHost runHost(host);
+    return RunMinimization({function, function2, differentiator, settings, state, *store}, page, runHost);
   }
   // The log lines between the header and the verdict block.
   std::vector<std::string> Tail(std::size_t count) const {
     return {host.lines.end() - static_cast<std::ptrdiff_t>(count), host.lines.end()};
   }
 
-  RunRequest request;
+  InputPage page;
 };
 
 TEST_F(RunSequence, HeaderVerdictAndTime) {
   const RunResult result = Run();
   EXPECT_FALSE(result.inputError);
-  EXPECT_TRUE(result.drawable);
-  EXPECT_EQ(result.verdict, Verdict::kCriterionReached);
+  EXPECT_TRUE(result.outcome.EndedWithoutError());
+  EXPECT_EQ(result.outcome.verdict, Verdict::kCriterionReached);
   const std::vector<std::string> header(host.lines.begin(), host.lines.begin() + 7);
   EXPECT_EQ(header, (std::vector<std::string>{"Простейший градиентный метод", "Уравнение: F(x)=x1^2+x2^2", "x1=1",
                                               "x2=1.0", "Шаг поиска: 0.1", "Точность: 1.0E-6", ""}));
@@ -52,7 +54,7 @@ TEST_F(RunSequence, HeaderVerdictAndTime) {
 TEST_F(RunSequence, VerdictFollowsTheFlags) {
   struct Case {
     const char* name;
-    int methodIndex;
+    int method;
     const char* formula;
     int maxIterations;
     int stopAfterLine;  // -1: no stop request
@@ -60,52 +62,55 @@ TEST_F(RunSequence, VerdictFollowsTheFlags) {
     std::string_view line;
   };
   const Case cases[] = {
-      {"limit", 1, "x1^2+x2^2", 10, -1, Verdict::kNotReached, kNotReachedVerdict},
-      {"criterion", 1, "x1^2+x2^2", 10000, -1, Verdict::kCriterionReached, kCriterionReachedVerdict},
-      {"stop", 1, "x1^2+x2^2", 10000, 5, Verdict::kAborted, kAbortedVerdict},
+      {"limit", 1, "x1^2+x2^2", 10, -1, Verdict::kNotReached, kRunTexts.notReached},
+      {"criterion", 1, "x1^2+x2^2", 10000, -1, Verdict::kCriterionReached, kRunTexts.reached},
+      {"stop", 1, "x1^2+x2^2", 10000, 5, Verdict::kAborted, kRunTexts.aborted},
       // A constant objective meets the simplex criterion in iteration 1; a
       // stop requested after that line still wins.
-      {"stop with criterion", 5, "2", 10000, 1, Verdict::kAborted, kAbortedVerdict},
+      {"stop with criterion", 5, "2", 10000, 1, Verdict::kAborted, kRunTexts.aborted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host.lines.clear();
     host.onProcessEvents = nullptr;
     SetObjective(c.formula);
-    request.methodIndex = c.methodIndex;
+    page.method = c.method;
     settings.maxIterations = c.maxIterations;
     if (c.stopAfterLine >= 0) StopAfterLine(c.stopAfterLine);
     const RunResult result = Run();
-    EXPECT_EQ(result.verdict, c.verdict);
+    EXPECT_EQ(result.outcome.verdict, c.verdict);
     EXPECT_EQ(Tail(3)[0], c.line);
   }
   EXPECT_TRUE(state.criterionReached);
 }
 
 TEST_F(RunSequence, GroupHeadersRunNothing) {
-  for (int index : {0, 3, -1, 6}) {
+  for (int item : {0, 3, -1, 6}) {
     host.lines.clear();
-    request.methodIndex = index;
+    page.method = item;
     const RunResult result = Run();
-    EXPECT_FALSE(result.drawable);
-    EXPECT_EQ(result.verdict, Verdict::kNotReached);
+    EXPECT_FALSE(result.outcome.methodEnd);
+    EXPECT_FALSE(result.outcome.EndedWithoutError());
+    EXPECT_EQ(result.outcome.verdict, Verdict::kNotReached);
     ASSERT_EQ(host.lines.size(), 7u + 4) << "header, verdict and time only";
-    EXPECT_EQ(host.lines[8], kNotReachedVerdict);
+    EXPECT_EQ(host.lines[0], item == 0 || item == 3 ? kMethodItems[static_cast<std::size_t>(item)] : "");
+    EXPECT_EQ(host.lines[8], kRunTexts.notReached);
   }
 }
 
-TEST_F(RunSequence, FailedMethodIsNotDrawable) {
+TEST_F(RunSequence, AFailedMethodEndsWithAnError) {
   SetObjective("x1^x2");
-  request.formulaText = "x1^x2";
+  page.formula = "x1^x2";
   const RunResult result = Run();
-  EXPECT_FALSE(result.drawable);
-  EXPECT_EQ(result.verdict, Verdict::kNotReached);
+  EXPECT_EQ(result.outcome.methodEnd, search::MethodEnd::kFailed);
+  EXPECT_FALSE(result.outcome.EndedWithoutError());
+  EXPECT_EQ(result.outcome.verdict, Verdict::kNotReached);
   EXPECT_EQ(host.lines[7], "");
   EXPECT_EQ(host.lines[8], "ОШИБКА! Error in formula.");
 }
 
 TEST_F(RunSequence, BadStartValueStopsBeforeAnythingChanges) {
-  request.startTexts = {"2.5", "1,5"};
+  page.startValues = {"2.5", "1,5"};
   state.criterionReached = true;
   const RunResult result = Run();
   ASSERT_TRUE(result.inputError);
@@ -117,7 +122,7 @@ TEST_F(RunSequence, BadStartValueStopsBeforeAnythingChanges) {
 }
 
 TEST_F(RunSequence, BadStepStopsBeforeAnythingChanges) {
-  request.stepText = "0,1";
+  page.step = "0,1";
   const long double before = settings.step;
   const RunResult result = Run();
   ASSERT_TRUE(result.inputError);
@@ -129,7 +134,7 @@ TEST_F(RunSequence, BadStepStopsBeforeAnythingChanges) {
 
 TEST_F(RunSequence, MethodItemsRunTheirMethods) {
   struct Case {
-    int index;
+    int item;
     const char* firstLine;
   };
   const Case cases[] = {
@@ -139,10 +144,9 @@ TEST_F(RunSequence, MethodItemsRunTheirMethods) {
   };
   for (const Case& c : cases) {
     host.lines.clear();
-    request.methodIndex = c.index;
-    request.methodText = kMethodItems[c.index];
+    page.method = c.item;
     Run();
-    EXPECT_EQ(host.lines[0], kMethodItems[c.index]);
+    EXPECT_EQ(host.lines[0], kMethodItems[static_cast<std::size_t>(c.item)]);
     EXPECT_EQ(host.lines[7], c.firstLine);
   }
 }
@@ -154,7 +158,7 @@ TEST(RunData, AccuracyItems) {
   EXPECT_EQ(settings.step, 0.2L);
   EXPECT_EQ(settings.maxIterations, 10000);
   struct Case {
-    int index;
+    int item;
     long double accuracy;
     const char* format;
     const char* text;
@@ -162,15 +166,13 @@ TEST(RunData, AccuracyItems) {
   const Case cases[] = {{0, 0.1L, "0.0", "1.0E-1"},
                         {2, 0.001L, "0.000", "1.0E-3"},
                         {11, 1e-12L, "0.000000000000", "1.0E-12"},
-                        {12, 1e-6L, "0.000000", nullptr},
-                        {-1, 1e-6L, "0.000000", nullptr}};
+                        {12, 1e-6L, "0.000000", ""},
+                        {-1, 1e-6L, "0.000000", ""}};
   for (const Case& c : cases) {
-    SetAccuracy(settings, c.index);
-    EXPECT_EQ(settings.accuracy, c.accuracy) << c.index;
-    EXPECT_EQ(settings.numberFormat, c.format) << c.index;
-    if (c.text) {
-      EXPECT_EQ(AccuracyItemText(c.index), c.text);
-    }
+    run::SetAccuracy(settings, kAccuracyList, c.item);
+    EXPECT_EQ(settings.accuracy, c.accuracy) << c.item;
+    EXPECT_EQ(settings.numberFormat, c.format) << c.item;
+    EXPECT_EQ(run::ItemText(kAccuracyItems, c.item), c.text) << c.item;
   }
 }
 

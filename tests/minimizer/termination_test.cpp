@@ -16,25 +16,24 @@ namespace {
 class Termination : public MinimizerTest {
  protected:
   RunResult Run(int method, const std::string& formula, const std::vector<std::string>& start, int accuracyIndex) {
-    request.methodIndex = method;
-    request.methodText = kMethodItems[method];
-    request.formulaText = formula;
-    request.variableCount = static_cast<int>(start.size());
-    request.startTexts = start;
-    request.stepText = "1";
-    request.accuracyText = AccuracyItemText(accuracyIndex);
-    SetAccuracy(settings, accuracyIndex);
+    page.method = method;
+    page.formula = formula;
+    page.variableCount = static_cast<int>(start.size());
+    page.startValues = start;
+    page.step = "1";
+    page.accuracy = accuracyIndex;
+    run::SetAccuracy(settings, kAccuracyList, accuracyIndex);
     settings.maxIterations = kLimit;
-    SetObjective(formula, request.variableCount);
+    SetObjective(formula, page.variableCount);
     host.lines.clear();
     state = {};
     Random::SetState(20240601);
-    auto context = Context();
-    return RunWithoutWindow(request, context);
+    run::WindowlessHost runHost(host);
+    return RunMinimization({function, function2, differentiator, settings, state, *store}, page, runHost);
   }
 
   static constexpr int kLimit = 300;
-  RunRequest request;
+  InputPage page;
 };
 
 TEST_F(Termination, EveryMethodEndsWithinItsLimitOnFarMinima) {
@@ -80,8 +79,8 @@ TEST_F(Termination, SimplexCollapsedAtTheResolutionReachesTheCriterion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.formula);
     const RunResult result = Run(kSimplexItem, c.formula, {c.x1, "0"}, c.accuracy);
-    EXPECT_TRUE(result.drawable);
-    EXPECT_EQ(result.verdict, Verdict::kCriterionReached);
+    EXPECT_TRUE(result.outcome.EndedWithoutError());
+    EXPECT_EQ(result.outcome.verdict, run::Verdict::kCriterionReached);
     ASSERT_GE(host.lines.size(), 5u);
     EXPECT_EQ(host.lines.end()[-5], c.lastLine);
   }

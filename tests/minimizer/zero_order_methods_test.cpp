@@ -81,7 +81,7 @@ TEST_F(ZeroOrderMethods, FindTheMinimiserOfStandardFunctions) {
     SetObjective(c.formula);
     SetStart({c.start[0], c.start[1]});
     settings.step = 0.5L;
-    SetAccuracy(settings, 7);  // 1.0E-8
+    run::SetAccuracy(settings, kAccuracyList, 7);  // 1.0E-8
     settings.maxIterations = 100000;
     Random::SetState(777);
     ExpectFindsTheMinimiser(c.method, c.minimiser, 1e-4L);

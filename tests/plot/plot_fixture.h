@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
@@ -87,24 +90,34 @@ class PlotTest : public ::testing::Test {
     window->activateWindow();
     QApplication::setActiveWindow(window.get());
     SetImageSize(width, height);
-    plot->sbDrawGraph->setEnabled(true);
-    plot->sbZoomGraph->setEnabled(true);
+    Find<QToolButton>("sbDrawGraph")->setEnabled(true);
+    Find<QToolButton>("sbZoomGraph")->setEnabled(true);
+  }
+
+  // The plot's control of that object name; the test fails when there is
+  // none of that kind.
+  template <typename Control>
+  Control* Find(const char* name) const {
+    Control* control = plot->findChild<Control*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
   }
 
   void SetImageSize(int width, int height) {
-    plot->pnlGraph->resize(width, height);
-    plot->imgGraph->resize(width, height);
+    Find<QWidget>("pnlGraph")->resize(width, height);
+    Find<TGraphImage>("imgGraph")->resize(width, height);
   }
 
   void TypeBounds(const char* minX, const char* maxX, const char* minY, const char* maxY) {
-    plot->edMinX->setText(QString::fromLatin1(minX));
-    plot->edMaxX->setText(QString::fromLatin1(maxX));
-    plot->edMinY->setText(QString::fromLatin1(minY));
-    plot->edMaxY->setText(QString::fromLatin1(maxY));
+    Find<QLineEdit>("edMinX")->setText(QString::fromLatin1(minX));
+    Find<QLineEdit>("edMaxX")->setText(QString::fromLatin1(maxX));
+    Find<QLineEdit>("edMinY")->setText(QString::fromLatin1(minY));
+    Find<QLineEdit>("edMaxY")->setText(QString::fromLatin1(maxY));
   }
 
   QStringList Bounds() const {
-    return {plot->edMinX->text(), plot->edMaxX->text(), plot->edMinY->text(), plot->edMaxY->text()};
+    return {Find<QLineEdit>("edMinX")->text(), Find<QLineEdit>("edMaxX")->text(), Find<QLineEdit>("edMinY")->text(),
+            Find<QLineEdit>("edMaxY")->text()};
   }
 
   QRgb Pixel(int x, int y) const { return plot->Picture().pixel(x, y); }

@@ -22,15 +22,16 @@ class PlotInputTest : public PlotTest {
     source.points = {{2, 3}, {6, 7}};
     TypeBounds("0", "10", "0", "10");
     plot->DrawGraph(false);
-    ASSERT_EQ(plot->view.scaleX, 50);
-    ASSERT_EQ(plot->view.scaleY, 20);
+    ASSERT_EQ(plot->View().scaleX, 50);
+    ASSERT_EQ(plot->View().scaleY, 20);
     drawingsFinished = 0;
   }
 
   // A mouse event as the window system delivers it to the image.
   void Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(x, y), plot->imgGraph->mapToGlobal(QPointF(x, y)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(plot->imgGraph, &event);
+    QMouseEvent event(type, QPointF(x, y), Find<TGraphImage>("imgGraph")->mapToGlobal(QPointF(x, y)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(Find<TGraphImage>("imgGraph"), &event);
   }
   void RightDrag(int x0, int y0, int x1, int y1, bool move = true) {
     Mouse(QEvent::MouseButtonPress, x0, y0, Qt::RightButton, Qt::RightButton);
@@ -54,7 +55,7 @@ TEST_F(PlotInputTest, LeftDragPansWithOneRedrawPerMove) {
   EXPECT_EQ(drawingsFinished, 10);
   EXPECT_EQ(Bounds(), (QStringList{"-2", "8", "0", "10"}));
   Mouse(QEvent::MouseButtonRelease, 400, 100, Qt::LeftButton, Qt::NoButton);
-  EXPECT_FALSE(plot->drag.panning);
+  EXPECT_FALSE(plot->Drag().panning);
   // Moving without the button no longer pans.
   Mouse(QEvent::MouseMove, 450, 100, Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(drawingsFinished, 10);
@@ -65,9 +66,9 @@ TEST_F(PlotInputTest, RightDragZoomsToTheBandWithTheNumberFormat) {
   RightDrag(160, 70, 260, 170);
   EXPECT_EQ(Bounds(), (QStringList{"2.000", "4.000", "2.500", "7.500"}));
   EXPECT_EQ(drawingsFinished, 1);
-  EXPECT_EQ(plot->view.minX, 2);
-  EXPECT_EQ(plot->view.maxY, 7.5L);
-  EXPECT_FALSE(plot->imgGraph->Band());
+  EXPECT_EQ(plot->View().minX, 2);
+  EXPECT_EQ(plot->View().maxY, 7.5L);
+  EXPECT_FALSE(Find<TGraphImage>("imgGraph")->Band());
 }
 
 struct NoZoomCase {
@@ -91,7 +92,7 @@ TEST_F(PlotInputTest, BandsThatMustNotZoom) {
     RightDrag(160, 70, c.x1, c.y1, c.move);
     EXPECT_EQ(Bounds(), (QStringList{"0", "10", "0", "10"}));
     EXPECT_EQ(drawingsFinished, 0);
-    EXPECT_FALSE(plot->imgGraph->Band());
+    EXPECT_FALSE(Find<TGraphImage>("imgGraph")->Band());
   }
 }
 
@@ -101,10 +102,10 @@ TEST_F(PlotInputTest, RubberBandIsAnOverlayThatLeavesThePictureAlone) {
   Mouse(QEvent::MouseButtonPress, 160, 70, Qt::RightButton, Qt::RightButton);
   Mouse(QEvent::MouseMove, 200, 120, Qt::NoButton, Qt::RightButton);
   Mouse(QEvent::MouseMove, 260, 170, Qt::NoButton, Qt::RightButton);
-  ASSERT_TRUE(plot->imgGraph->Band());
-  EXPECT_EQ(*plot->imgGraph->Band(), (PixelRect{160, 70, 260, 170}));
+  ASSERT_TRUE(Find<TGraphImage>("imgGraph")->Band());
+  EXPECT_EQ(*Find<TGraphImage>("imgGraph")->Band(), (PixelRect{160, 70, 260, 170}));
   EXPECT_EQ(plot->Picture(), before);
-  const QImage shown = plot->imgGraph->Rendered();
+  const QImage shown = Find<TGraphImage>("imgGraph")->Rendered();
   EXPECT_EQ(shown.pixel(160, 70), before.pixel(160, 70) ^ 0x00FFFFFFu);  // dotted: even pixels
   EXPECT_EQ(shown.pixel(161, 70), before.pixel(161, 70));
   EXPECT_EQ(shown.pixel(259, 101), before.pixel(259, 101) ^ 0x00FFFFFFu);
@@ -112,40 +113,40 @@ TEST_F(PlotInputTest, RubberBandIsAnOverlayThatLeavesThePictureAlone) {
   // A right move without a right press on the image draws no band.
   Mouse(QEvent::MouseButtonRelease, 160, 70, Qt::RightButton, Qt::NoButton);  // same column: no zoom
   Mouse(QEvent::MouseMove, 300, 150, Qt::NoButton, Qt::RightButton);
-  EXPECT_FALSE(plot->imgGraph->Band());
-  EXPECT_EQ(plot->imgGraph->Rendered(), before);
+  EXPECT_FALSE(Find<TGraphImage>("imgGraph")->Band());
+  EXPECT_EQ(Find<TGraphImage>("imgGraph")->Rendered(), before);
 }
 
 TEST_F(PlotInputTest, ReadOutUnderTheCursorAndItsTimer) {
   MakeDrawn(OptimorGraphConfig());
   plot->tsGraphShow();
-  EXPECT_TRUE(plot->HideXTimer->isActive());
-  EXPECT_EQ(plot->HideXTimer->interval(), 200);
+  EXPECT_TRUE(Find<QTimer>("HideXTimer")->isActive());
+  EXPECT_EQ(Find<QTimer>("HideXTimer")->interval(), 200);
   Mouse(QEvent::MouseMove, 160, 70, Qt::NoButton, Qt::NoButton);
-  EXPECT_EQ(plot->lblX1->text(), QStringLiteral("x1 = 2.000"));
-  EXPECT_EQ(plot->lblX2->text(), QStringLiteral("x2 = 7.500"));
+  EXPECT_EQ(Find<QLabel>("lblX1")->text(), QStringLiteral("x1 = 2.000"));
+  EXPECT_EQ(Find<QLabel>("lblX2")->text(), QStringLiteral("x2 = 7.500"));
   // Over the margin too, outside the bounds.
   Mouse(QEvent::MouseMove, 10, 235, Qt::NoButton, Qt::NoButton);
-  EXPECT_EQ(plot->lblX1->text(), QStringLiteral("x1 = -1.000"));
-  EXPECT_EQ(plot->lblX2->text(), QStringLiteral("x2 = -0.750"));
-  EXPECT_FALSE(plot->lblX1->isHidden());
-  underCursor = plot->imgGraph;  // inside pnlGraph
+  EXPECT_EQ(Find<QLabel>("lblX1")->text(), QStringLiteral("x1 = -1.000"));
+  EXPECT_EQ(Find<QLabel>("lblX2")->text(), QStringLiteral("x2 = -0.750"));
+  EXPECT_FALSE(Find<QLabel>("lblX1")->isHidden());
+  underCursor = Find<TGraphImage>("imgGraph");  // inside pnlGraph
   plot->HideXTimerTimer();
-  EXPECT_FALSE(plot->lblX2->isHidden());
+  EXPECT_FALSE(Find<QLabel>("lblX2")->isHidden());
   QWidget other(window.get());
   QWidget inside(&other);
   underCursor = &inside;
   plot->RegisterReadoutPanel(&other);
   plot->HideXTimerTimer();
-  EXPECT_FALSE(plot->lblX1->isHidden());
-  underCursor = plot->edMinX;
+  EXPECT_FALSE(Find<QLabel>("lblX1")->isHidden());
+  underCursor = Find<QLineEdit>("edMinX");
   plot->HideXTimerTimer();
-  EXPECT_TRUE(plot->lblX1->isHidden());
-  EXPECT_TRUE(plot->lblX2->isHidden());
+  EXPECT_TRUE(Find<QLabel>("lblX1")->isHidden());
+  EXPECT_TRUE(Find<QLabel>("lblX2")->isHidden());
   Mouse(QEvent::MouseMove, 160, 70, Qt::NoButton, Qt::NoButton);
   plot->tsGraphHide();
-  EXPECT_TRUE(plot->lblX1->isHidden());
-  EXPECT_FALSE(plot->HideXTimer->isActive());
+  EXPECT_TRUE(Find<QLabel>("lblX1")->isHidden());
+  EXPECT_FALSE(Find<QTimer>("HideXTimer")->isActive());
 }
 
 TEST_F(PlotInputTest, NoReadOutPanOrZoomBeforeTheFirstPicture) {
@@ -154,7 +155,7 @@ TEST_F(PlotInputTest, NoReadOutPanOrZoomBeforeTheFirstPicture) {
   Mouse(QEvent::MouseMove, 200, 70, Qt::NoButton, Qt::LeftButton);
   Mouse(QEvent::MouseButtonRelease, 200, 70, Qt::LeftButton, Qt::NoButton);
   RightDrag(160, 70, 260, 170);
-  EXPECT_TRUE(plot->lblX1->isHidden());
+  EXPECT_TRUE(Find<QLabel>("lblX1")->isHidden());
   EXPECT_EQ(Bounds(), (QStringList{"", "", "", ""}));
   EXPECT_EQ(drawingsFinished, 0);
 }
@@ -162,7 +163,7 @@ TEST_F(PlotInputTest, NoReadOutPanOrZoomBeforeTheFirstPicture) {
 TEST_F(PlotInputTest, TunivarKeyboardZoomAboutTheOrigin) {
   Make(TunivarGraphConfig());
   // An active window gives its first edit the focus; the user is elsewhere.
-  plot->btnNullsizeButton->setFocus(Qt::TabFocusReason);
+  Find<QPushButton>("btnNullsizeButton")->setFocus(Qt::TabFocusReason);
   TypeBounds("-1", "1", "-1", "1");
   plot->DrawGraph(false);
   EXPECT_FALSE(plot->FormKeyPress('+'));  // not on the plot page
@@ -176,12 +177,12 @@ TEST_F(PlotInputTest, TunivarKeyboardZoomAboutTheOrigin) {
   EXPECT_TRUE(plot->FormKeyPress('-'));
   EXPECT_EQ(Bounds(), (QStringList{"-1.100", "1.100", "-1.100", "1.100"}));
   // With the focus in a bound edit the key is the edit's.
-  Focus(plot->edMaxY, QEvent::FocusIn);
-  EXPECT_TRUE(plot->boundEditFocused);
+  Focus(Find<QLineEdit>("edMaxY"), QEvent::FocusIn);
+  EXPECT_TRUE(plot->BoundEditFocused());
   EXPECT_FALSE(plot->FormKeyPress('+'));
   EXPECT_EQ(Bounds(), (QStringList{"-1.100", "1.100", "-1.100", "1.100"}));
-  Focus(plot->edMaxY, QEvent::FocusOut);
-  EXPECT_FALSE(plot->boundEditFocused);
+  Focus(Find<QLineEdit>("edMaxY"), QEvent::FocusOut);
+  EXPECT_FALSE(plot->BoundEditFocused());
   EXPECT_FALSE(plot->FormKeyPress('x'));
 }
 
@@ -194,26 +195,26 @@ TEST_F(PlotInputTest, OptimorHasNoKeyboardZoom) {
 
 TEST_F(PlotInputTest, PressOnTheImageFirstDrawsTheTypedBounds) {
   MakeDrawn(OptimorGraphConfig());
-  plot->edMinX->setText(QStringLiteral("2"));
+  Find<QLineEdit>("edMinX")->setText(QStringLiteral("2"));
   ASSERT_TRUE(plotStale);
   Mouse(QEvent::MouseButtonPress, 300, 100, Qt::LeftButton, Qt::LeftButton);
-  EXPECT_EQ(plot->view.minX, 2);
+  EXPECT_EQ(plot->View().minX, 2);
   EXPECT_FALSE(plotStale);
-  EXPECT_EQ(plot->drag.anchorX, 240);
-  EXPECT_EQ(plot->drag.anchorY, 120);
-  EXPECT_TRUE(plot->drag.panning);
+  EXPECT_EQ(plot->Drag().anchorX, 240);
+  EXPECT_EQ(plot->Drag().anchorY, 120);
+  EXPECT_TRUE(plot->Drag().panning);
 }
 
 TEST_F(PlotInputTest, EnterInABoundEdit) {
   MakeDrawn(OptimorGraphConfig());
-  plot->edMinX->setText(QStringLiteral("4"));
-  QTest::keyClick(plot->edMinX, Qt::Key_Return);
-  EXPECT_EQ(plot->view.minX, 4);  // Optimor redraws at once
+  Find<QLineEdit>("edMinX")->setText(QStringLiteral("4"));
+  QTest::keyClick(Find<QLineEdit>("edMinX"), Qt::Key_Return);
+  EXPECT_EQ(plot->View().minX, 4);  // Optimor redraws at once
 
   MakeDrawn(TunivarGraphConfig());
-  plot->edMinX->setText(QStringLiteral("4"));
-  QTest::keyClick(plot->edMinX, Qt::Key_Return);
-  EXPECT_EQ(plot->view.minX, 4);  // through the focus catcher, as it was stale
+  Find<QLineEdit>("edMinX")->setText(QStringLiteral("4"));
+  QTest::keyClick(Find<QLineEdit>("edMinX"), Qt::Key_Return);
+  EXPECT_EQ(plot->View().minX, 4);  // through the focus catcher, as it was stale
   EXPECT_EQ(drawingsFinished, 1);
   plot->btnNullsizeButtonEnter();  // not stale now: nothing
   EXPECT_EQ(drawingsFinished, 1);
@@ -222,36 +223,36 @@ TEST_F(PlotInputTest, EnterInABoundEdit) {
 TEST_F(PlotInputTest, OptimorShowPointsResetsNumbersToTheirDefault) {
   MakeDrawn(OptimorGraphConfig());
   showNumbersDefault = true;
-  plot->cbShowPoints->setChecked(false);
-  EXPECT_FALSE(plot->cbShowNumbers->isEnabled());
-  EXPECT_TRUE(plot->cbShowNumbers->isChecked());
+  Find<QCheckBox>("cbShowPoints")->setChecked(false);
+  EXPECT_FALSE(Find<QCheckBox>("cbShowNumbers")->isEnabled());
+  EXPECT_TRUE(Find<QCheckBox>("cbShowNumbers")->isChecked());
   EXPECT_GE(drawingsFinished, 1);
   plot->ShowNumbersDefaultChanged(false);  // disabled: follows the default
-  EXPECT_FALSE(plot->cbShowNumbers->isChecked());
-  plot->cbShowPoints->setChecked(true);
-  EXPECT_TRUE(plot->cbShowNumbers->isEnabled());
-  EXPECT_TRUE(plot->cbShowNumbers->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>("cbShowNumbers")->isChecked());
+  Find<QCheckBox>("cbShowPoints")->setChecked(true);
+  EXPECT_TRUE(Find<QCheckBox>("cbShowNumbers")->isEnabled());
+  EXPECT_TRUE(Find<QCheckBox>("cbShowNumbers")->isChecked());
   plot->ShowNumbersDefaultChanged(false);  // enabled: left alone
-  EXPECT_TRUE(plot->cbShowNumbers->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>("cbShowNumbers")->isChecked());
 }
 
 TEST_F(PlotInputTest, TunivarShowPointsKeepsNumbers) {
   MakeDrawn(TunivarGraphConfig());
   showNumbersDefault = true;
-  plot->cbShowPoints->setChecked(false);
-  EXPECT_FALSE(plot->cbShowNumbers->isEnabled());
-  EXPECT_FALSE(plot->cbShowNumbers->isChecked());
+  Find<QCheckBox>("cbShowPoints")->setChecked(false);
+  EXPECT_FALSE(Find<QCheckBox>("cbShowNumbers")->isEnabled());
+  EXPECT_FALSE(Find<QCheckBox>("cbShowNumbers")->isChecked());
 }
 
 TEST_F(PlotInputTest, PointDefaultsActAsClicksOnlyWhereTheyChange) {
   Make(OptimorGraphConfig());
-  plot->sbDrawGraph->setEnabled(false);  // at window creation no run has ended
+  Find<QToolButton>("sbDrawGraph")->setEnabled(false);  // at window creation no run has ended
   plot->ApplyPointDefaults(true, false);
-  EXPECT_TRUE(plot->cbShowNumbers->isEnabled());
+  EXPECT_TRUE(Find<QCheckBox>("cbShowNumbers")->isEnabled());
   plot->ApplyPointDefaults(false, true);
-  EXPECT_FALSE(plot->cbShowPoints->isChecked());
-  EXPECT_FALSE(plot->cbShowNumbers->isEnabled());
-  EXPECT_TRUE(plot->cbShowNumbers->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>("cbShowPoints")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>("cbShowNumbers")->isEnabled());
+  EXPECT_TRUE(Find<QCheckBox>("cbShowNumbers")->isChecked());
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -284,29 +285,29 @@ TEST_F(PlotInputTest, PlotButtonsOnThePage) {
   Make(OptimorGraphConfig());
   window->resize(600, 400);
   plot->tsGraphShow();
-  EXPECT_FALSE(plot->sbDrawGraph->isHidden());
-  EXPECT_FALSE(plot->sbZoomGraph->isHidden());
+  EXPECT_FALSE(Find<QToolButton>("sbDrawGraph")->isHidden());
+  EXPECT_FALSE(Find<QToolButton>("sbZoomGraph")->isHidden());
   plot->tsGraphHide();
-  EXPECT_TRUE(plot->sbDrawGraph->isHidden());
+  EXPECT_TRUE(Find<QToolButton>("sbDrawGraph")->isHidden());
 
   Make(TunivarGraphConfig());
   window->resize(759, 400);
   plot->tsGraphShow();
-  EXPECT_TRUE(plot->sbDrawGraph->isHidden());
+  EXPECT_TRUE(Find<QToolButton>("sbDrawGraph")->isHidden());
   window->resize(760, 400);
   plot->UpdatePlotButtons();
-  EXPECT_FALSE(plot->sbDrawGraph->isHidden());
-  EXPECT_FALSE(plot->sbZoomGraph->isHidden());
-  EXPECT_EQ(plot->sbDrawGraph->text(), QStringLiteral("Побудувати"));
-  EXPECT_EQ(plot->sbZoomGraph->text(), QStringLiteral("Підігнати"));
-  EXPECT_EQ(plot->sbDrawGraph->toolTip(), QStringLiteral("Построить график"));
+  EXPECT_FALSE(Find<QToolButton>("sbDrawGraph")->isHidden());
+  EXPECT_FALSE(Find<QToolButton>("sbZoomGraph")->isHidden());
+  EXPECT_EQ(Find<QToolButton>("sbDrawGraph")->text(), QStringLiteral("Побудувати"));
+  EXPECT_EQ(Find<QToolButton>("sbZoomGraph")->text(), QStringLiteral("Підігнати"));
+  EXPECT_EQ(Find<QToolButton>("sbDrawGraph")->toolTip(), QStringLiteral("Построить график"));
 }
 
 TEST_F(PlotInputTest, DrawButtonStopsARunningDrawing) {
   MakeDrawn(OptimorGraphConfig());
   duringEvents = [this] { plot->sbDrawGraphClick(); };
   plot->sbZoomGraphClick();
-  EXPECT_TRUE(plot->view.abortDrawing);
+  EXPECT_TRUE(plot->View().abortDrawing);
   EXPECT_EQ(drawingsFinished, 1);
 }
 
@@ -314,16 +315,16 @@ TEST_F(PlotInputTest, ArrangeGraphInWholeMultiplesOfEight) {
   Make(OptimorGraphConfig());
   plot->resize(700, 400);
   plot->ArrangeGraph();
-  EXPECT_EQ(plot->pnlGraph->geometry(), QRect(41, 3, 656, 376));
-  EXPECT_EQ(plot->imgGraph->size(), QSize(656, 376));
-  EXPECT_EQ(plot->edMaxX->pos(), QPoint(659, 380));
-  EXPECT_EQ(plot->edMaxX->geometry().right() + 1, plot->pnlGraph->geometry().right() + 1);
-  EXPECT_EQ(plot->edMinX->pos(), QPoint(41, 380));
-  EXPECT_EQ(plot->edMinY->pos(), QPoint(2, 364));
-  EXPECT_EQ(plot->edMaxY->geometry(), QRect(2, 3, 38, 15));
-  EXPECT_EQ(plot->cbShowNumbers->y(), 380);
-  EXPECT_EQ(plot->cbShowPoints->y(), 380);
-  EXPECT_EQ(plot->btnNullsizeButton->size(), QSize(0, 0));
+  EXPECT_EQ(Find<QWidget>("pnlGraph")->geometry(), QRect(41, 3, 656, 376));
+  EXPECT_EQ(Find<TGraphImage>("imgGraph")->size(), QSize(656, 376));
+  EXPECT_EQ(Find<QLineEdit>("edMaxX")->pos(), QPoint(659, 380));
+  EXPECT_EQ(Find<QLineEdit>("edMaxX")->geometry().right() + 1, Find<QWidget>("pnlGraph")->geometry().right() + 1);
+  EXPECT_EQ(Find<QLineEdit>("edMinX")->pos(), QPoint(41, 380));
+  EXPECT_EQ(Find<QLineEdit>("edMinY")->pos(), QPoint(2, 364));
+  EXPECT_EQ(Find<QLineEdit>("edMaxY")->geometry(), QRect(2, 3, 38, 15));
+  EXPECT_EQ(Find<QCheckBox>("cbShowNumbers")->y(), 380);
+  EXPECT_EQ(Find<QCheckBox>("cbShowPoints")->y(), 380);
+  EXPECT_EQ(Find<QPushButton>("btnNullsizeButton")->size(), QSize(0, 0));
 }
 
 TEST_F(PlotInputTest, ControlsCarryTheirNamesAndCaptions) {
@@ -332,23 +333,23 @@ TEST_F(PlotInputTest, ControlsCarryTheirNamesAndCaptions) {
                            "cbShowNumbers", "btnNullsizeButton", "sbDrawGraph", "sbZoomGraph", "lblX1", "lblX2"})
     EXPECT_NE(plot->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
   EXPECT_NE(plot->findChild<QTimer*>(QStringLiteral("HideXTimer")), nullptr);
-  EXPECT_EQ(plot->cbShowPoints->text(), QStringLiteral("Показывать точки"));
-  EXPECT_EQ(plot->cbShowNumbers->text(), QStringLiteral("Нумеровать точки"));
-  EXPECT_EQ(plot->sbDrawGraph->text(), QStringLiteral("Построить"));
-  EXPECT_EQ(plot->sbZoomGraph->toolTip(), QStringLiteral("Подогнать масштаб"));
-  EXPECT_TRUE(plot->cbShowPoints->isChecked());
-  EXPECT_FALSE(plot->cbShowNumbers->isChecked());
-  EXPECT_TRUE(plot->lblX1->isHidden());
-  EXPECT_FALSE(plot->HideXTimer->isActive());
+  EXPECT_EQ(Find<QCheckBox>("cbShowPoints")->text(), QStringLiteral("Показывать точки"));
+  EXPECT_EQ(Find<QCheckBox>("cbShowNumbers")->text(), QStringLiteral("Нумеровать точки"));
+  EXPECT_EQ(Find<QToolButton>("sbDrawGraph")->text(), QStringLiteral("Построить"));
+  EXPECT_EQ(Find<QToolButton>("sbZoomGraph")->toolTip(), QStringLiteral("Подогнать масштаб"));
+  EXPECT_TRUE(Find<QCheckBox>("cbShowPoints")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>("cbShowNumbers")->isChecked());
+  EXPECT_TRUE(Find<QLabel>("lblX1")->isHidden());
+  EXPECT_FALSE(Find<QTimer>("HideXTimer")->isActive());
 }
 
 TEST_F(PlotInputTest, BoundEditHintFollowsItsText) {
   Make(OptimorGraphConfig());
-  plot->edMinX->setText(QStringLiteral("-123.456789012345"));
-  QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), plot->edMinX->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(plot->edMinX, &move);
-  EXPECT_EQ(plot->edMinX->toolTip(), QStringLiteral("-123.456789012345"));
+  Find<QLineEdit>("edMinX")->setText(QStringLiteral("-123.456789012345"));
+  QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), Find<QLineEdit>("edMinX")->mapToGlobal(QPointF(3, 3)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Find<QLineEdit>("edMinX"), &move);
+  EXPECT_EQ(Find<QLineEdit>("edMinX")->toolTip(), QStringLiteral("-123.456789012345"));
 }
 
 }  // namespace

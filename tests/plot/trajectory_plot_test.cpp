@@ -10,8 +10,8 @@
 namespace veltrane::plot::testing {
 namespace {
 
-int X(const TTrajectoryPlot* plot, long double x) { return static_cast<int>(*GraphX(plot->view, x)); }
-int Y(const TTrajectoryPlot* plot, long double y) { return static_cast<int>(*GraphY(plot->view, y)); }
+int X(const TTrajectoryPlot* plot, long double x) { return static_cast<int>(*GraphX(plot->View(), x)); }
+int Y(const TTrajectoryPlot* plot, long double y) { return static_cast<int>(*GraphY(plot->View(), y)); }
 
 // Any dark (text) pixel in the box.
 bool HasInk(const QImage& image, const QRect& box) {
@@ -44,8 +44,8 @@ TEST_F(DrawGraphTest, AutoFitWritesRoundedBoundsInGeneralForm) {
     source.points = c.points;
     plot->DrawGraph(true);
     EXPECT_EQ(Bounds(), c.edits);
-    EXPECT_EQ(FormatGeneral(plot->view.stepX), c.stepX);
-    EXPECT_EQ(FormatGeneral(plot->view.stepY), c.stepY);
+    EXPECT_EQ(FormatGeneral(plot->View().stepX), c.stepX);
+    EXPECT_EQ(FormatGeneral(plot->View().stepY), c.stepY);
     EXPECT_FALSE(plotStale);
   }
   EXPECT_TRUE(dialogs.messages.empty());
@@ -54,7 +54,7 @@ TEST_F(DrawGraphTest, AutoFitWritesRoundedBoundsInGeneralForm) {
 TEST_F(DrawGraphTest, WorkedExampleGridFrameAxesAndLabels) {
   Make(OptimorGraphConfig());
   source.points = {{12.3L, -4.1L}, {37.9L, 8.8L}};
-  plot->cbShowPoints->setChecked(false);
+  Find<QCheckBox>("cbShowPoints")->setChecked(false);
   plot->DrawGraph(true);
   const QImage& picture = plot->Picture();
   ASSERT_EQ(picture.size(), QSize(580, 240));
@@ -104,10 +104,10 @@ TEST_F(DrawGraphTest, TypedEqualBoundsBeepAndKeepThePicture) {
   EXPECT_EQ(dialogs.beeps, (std::vector<std::pair<int, int>>{{1000, 10}}));
   EXPECT_EQ(plot->Picture(), before);
   EXPECT_FALSE(plotStale);
-  EXPECT_FALSE(plot->view.drawing);
-  EXPECT_TRUE(plot->edMinX->isEnabled());
-  EXPECT_TRUE(plot->sbDrawGraph->isEnabled());
-  EXPECT_TRUE(plot->imgGraph->isEnabled());
+  EXPECT_FALSE(plot->View().drawing);
+  EXPECT_TRUE(Find<QLineEdit>("edMinX")->isEnabled());
+  EXPECT_TRUE(Find<QToolButton>("sbDrawGraph")->isEnabled());
+  EXPECT_TRUE(Find<TGraphImage>("imgGraph")->isEnabled());
   EXPECT_EQ(extraEnabled.back(), true);
   EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -141,7 +141,7 @@ TEST_F(TrajectoryPassTest, PathAndSquareMarkers) {
 }
 
 TEST_F(TrajectoryPassTest, WithoutMarkersTheLastPixelIsNotPainted) {
-  plot->cbShowPoints->setChecked(false);
+  Find<QCheckBox>("cbShowPoints")->setChecked(false);
   Draw({{2.1L, 2.1L}, {7.9L, 2.1L}, {7.9L, 7.9L}});
   EXPECT_EQ(Pixel(455, 63), kRed);
   EXPECT_EQ(Pixel(455, 62), kWhite);
@@ -159,24 +159,24 @@ TEST_F(TrajectoryPassTest, BigPointsAreCircles) {
 }
 
 TEST_F(TrajectoryPassTest, PointsOnTheSamePixelAreDrawnOnceWithTheFirstNumber) {
-  plot->cbShowNumbers->setChecked(true);
+  Find<QCheckBox>("cbShowNumbers")->setChecked(true);
   std::vector<std::pair<long double, long double>> points;
   for (int i = 0; i <= 4; ++i) points.push_back({1 + 1.5L * i, 2 + i});
   const QImage five = Draw(points);
   // Points 5 to 9 fall on the pixel of point 4 (0.004 is a fifth of a pixel).
   for (int i = 5; i <= 9; ++i) points.push_back({7 + 0.0008L * (i - 4), 6});
   EXPECT_EQ(Draw(points), five);
-  plot->cbShowNumbers->setChecked(false);
+  Find<QCheckBox>("cbShowNumbers")->setChecked(false);
   EXPECT_NE(Draw(points), five);  // the numbers were there
 }
 
 TEST_F(TrajectoryPassTest, NumbersNeedThePointsShown) {
   const std::vector<std::pair<long double, long double>> points = {{2, 2}, {5, 7}, {8, 3}};
-  plot->cbShowPoints->setChecked(false);
+  Find<QCheckBox>("cbShowPoints")->setChecked(false);
   const QImage plain = Draw(points);
-  plot->cbShowNumbers->setChecked(true);
+  Find<QCheckBox>("cbShowNumbers")->setChecked(true);
   EXPECT_EQ(Draw(points), plain);
-  EXPECT_FALSE(plot->cbShowNumbers->isEnabled());
+  EXPECT_FALSE(Find<QCheckBox>("cbShowNumbers")->isEnabled());
 }
 
 TEST_F(TrajectoryPassTest, EventsOnceBeforeThePathThenEvery200DrawnPoints) {
@@ -194,14 +194,14 @@ TEST_F(TrajectoryPassTest, EventsOnceBeforeThePathThenEvery200DrawnPoints) {
 }
 
 TEST_F(TrajectoryPassTest, StopRequestEndsAfterTheCurrentPoint) {
-  duringEvents = [this] { plot->view.abortDrawing = true; };
+  duringEvents = [this] { plot->StopDrawing(); };
   Draw({{2.1L, 2.1L}, {7.9L, 2.1L}, {7.9L, 7.9L}});
   EXPECT_EQ(eventPasses, 1);
   EXPECT_EQ(Pixel(164, 177), kBlue);  // point 0 drawn
   EXPECT_NE(Pixel(454, 177), kBlue);  // point 1 not
   EXPECT_NE(Pixel(300, 178), kRed);
   EXPECT_FALSE(plotStale);
-  EXPECT_FALSE(plot->view.drawing);
+  EXPECT_FALSE(plot->View().drawing);
 }
 
 TEST_F(TrajectoryPassTest, DuringADrawingTheControlsAreOffAndNestedRequestsReturn) {
@@ -209,24 +209,24 @@ TEST_F(TrajectoryPassTest, DuringADrawingTheControlsAreOffAndNestedRequestsRetur
   duringEvents = [&] {
     if (checked) return;
     checked = true;
-    EXPECT_TRUE(plot->view.drawing);
-    EXPECT_FALSE(plot->edMinX->isEnabled());
-    EXPECT_FALSE(plot->imgGraph->isEnabled());
-    EXPECT_FALSE(plot->sbZoomGraph->isEnabled());
+    EXPECT_TRUE(plot->View().drawing);
+    EXPECT_FALSE(Find<QLineEdit>("edMinX")->isEnabled());
+    EXPECT_FALSE(Find<TGraphImage>("imgGraph")->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("sbZoomGraph")->isEnabled());
     EXPECT_EQ(extraEnabled.back(), false);
     plot->DrawGraph(true);  // nothing
-    plot->edMinX->setText(QStringLiteral("3"));
+    Find<QLineEdit>("edMinX")->setText(QStringLiteral("3"));
     plot->DrawGraph(false);
   };
   drawingsFinished = 0;
   Draw({{2, 2}, {4, 4}});
   EXPECT_EQ(drawingsFinished, 1);
-  EXPECT_EQ(plot->view.minX, 0);
-  EXPECT_TRUE(plot->edMinX->isEnabled());
+  EXPECT_EQ(plot->View().minX, 0);
+  EXPECT_TRUE(Find<QLineEdit>("edMinX")->isEnabled());
   // The edit's change during the drawing happened before the drawing's end,
   // which clears the flag; the next drawing picks the text up.
   plot->DrawGraph(false);
-  EXPECT_EQ(plot->view.minX, 3);
+  EXPECT_EQ(plot->View().minX, 3);
 }
 
 TEST_F(TrajectoryPassTest, FarPointsAreClampedAndPointsBeyond64BitsEndThePath) {
@@ -256,7 +256,7 @@ TEST_F(TrajectoryPassTest, LabelPassesEndOnWrongOrderAndTinyRanges) {
   plot->DrawGraph(false);
   TypeBounds("0", "1E-12", "0", "1E-12");
   plot->DrawGraph(false);
-  EXPECT_FALSE(plot->view.drawing);
+  EXPECT_FALSE(plot->View().drawing);
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -267,16 +267,16 @@ TEST_F(TrajectoryPassTest, BoundThatIsNotANumberIsReportedAndTheViewStaysUsable)
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("'abc' is not a valid floating point value"));
   EXPECT_EQ(dialogs.messages[0].icon, ui::MessageIcon::Error);
-  EXPECT_FALSE(plot->view.drawing);
-  EXPECT_TRUE(plot->edMinX->isEnabled());
-  EXPECT_TRUE(plot->sbDrawGraph->isEnabled());
+  EXPECT_FALSE(plot->View().drawing);
+  EXPECT_TRUE(Find<QLineEdit>("edMinX")->isEnabled());
+  EXPECT_TRUE(Find<QToolButton>("sbDrawGraph")->isEnabled());
   EXPECT_EQ(extraEnabled.back(), true);
   EXPECT_EQ(plot->Picture(), before);
-  EXPECT_EQ(plot->view.minX, 0);  // the bounds of the last picture stay
+  EXPECT_EQ(plot->View().minX, 0);  // the bounds of the last picture stay
   EXPECT_TRUE(plotStale);
-  plot->edMinX->setText(QStringLiteral("1"));
+  Find<QLineEdit>("edMinX")->setText(QStringLiteral("1"));
   plot->DrawGraph(false);
-  EXPECT_EQ(plot->view.minX, 1);
+  EXPECT_EQ(plot->View().minX, 1);
   EXPECT_FALSE(plotStale);
 }
 
@@ -288,17 +288,17 @@ TEST_F(TrajectoryPassTest, NonFiniteTrajectoryValueIsReportedOnAFit) {
   source.points = {{1, 1}, {std::numeric_limits<long double>::infinity(), 3}};
   plot->DrawGraph(true);
   EXPECT_EQ(dialogs.messages.size(), 2u);
-  EXPECT_FALSE(plot->view.drawing);
-  EXPECT_TRUE(plot->sbZoomGraph->isEnabled());
+  EXPECT_FALSE(plot->View().drawing);
+  EXPECT_TRUE(Find<QToolButton>("sbZoomGraph")->isEnabled());
 }
 
 TEST_F(TrajectoryPassTest, NothingDrawsBeforeARunOrOnceClosing) {
-  plot->sbDrawGraph->setEnabled(false);
+  Find<QToolButton>("sbDrawGraph")->setEnabled(false);
   Draw({{2, 2}});
   EXPECT_TRUE(plot->Picture().isNull());
   EXPECT_EQ(drawingsFinished, 0);
-  plot->sbDrawGraph->setEnabled(true);
-  plot->view.closing = true;
+  Find<QToolButton>("sbDrawGraph")->setEnabled(true);
+  plot->WindowClosing();
   Draw({{2, 2}});
   EXPECT_TRUE(plot->Picture().isNull());
 }
@@ -332,8 +332,8 @@ TEST_F(PlotTest, TunivarRunsAfterADrawingStoppedByBtnCalc) {
   };
   plot->DrawGraph(false);
   EXPECT_EQ(runsStarted, 1);
-  EXPECT_FALSE(plot->view.runAfterDrawing);
-  EXPECT_FALSE(plot->view.drawing);
+  EXPECT_FALSE(plot->View().runAfterDrawing);
+  EXPECT_FALSE(plot->View().drawing);
   EXPECT_NE(plot->Picture().pixel(454, 177), kBlue);
   EXPECT_FALSE(plot->RequestRunAfterDrawing());  // no drawing now
 }

@@ -162,5 +162,32 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsNotOverwritten) {
   EXPECT_EQ(ReadBytes(file.FileName).substr(0, 10), "[s]\r\nk=1\r\n");
 }
 
+TEST_F(IniFileTest, ALoadTellsWhetherTheFileWasReadAndHasTheSection) {
+  WriteBytes(Path("data.opn"), "; notes\r\n[Other]\r\nk=1\r\n[SECTION]\r\n");
+  WriteBytes(Path("huge.opn"), "");
+  std::filesystem::resize_file(Path("huge.opn"), kMaxFileBytes + 1);
+  const struct {
+    std::filesystem::path path;
+    std::string_view section;
+    SectionRead::Status status;
+    const char* reason;
+  } cases[] = {
+      {Path("data.opn"), "Section", SectionRead::Status::kRead, ""},  // an empty one is there all the same
+      {Path("data.opn"), "Other", SectionRead::Status::kRead, ""},
+      {Path("data.opn"), "Missing", SectionRead::Status::kNoSection, ""},
+      {Path("data.opn"), "", SectionRead::Status::kNoSection, ""},
+      {Path("none.opn"), "Section", SectionRead::Status::kUnreadable, "No such file or directory"},
+      {dir_, "Section", SectionRead::Status::kUnreadable, "Not a regular file"},
+      {Path("huge.opn"), "Section", SectionRead::Status::kUnreadable, "File too large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string() + " [" + std::string(c.section) + "]");
+    const SectionRead read = TdIniFile(c.path).ReadSection(c.section);
+    EXPECT_EQ(read.status, c.status);
+    EXPECT_EQ(read.reason, c.reason);
+    EXPECT_EQ(read.document.ReadInteger("Other", "k", 0), c.status == SectionRead::Status::kUnreadable ? 0 : 1);
+  }
+}
+
 }  // namespace
 }  // namespace veltrane::store

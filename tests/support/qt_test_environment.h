@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStandardPaths>
 #include <QString>
 #include <memory>
 
@@ -17,6 +18,9 @@ class QtApplicationEnvironment : public ::testing::Environment {
       : binary_(binary), applicationName_(std::move(applicationName)) {}
 
   void SetUp() override {
+    // Whatever a test opens by mistake, Qt's settings and standard places
+    // then lie under ~/.qttest, never in the user's configuration.
+    QStandardPaths::setTestModeEnabled(true);
     static int argc = 1;
     static char* argv[] = {const_cast<char*>(binary_), nullptr};
     application_ = std::make_unique<Application>(argc, argv);

@@ -4,28 +4,37 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+// The kinds of control the tests find.
+#include "minimizer/window/init_point_grid.h"
 #include "minimizer/window/optimor_window.h"
-#include "scripted_dialogs.h"
 #include "shell/info/process_priority.h"
+#include "shell/ui/formula_picture.h"
 #include "shell/ui/log_view.h"
+#include "support/scripted_dialogs.h"
 
 namespace veltrane::testing {
-
-// The settings folder of one test; created before the first window.
-void UseTemporarySettings(const QString& folder);
 
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest() {
-    UseTemporarySettings(settingsDir.path());
     // No test leaves its process in another scheduling class.
     info::SetPriorityApplier([this](info::PriorityClass p) {
       appliedPriorities.push_back(p);
@@ -38,31 +47,36 @@ class WindowTest : public ::testing::Test {
     info::SetPriorityApplier({});
   }
 
+  std::filesystem::path SettingsPath() const {
+    return std::filesystem::path(settingsDir.path().toStdString()) / "Optimor.conf";
+  }
+
   // A fresh window, as at a program start (the old one is destroyed first).
   void OpenWindow() {
     window.reset();
-    window = std::make_unique<minimizer::TfrmOptimor>();
+    window = std::make_unique<minimizer::TfrmOptimor>(info::SettingsLocation::File(SettingsPath()));
     window->show();
     QApplication::setActiveWindow(window.get());
     (void)QTest::qWaitForWindowActive(window.get());
   }
 
-  std::vector<std::string> Log() const {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < window->memoResult->LineCount(); ++i) lines.emplace_back(window->memoResult->Line(i));
-    return lines;
+  // The window's control of that object name (a widget, a menu or an
+  // action); the test fails when there is none of that kind.
+  template <typename Control>
+  Control* Find(const char* name) const {
+    Control* control = window->findChild<Control*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
   }
+
+  std::vector<std::string> Log() const;
 
   // Types `text` into the formula box and leaves it, as a user does.
-  void SetFormula(const QString& text) {
-    window->cbFunction->setEditText(text);
-    window->SetFunction();
-  }
-
-  void ChooseMethod(int index) {
-    window->cbMethod->setCurrentIndex(index);
-    window->cbMethodChange();
-  }
+  void SetFormula(const QString& text);
+  void ChooseMethod(int item);
+  // The start value of row `row` (x<row+1>), as typed.
+  void SetStart(int row, const QString& text);
+  QString Start(int row) const;
 
   QTemporaryDir settingsDir;
   ScriptedDialogs dialogs;

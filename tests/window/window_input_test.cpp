@@ -12,35 +12,34 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include "minimizer/window/formula_picture.h"
 #include "minimizer/window/init_point_grid.h"
+#include "shell/ui/formula_picture.h"
 #include "window_fixture.h"
 
 namespace veltrane::testing {
 namespace {
 
 TEST_F(WindowTest, StartsOnTheDataPageWithTheDefaultsAndItsSize) {
-  EXPECT_EQ(window->PageControl->currentWidget(), window->tsData);
+  EXPECT_EQ(Find<QTabWidget>("PageControl")->currentWidget(), Find<QWidget>("tsData"));
   EXPECT_EQ(window->size(), QSize(548, 368));
   EXPECT_EQ(window->minimumSize(), QSize(548, 368));
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Простейший градиентный метод - Optimor 1.0"));
-  EXPECT_EQ(window->seXCount->value(), 2);
-  EXPECT_EQ(window->cbFunction->currentText(), QStringLiteral("x1^2+x2^2"));
-  EXPECT_EQ(window->cbStep->currentText(), QStringLiteral("0.1"));
-  EXPECT_EQ(window->cbAccuracy->currentText(), QStringLiteral("1.0E-6"));
-  EXPECT_TRUE(window->rbDelta->isChecked());
-  EXPECT_EQ(window->btnCalc->text(), QStringLiteral("Рассчитать"));
-  EXPECT_FALSE(window->pbProgress->isVisible());
-  EXPECT_FALSE(window->miCopyX->isEnabled());
-  EXPECT_EQ(window->settings_.accuracy, 1e-6L);
-  EXPECT_EQ(window->settings_.numberFormat, "0.000000");
+  EXPECT_EQ(Find<QSpinBox>("seXCount")->value(), 2);
+  EXPECT_EQ(Find<QComboBox>("cbFunction")->currentText(), QStringLiteral("x1^2+x2^2"));
+  EXPECT_EQ(Find<QComboBox>("cbStep")->currentText(), QStringLiteral("0.1"));
+  EXPECT_EQ(Find<QComboBox>("cbAccuracy")->currentText(), QStringLiteral("1.0E-6"));
+  EXPECT_TRUE(Find<QRadioButton>("rbDelta")->isChecked());
+  EXPECT_EQ(Find<QPushButton>("btnCalc")->text(), QStringLiteral("Рассчитать"));
+  EXPECT_FALSE(Find<QProgressBar>("pbProgress")->isVisible());
+  EXPECT_FALSE(Find<QAction>("miCopyX")->isEnabled());
+  EXPECT_EQ(window->Settings().accuracy, 1e-6L);
+  EXPECT_EQ(window->Settings().numberFormat, "0.000000");
 }
 
 TEST(WindowCaption, BeforeTheFirstMethodChange) {
   ScriptedDialogs dialogs;
   QTemporaryDir dir;
-  UseTemporarySettings(dir.path());
-  minimizer::TfrmOptimor window;  // created, not shown
+  minimizer::TfrmOptimor window(info::SettingsLocation::File(dir.filePath("Optimor.conf").toStdString()));  // not shown
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Простейший градиентный метод - Optimor"));
 }
 
@@ -56,24 +55,25 @@ TEST_F(WindowTest, MenuCaptionsShortcutsAndHiddenItems) {
                                       : action->text() + (action->isVisible() ? "" : " (hidden)"));
     return items;
   };
-  EXPECT_EQ(captions(window->miFile), (QStringList{"Сохранить результат...", "Експортировать результат... (hidden)",
-                                                   "-", "Загрузить данные...", "Сохранить данные..."}));
-  EXPECT_EQ(captions(window->miSettings),
+  EXPECT_EQ(captions(Find<QMenu>("miFile")),
+            (QStringList{"Сохранить результат...", "Експортировать результат... (hidden)", "-", "Загрузить данные...",
+                         "Сохранить данные..."}));
+  EXPECT_EQ(captions(Find<QMenu>("miSettings")),
             (QStringList{"Подгонять график автоматически", "Большие точки", "Начальные установки", "-",
                          "Запрос на сохранение результата", "-", "Приоритет процесса", "Max количество итераций"}));
-  EXPECT_EQ(captions(window->miInitial), (QStringList{"Показывать точки", "Нумеровать точки"}));
-  EXPECT_EQ(captions(window->miHelp), (QStringList{"Инструкция...", "-", "О программе..."}));
-  EXPECT_FALSE(window->miEdit->menuAction()->isVisible());
-  EXPECT_EQ(captions(window->miEdit), (QStringList{"Копировать X(K) в X(0)"}));
-  EXPECT_EQ(window->miSaveResult->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
-  EXPECT_EQ(window->miLoad->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-  EXPECT_EQ(window->miSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-  EXPECT_TRUE(window->miAutoScale->isChecked());
-  EXPECT_TRUE(window->miShowPointsDef->isChecked());
-  EXPECT_FALSE(window->miShowNumbersDef->isChecked());
-  EXPECT_EQ(window->N1->title(), QStringLiteral("Приоритет процесса"));
-  EXPECT_EQ(window->miMax->title(), QStringLiteral("Max количество итераций"));
-  EXPECT_EQ(window->miMax->actions().size(), 9);
+  EXPECT_EQ(captions(Find<QMenu>("miInitial")), (QStringList{"Показывать точки", "Нумеровать точки"}));
+  EXPECT_EQ(captions(Find<QMenu>("miHelp")), (QStringList{"Инструкция...", "-", "О программе..."}));
+  EXPECT_FALSE(Find<QMenu>("miEdit")->menuAction()->isVisible());
+  EXPECT_EQ(captions(Find<QMenu>("miEdit")), (QStringList{"Копировать X(K) в X(0)"}));
+  EXPECT_EQ(Find<QAction>("miSaveResult")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+  EXPECT_EQ(Find<QAction>("miLoad")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+  EXPECT_EQ(Find<QAction>("miSave")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_TRUE(Find<QAction>("miAutoScale")->isChecked());
+  EXPECT_TRUE(Find<QAction>("miShowPointsDef")->isChecked());
+  EXPECT_FALSE(Find<QAction>("miShowNumbersDef")->isChecked());
+  EXPECT_EQ(Find<QMenu>("N1")->title(), QStringLiteral("Приоритет процесса"));
+  EXPECT_EQ(Find<QMenu>("miMax")->title(), QStringLiteral("Max количество итераций"));
+  EXPECT_EQ(Find<QMenu>("miMax")->actions().size(), 9);
 }
 
 struct MethodChoice {
@@ -90,14 +90,14 @@ class MethodListTest : public WindowTest, public ::testing::WithParamInterface<M
 TEST_P(MethodListTest, AHeaderNeverStaysSelected) {
   const MethodChoice& c = GetParam();
   ChooseMethod(c.chosen);
-  EXPECT_EQ(window->cbMethod->currentIndex(), c.selected);
+  EXPECT_EQ(Find<QComboBox>("cbMethod")->currentIndex(), c.selected);
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.caption) + QStringLiteral(" - Optimor 1.0"));
-  EXPECT_EQ(window->rbDelta->isEnabled(), c.criterionEnabled);
-  EXPECT_EQ(window->rbEpsilon->isEnabled(), c.criterionEnabled);
-  EXPECT_EQ(window->cbStep->isEnabled(), c.stepEnabled);
-  EXPECT_EQ(window->imgH->isVisible(), c.hShown);
-  EXPECT_EQ(window->imgD->isVisible(), !c.hShown);
-  EXPECT_EQ(window->cbStep->currentText(), QStringLiteral("0.1")) << "the step text is kept";
+  EXPECT_EQ(Find<QRadioButton>("rbDelta")->isEnabled(), c.criterionEnabled);
+  EXPECT_EQ(Find<QRadioButton>("rbEpsilon")->isEnabled(), c.criterionEnabled);
+  EXPECT_EQ(Find<QComboBox>("cbStep")->isEnabled(), c.stepEnabled);
+  EXPECT_EQ(Find<ui::FormulaPicture>("imgH")->isVisible(), c.hShown);
+  EXPECT_EQ(Find<ui::FormulaPicture>("imgD")->isVisible(), !c.hShown);
+  EXPECT_EQ(Find<QComboBox>("cbStep")->currentText(), QStringLiteral("0.1")) << "the step text is kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryItem, MethodListTest,
@@ -109,39 +109,39 @@ INSTANTIATE_TEST_SUITE_P(EveryItem, MethodListTest,
                                            MethodChoice{5, 5, "Симплексный метод оптимизации", false, true, true}));
 
 TEST_F(WindowTest, TheVariableCountRebuildsTheGridAndShowsThePlotOnlyForTwo) {
-  const int graphTab = window->PageControl->indexOf(window->tsGraph);
-  window->sgInitX->SetCell(1, 0, "5");
+  const int graphTab = Find<QTabWidget>("PageControl")->indexOf(Find<QWidget>("tsGraph"));
+  SetStart(0, "5");
   window->btnCalcClick();
-  ASSERT_TRUE(window->miCopyX->isEnabled());
+  ASSERT_TRUE(Find<QAction>("miCopyX")->isEnabled());
   for (int n : {3, 1, 8, 2}) {
-    window->seXCount->setValue(n);
-    ASSERT_EQ(window->sgInitX->RowCount(), n);
-    EXPECT_EQ(window->sgInitX->height(), n * 19);
+    Find<QSpinBox>("seXCount")->setValue(n);
+    ASSERT_EQ(Find<minimizer::TInitPointGrid>("sgInitX")->RowCount(), n);
+    EXPECT_EQ(Find<minimizer::TInitPointGrid>("sgInitX")->height(), n * 19);
     for (int row = 0; row < n; ++row) {
-      EXPECT_EQ(window->sgInitX->Cell(0, row), QStringLiteral(" x%1 =").arg(row + 1));
-      EXPECT_EQ(window->sgInitX->Cell(1, row), QStringLiteral("0"));
+      EXPECT_EQ(Find<minimizer::TInitPointGrid>("sgInitX")->Cell(0, row), QStringLiteral(" x%1 =").arg(row + 1));
+      EXPECT_EQ(Start(row), QStringLiteral("0"));
     }
-    EXPECT_EQ(window->PageControl->isTabVisible(graphTab), n == 2) << n;
-    EXPECT_FALSE(window->miCopyX->isEnabled());
-    EXPECT_EQ(window->ceFunction.Variables(), minimizer::VariableNames(n));
+    EXPECT_EQ(Find<QTabWidget>("PageControl")->isTabVisible(graphTab), n == 2) << n;
+    EXPECT_FALSE(Find<QAction>("miCopyX")->isEnabled());
+    EXPECT_EQ(window->Function().Variables(), minimizer::VariableNames(n));
   }
-  window->seXCount->setValue(9);
-  EXPECT_EQ(window->seXCount->value(), 8);
+  Find<QSpinBox>("seXCount")->setValue(9);
+  EXPECT_EQ(Find<QSpinBox>("seXCount")->value(), 8);
 }
 
 TEST_F(WindowTest, ARunWithThreeVariablesLogsAllOfThem) {
-  window->seXCount->setValue(3);
+  Find<QSpinBox>("seXCount")->setValue(3);
   SetFormula("(x1-1)^2+(x2-2)^2+(x3-3)^2");
   window->btnCalcClick();
   const std::vector<std::string> log = Log();
   ASSERT_GT(log.size(), 5u);
   EXPECT_EQ(log[4], "x3=0");
-  window->miCopyX->trigger();
-  EXPECT_EQ(window->sgInitX->Cell(1, 2).left(4), QStringLiteral("3.00"));
+  Find<QAction>("miCopyX")->trigger();
+  EXPECT_EQ(Start(2).left(4), QStringLiteral("3.00"));
 }
 
 TEST_F(WindowTest, TheGridAcceptsOnlyDigitsMinusAndThePoint) {
-  minimizer::InitPointCell* cell = window->sgInitX->Editor(0);
+  minimizer::InitPointCell* cell = Find<minimizer::TInitPointGrid>("sgInitX")->Editor(0);
   cell->setFocus();
   cell->clear();
   QTest::keyClicks(cell, "-1,5a+e.25 x");
@@ -158,28 +158,28 @@ TEST_F(WindowTest, TheGridAcceptsOnlyDigitsMinusAndThePoint) {
 }
 
 TEST_F(WindowTest, TheFormulaPicturesCheckTheirRadioButtons) {
-  QTest::mouseClick(window->imgEpsilon, Qt::LeftButton);
-  EXPECT_TRUE(window->rbEpsilon->isChecked());
-  QTest::mouseClick(window->imgDelta, Qt::LeftButton);
-  EXPECT_TRUE(window->rbDelta->isChecked());
+  QTest::mouseClick(Find<ui::FormulaPicture>("imgEpsilon"), Qt::LeftButton);
+  EXPECT_TRUE(Find<QRadioButton>("rbEpsilon")->isChecked());
+  QTest::mouseClick(Find<ui::FormulaPicture>("imgDelta"), Qt::LeftButton);
+  EXPECT_TRUE(Find<QRadioButton>("rbDelta")->isChecked());
 }
 
 TEST_F(WindowTest, TheAccuracyListSetsTheAccuracyAndTheNumberFormat) {
-  ASSERT_EQ(window->cbAccuracy->count(), 12);
-  EXPECT_EQ(window->cbAccuracy->itemText(0), QStringLiteral("1.0E-1"));
-  EXPECT_EQ(window->cbAccuracy->itemText(11), QStringLiteral("1.0E-12"));
-  window->cbAccuracy->setCurrentIndex(2);
+  ASSERT_EQ(Find<QComboBox>("cbAccuracy")->count(), 12);
+  EXPECT_EQ(Find<QComboBox>("cbAccuracy")->itemText(0), QStringLiteral("1.0E-1"));
+  EXPECT_EQ(Find<QComboBox>("cbAccuracy")->itemText(11), QStringLiteral("1.0E-12"));
+  Find<QComboBox>("cbAccuracy")->setCurrentIndex(2);
   window->SetAccuracy();
-  EXPECT_EQ(window->settings_.accuracy, 1e-3L);
-  EXPECT_EQ(window->settings_.numberFormat, "0.000");
+  EXPECT_EQ(window->Settings().accuracy, 1e-3L);
+  EXPECT_EQ(window->Settings().numberFormat, "0.000");
   window->btnCalcClick();
   EXPECT_EQ(Log()[7], "k=0:     X=(0.000, 0.000);   grad=(0.000, 0.000);   F=0.000");
 }
 
 TEST_F(WindowTest, LeavingTheStepBoxWithTextThatIsNotANumberReportsIt) {
-  window->cbStep->setFocus();
-  window->cbStep->setEditText("abc");
-  window->cbFunction->setFocus();
+  Find<QComboBox>("cbStep")->setFocus();
+  Find<QComboBox>("cbStep")->setEditText("abc");
+  Find<QComboBox>("cbFunction")->setFocus();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("'abc' is not a valid floating point value"));
   EXPECT_EQ(dialogs.messages[0].icon, ui::MessageIcon::Error);

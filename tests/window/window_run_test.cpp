@@ -3,6 +3,7 @@
 // progress display and the copy of the final point.
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,13 +15,14 @@
 #include "minimizer/run_sequence.h"
 #include "minimizer/window/init_point_grid.h"
 #include "shell/core/rng.h"
+#include "shell/plot/trajectory_plot.h"
 #include "shell/search/search_host.h"
 #include "window_fixture.h"
 
 namespace veltrane::testing {
 namespace {
 
-using minimizer::RunRequest;
+using minimizer::InputPage;
 
 struct MethodCase {
   int item;
@@ -33,20 +35,21 @@ struct MethodCase {
 };
 
 // The log the core writes for the same inputs with a buffer host.
-std::vector<std::string> CoreLog(const RunRequest& request, int accuracy, bool pointChange, std::uint32_t seed) {
+std::vector<std::string> CoreLog(const InputPage& page, std::uint32_t seed) {
   formula::TFormulaEvaluator function, function2;
   formula::TFormulaDifferentiator differentiator;
-  function.SetVariables(minimizer::VariableNames(request.variableCount));
-  function.SetFormula(request.formulaText);
+  function.SetVariables(minimizer::VariableNames(page.variableCount));
+  function.SetFormula(page.formula);
   function2.SetVariables({"s"});
   search::SearchSettings settings = minimizer::InitialSettings();
-  minimizer::SetAccuracy(settings, accuracy);
+  run::SetAccuracy(settings, minimizer::kAccuracyList, page.accuracy);
   search::RunState state;
   search::BufferHost host;
-  host.pointChange = pointChange;
-  minimizer::RunContext context{function, function2, differentiator, settings, state, minimizer::Trajectory(), host};
+  host.pointChange = page.pointChange;
+  run::WindowlessHost runHost(host);
   Random::SetState(seed);
-  minimizer::RunWithoutWindow(request, context);
+  minimizer::RunMinimization({function, function2, differentiator, settings, state, minimizer::Trajectory()}, page,
+                             runHost);
   return host.lines;
 }
 
@@ -67,33 +70,33 @@ TEST_P(MethodRunTest, TheWindowWritesTheCoresLog) {
   const MethodCase& c = GetParam();
   SetFormula(QString::fromUtf8(c.formula));
   ChooseMethod(c.item);
-  window->sgInitX->SetCell(1, 0, c.x1);
-  window->sgInitX->SetCell(1, 1, c.x2);
-  window->cbStep->setEditText(c.step);
-  window->cbAccuracy->setCurrentIndex(c.accuracy);
+  SetStart(0, c.x1);
+  SetStart(1, c.x2);
+  Find<QComboBox>("cbStep")->setEditText(c.step);
+  Find<QComboBox>("cbAccuracy")->setCurrentIndex(c.accuracy);
   window->SetAccuracy();
-  (c.pointChange ? window->rbEpsilon : window->rbDelta)->setChecked(true);
+  Find<QRadioButton>(c.pointChange ? "rbEpsilon" : "rbDelta")->setChecked(true);
   const std::uint32_t seed = 20240601;
   Random::SetState(seed);
   window->btnCalcClick();
   const std::vector<std::string> windowLog = Log();
 
-  RunRequest request;
-  request.methodIndex = c.item;
-  request.methodText = std::string(minimizer::kMethodItems[static_cast<size_t>(c.item)]);
-  request.formulaText = c.formula;
-  request.startTexts = {c.x1, c.x2};
-  request.stepText = c.step;
-  request.accuracyText = minimizer::AccuracyItemText(c.accuracy);
-  ExpectSameLogUpToTheTime(windowLog, CoreLog(request, c.accuracy, c.pointChange, seed));
+  InputPage page;
+  page.method = c.item;
+  page.formula = c.formula;
+  page.startValues = {c.x1, c.x2};
+  page.step = c.step;
+  page.accuracy = c.accuracy;
+  page.pointChange = c.pointChange;
+  ExpectSameLogUpToTheTime(windowLog, CoreLog(page, seed));
 
-  EXPECT_EQ(windowLog.front(), request.methodText);
+  EXPECT_EQ(windowLog.front(), minimizer::kMethodItems[static_cast<size_t>(c.item)]);
   EXPECT_EQ(windowLog[1], "Уравнение: F(x)=" + std::string(c.formula));
   EXPECT_EQ(windowLog[2], "x1=" + std::string(c.x1));
   EXPECT_FALSE(window->Running());
-  EXPECT_EQ(window->btnCalc->text(), QStringLiteral("Рассчитать"));
-  EXPECT_EQ(window->PageControl->currentWidget(), window->tsResult);
-  EXPECT_TRUE(window->miCopyX->isEnabled());
+  EXPECT_EQ(Find<QPushButton>("btnCalc")->text(), QStringLiteral("Рассчитать"));
+  EXPECT_EQ(Find<QTabWidget>("PageControl")->currentWidget(), Find<QWidget>("tsResult"));
+  EXPECT_TRUE(Find<QAction>("miCopyX")->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMethod, MethodRunTest,
@@ -104,11 +107,11 @@ INSTANTIATE_TEST_SUITE_P(EachMethod, MethodRunTest,
                                            MethodCase{5, "(x1-1)^2+4*(x2-1)^2", "0", "0", "1", 5, false}));
 
 TEST_F(WindowTest, DefaultRunReachesTheCriterionAtTheExpectedIteration) {
-  window->sgInitX->SetCell(1, 0, "1");
-  window->sgInitX->SetCell(1, 1, "1");
+  SetStart(0, "1");
+  SetStart(1, "1");
   window->btnCalcClick();
   const std::vector<std::string> log = Log();
-  const auto verdict = std::find(log.begin(), log.end(), std::string(minimizer::kCriterionReachedVerdict));
+  const auto verdict = std::find(log.begin(), log.end(), std::string(minimizer::kRunTexts.reached));
   ASSERT_NE(verdict, log.end());
   EXPECT_EQ(log[2], "x1=1");
   EXPECT_EQ(log[4], "Шаг поиска: 0.1");
@@ -117,7 +120,7 @@ TEST_F(WindowTest, DefaultRunReachesTheCriterionAtTheExpectedIteration) {
 }
 
 TEST_F(WindowTest, AStepThatIsNotANumberStopsTheRunBeforeAnythingChanges) {
-  window->cbStep->setEditText("0,1");
+  Find<QComboBox>("cbStep")->setEditText("0,1");
   window->btnCalcClick();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Optimor - Ошибка!"));
@@ -125,15 +128,15 @@ TEST_F(WindowTest, AStepThatIsNotANumberStopsTheRunBeforeAnythingChanges) {
   EXPECT_EQ(dialogs.messages[0].icon, ui::MessageIcon::Error);
   EXPECT_TRUE(Log().empty());
   EXPECT_FALSE(window->Running());
-  EXPECT_TRUE(window->tsData->isEnabled());
-  EXPECT_TRUE(window->miSettings->isEnabled());
-  EXPECT_EQ(window->btnCalc->text(), QStringLiteral("Рассчитать"));
-  EXPECT_EQ(window->PageControl->currentWidget(), window->tsData);
-  EXPECT_EQ(window->cbFunction->count(), 0) << "the formula history is untouched";
+  EXPECT_TRUE(Find<QWidget>("tsData")->isEnabled());
+  EXPECT_TRUE(Find<QMenu>("miSettings")->isEnabled());
+  EXPECT_EQ(Find<QPushButton>("btnCalc")->text(), QStringLiteral("Рассчитать"));
+  EXPECT_EQ(Find<QTabWidget>("PageControl")->currentWidget(), Find<QWidget>("tsData"));
+  EXPECT_EQ(Find<QComboBox>("cbFunction")->count(), 0) << "the formula history is untouched";
 }
 
 TEST_F(WindowTest, AStartValueThatIsNotANumberNamesItsVariable) {
-  window->sgInitX->SetCell(1, 1, "-");
+  SetStart(1, "-");
   window->btnCalcClick();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Ошибка! Вы ввели недопустимое значение переменной \"x2\""));
@@ -148,32 +151,33 @@ TEST_F(WindowTest, FormulaHistoryKeepsEachTextOnceRegardlessOfCase) {
   window->btnCalcClick();
   SetFormula("x1^2+2*x2^2");
   window->btnCalcClick();
-  ASSERT_EQ(window->cbFunction->count(), 2);
-  EXPECT_EQ(window->cbFunction->itemText(0), QStringLiteral("x1^2+2*x2^2"));
-  EXPECT_EQ(window->cbFunction->itemText(1), QStringLiteral("x1^2+x2^2"));
+  ASSERT_EQ(Find<QComboBox>("cbFunction")->count(), 2);
+  EXPECT_EQ(Find<QComboBox>("cbFunction")->itemText(0), QStringLiteral("x1^2+2*x2^2"));
+  EXPECT_EQ(Find<QComboBox>("cbFunction")->itemText(1), QStringLiteral("x1^2+x2^2"));
 }
 
 // A run long enough to be stopped: a plane has no minimum.
-void StartEndlessRun(minimizer::TfrmOptimor& window) {
-  window.cbFunction->setEditText("x1+x2");
-  window.SetFunction();
-  window.miMax->findChild<QAction*>("N250000")->trigger();
-}
+class EndlessRunTest : public WindowTest {
+ protected:
+  EndlessRunTest() {
+    SetFormula("x1+x2");
+    Find<QAction>("N250000")->trigger();
+  }
+};
 
-TEST_F(WindowTest, ASecondPressOnlyRequestsTheStop) {
-  StartEndlessRun(*window);
+TEST_F(EndlessRunTest, ASecondPressOnlyRequestsTheStop) {
   bool sawRunningState = false;
   std::size_t linesAtPress = 0;
   // The first event pass of the run (before the method) schedules the press
   // for a later pass, in the middle of the iterations.
   QTimer::singleShot(0, window.get(), [&] {
-    sawRunningState = window->Running() && window->btnCalc->text() == QStringLiteral("Прервать") &&
-                      !window->tsData->isEnabled() && !window->tsGraph->isEnabled() &&
-                      !window->miSettings->isEnabled() && window->miFile->isEnabled();
+    sawRunningState = window->Running() && Find<QPushButton>("btnCalc")->text() == QStringLiteral("Прервать") &&
+                      !Find<QWidget>("tsData")->isEnabled() && !Find<QWidget>("tsGraph")->isEnabled() &&
+                      !Find<QMenu>("miSettings")->isEnabled() && Find<QMenu>("miFile")->isEnabled();
     QTimer::singleShot(0, window.get(), [&] {
-      linesAtPress = window->memoResult->LineCount();
-      window->btnCalc->click();
-      EXPECT_EQ(window->memoResult->LineCount(), linesAtPress) << "the press writes nothing itself";
+      linesAtPress = Find<ui::LogView>("memoResult")->LineCount();
+      Find<QPushButton>("btnCalc")->click();
+      EXPECT_EQ(Find<ui::LogView>("memoResult")->LineCount(), linesAtPress) << "the press writes nothing itself";
       EXPECT_TRUE(window->Running());
     });
   });
@@ -181,7 +185,7 @@ TEST_F(WindowTest, ASecondPressOnlyRequestsTheStop) {
   EXPECT_TRUE(sawRunningState);
   const std::vector<std::string> log = Log();
   ASSERT_GE(log.size(), 4u);
-  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kAbortedVerdict));
+  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kRunTexts.aborted));
   const std::string& last = log[log.size() - 5];
   ASSERT_EQ(last.rfind("k=", 0), 0u) << last;
   const int k = std::stoi(last.substr(2));
@@ -189,82 +193,97 @@ TEST_F(WindowTest, ASecondPressOnlyRequestsTheStop) {
   EXPECT_LT(k, 250000);
   EXPECT_EQ(log.size(), linesAtPress + 4) << "the method ends after the iteration of the press";
   EXPECT_FALSE(window->Running());
-  EXPECT_TRUE(window->tsData->isEnabled());
+  EXPECT_TRUE(Find<QWidget>("tsData")->isEnabled());
 }
 
-TEST_F(WindowTest, TheIterationLimitSetsTheLabelTheBarAndTheLogLength) {
-  StartEndlessRun(*window);
-  window->miMax->findChild<QAction*>("N500")->trigger();
-  EXPECT_EQ(window->lblMax->text(), QStringLiteral("500"));
+TEST_F(EndlessRunTest, TheIterationLimitSetsTheLabelTheBarAndTheLogLength) {
+  Find<QAction>("N500")->trigger();
+  EXPECT_EQ(Find<QLabel>("lblMax")->text(), QStringLiteral("500"));
   int barMaximum = 0;
-  QTimer::singleShot(0, window.get(), [&] { barMaximum = window->pbProgress->maximum(); });
+  QTimer::singleShot(0, window.get(), [&] { barMaximum = Find<QProgressBar>("pbProgress")->maximum(); });
   window->btnCalcClick();
   EXPECT_EQ(barMaximum, 500);
   const std::vector<std::string> log = Log();
   const auto iterations =
       std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("k=", 0) == 0; });
   EXPECT_EQ(iterations, 501);  // k = 0 .. 500
-  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kNotReachedVerdict));
+  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kRunTexts.notReached));
   EXPECT_EQ(log[log.size() - 5].rfind("k=500:", 0), 0u);
 }
 
-TEST_F(WindowTest, ProgressDisplayIsShownDuringARunAndUpdatedByTheTimer) {
-  StartEndlessRun(*window);
-  EXPECT_FALSE(window->pbProgress->isVisible());
+TEST_F(EndlessRunTest, ProgressDisplayIsShownDuringARunAndUpdatedByTheTimer) {
+  EXPECT_FALSE(Find<QProgressBar>("pbProgress")->isVisible());
   bool shown = false;
   // The first event pass comes before the method, the second during it.
   QTimer::singleShot(0, window.get(), [&] {
     QTimer::singleShot(0, window.get(), [&] {
-      shown = window->pbProgress->isVisible() && window->lblSpeed->isVisible() && window->lblMax->isVisible() &&
-              window->UpdateTimer->isActive();
+      shown = Find<QProgressBar>("pbProgress")->isVisible() && Find<QLabel>("lblSpeed")->isVisible() &&
+              Find<QLabel>("lblMax")->isVisible() && Find<QTimer>("UpdateTimer")->isActive();
       // The tick without waiting for it: the counters and the label.
       window->UpdateTimerTimer();
-      window->btnCalc->click();
+      Find<QPushButton>("btnCalc")->click();
     });
   });
   window->btnCalcClick();
   EXPECT_TRUE(shown);
-  EXPECT_FALSE(window->pbProgress->isVisible());
-  EXPECT_FALSE(window->UpdateTimer->isActive());
-  EXPECT_TRUE(window->lblSpeed->text().endsWith(QStringLiteral(" итераций/сек")));
-  EXPECT_GT(window->pbProgress->value(), 0);
+  EXPECT_FALSE(Find<QProgressBar>("pbProgress")->isVisible());
+  EXPECT_FALSE(Find<QTimer>("UpdateTimer")->isActive());
+  EXPECT_TRUE(Find<QLabel>("lblSpeed")->text().endsWith(QStringLiteral(" итераций/сек")));
+  EXPECT_GT(Find<QProgressBar>("pbProgress")->value(), 0);
 }
 
 TEST_F(WindowTest, CopyXWritesTheLastPointInTheNumberFormat) {
   window->btnCalcClick();
-  window->miCopyX->trigger();
-  EXPECT_EQ(window->sgInitX->Cell(1, 0), QStringLiteral("0.000000"));
-  window->sgInitX->SetCell(1, 0, "1");
-  window->sgInitX->SetCell(1, 1, "2");
+  Find<QAction>("miCopyX")->trigger();
+  EXPECT_EQ(Start(0), QStringLiteral("0.000000"));
+  SetStart(0, "1");
+  SetStart(1, "2");
   ChooseMethod(5);
   window->btnCalcClick();
-  window->miCopyX->trigger();
-  const QString x1 = window->sgInitX->Cell(1, 0);
+  Find<QAction>("miCopyX")->trigger();
+  const QString x1 = Start(0);
   EXPECT_EQ(x1.size(), 8) << x1.toStdString();  // d.dddddd
-  window->seXCount->setValue(3);
-  EXPECT_FALSE(window->miCopyX->isEnabled());
+  Find<QSpinBox>("seXCount")->setValue(3);
+  EXPECT_FALSE(Find<QAction>("miCopyX")->isEnabled());
 }
 
 TEST_F(WindowTest, EnterInAnInputBoxAppliesItAndStartsTheRun) {
-  window->cbFunction->setFocus();
-  window->cbFunction->setEditText("(x1-3)^2+x2^2");
-  QTest::keyClick(window->cbFunction, Qt::Key_Return);
+  Find<QComboBox>("cbFunction")->setFocus();
+  Find<QComboBox>("cbFunction")->setEditText("(x1-3)^2+x2^2");
+  QTest::keyClick(Find<QComboBox>("cbFunction"), Qt::Key_Return);
   const std::vector<std::string> log = Log();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[1], "Уравнение: F(x)=(x1-3)^2+x2^2");
-  EXPECT_NE(std::find(log.begin(), log.end(), std::string(minimizer::kCriterionReachedVerdict)), log.end());
-  window->miCopyX->trigger();
-  EXPECT_EQ(window->sgInitX->Cell(1, 0).left(4), QStringLiteral("3.00")) << "the typed formula was minimised";
+  EXPECT_NE(std::find(log.begin(), log.end(), std::string(minimizer::kRunTexts.reached)), log.end());
+  Find<QAction>("miCopyX")->trigger();
+  EXPECT_EQ(Start(0).left(4), QStringLiteral("3.00")) << "the typed formula was minimised";
+}
+
+TEST_F(WindowTest, EnterInAPlotBoundEditRedrawsWithoutARun) {
+  Find<QAction>("miAutoSave")->trigger();  // every run offers to save: a run would show
+  SetStart(0, "1");
+  SetStart(1, "1");
+  window->btnCalcClick();
+  ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+  Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>("tsGraph"));
+  auto* edit = Find<QLineEdit>("edMaxX");
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, "2");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(dialogs.fileDialogs.size(), 1u) << "no second run";
+  EXPECT_EQ(edit->text(), QStringLiteral("2")) << "the typed bound is drawn, not fitted over";
+  EXPECT_EQ(window->findChild<plot::TTrajectoryPlot*>()->View().maxX, 2);
 }
 
 TEST_F(WindowTest, AFormulaErrorIsShownOnceWhenTheBoxIsLeft) {
-  window->cbFunction->setFocus();
-  window->cbFunction->setEditText("x1^^2");
-  window->cbStep->setFocus();  // leaves the formula box
+  Find<QComboBox>("cbFunction")->setFocus();
+  Find<QComboBox>("cbFunction")->setEditText("x1^^2");
+  Find<QComboBox>("cbStep")->setFocus();  // leaves the formula box
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Optimor - Ошибка!"));
   EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Ошибка в формуле!"));
-  QTest::keyClick(window->cbStep, Qt::Key_Return);
+  QTest::keyClick(Find<QComboBox>("cbStep"), Qt::Key_Return);
   EXPECT_EQ(dialogs.messages.size(), 1u) << "the run does not ask again";
   const std::vector<std::string> log = Log();
   EXPECT_NE(std::find(log.begin(), log.end(), "ОШИБКА! Error in formula."), log.end());

@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "minimizer/window/formula_picture.h"
 #include "minimizer/window/init_point_grid.h"
 #include "shell/store/registry.h"
+#include "shell/ui/formula_picture.h"
 #include "window_fixture.h"
 
 namespace veltrane::testing {
@@ -21,9 +21,6 @@ namespace {
 
 class WindowSettingsTest : public WindowTest {
  protected:
-  std::filesystem::path SettingsPath() const {
-    return std::filesystem::path(settingsDir.path().toStdString()) / "Optimor.conf";
-  }
   store::TdRegistry Stored() const { return store::TdRegistry::InFile(SettingsPath()); }
   QString TempFile(const char* name) const { return settingsDir.filePath(QString::fromLatin1(name)); }
   QByteArray FileBytes(const QString& path) const {
@@ -33,27 +30,27 @@ class WindowSettingsTest : public WindowTest {
 };
 
 TEST_F(WindowSettingsTest, InputsAndOptionsSurviveARestartOfTheWindow) {
-  window->cbStep->setEditText("0.5");
-  window->cbAccuracy->setCurrentIndex(2);
+  Find<QComboBox>("cbStep")->setEditText("0.5");
+  Find<QComboBox>("cbAccuracy")->setCurrentIndex(2);
   ChooseMethod(5);
-  window->miAutoSave->trigger();
-  window->miBigPoints->trigger();
-  window->miAutoScale->trigger();  // unchecks it
-  window->miShowNumbersDef->trigger();
+  Find<QAction>("miAutoSave")->trigger();
+  Find<QAction>("miBigPoints")->trigger();
+  Find<QAction>("miAutoScale")->trigger();  // unchecks it
+  Find<QAction>("miShowNumbersDef")->trigger();
   EXPECT_TRUE(window->close());
 
   OpenWindow();
-  EXPECT_EQ(window->cbStep->currentText(), QStringLiteral("0.5"));
-  EXPECT_EQ(window->cbAccuracy->currentIndex(), 2);
-  EXPECT_EQ(window->settings_.numberFormat, "0.000");
-  EXPECT_EQ(window->cbMethod->currentIndex(), 5);
+  EXPECT_EQ(Find<QComboBox>("cbStep")->currentText(), QStringLiteral("0.5"));
+  EXPECT_EQ(Find<QComboBox>("cbAccuracy")->currentIndex(), 2);
+  EXPECT_EQ(window->Settings().numberFormat, "0.000");
+  EXPECT_EQ(Find<QComboBox>("cbMethod")->currentIndex(), 5);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Симплексный метод оптимизации - Optimor 1.0"));
-  EXPECT_TRUE(window->imgH->isVisible());
-  EXPECT_TRUE(window->miAutoSave->isChecked());
-  EXPECT_TRUE(window->miBigPoints->isChecked());
-  EXPECT_FALSE(window->miAutoScale->isChecked());
-  EXPECT_TRUE(window->miShowNumbersDef->isChecked());
-  EXPECT_TRUE(window->miShowPointsDef->isChecked());
+  EXPECT_TRUE(Find<ui::FormulaPicture>("imgH")->isVisible());
+  EXPECT_TRUE(Find<QAction>("miAutoSave")->isChecked());
+  EXPECT_TRUE(Find<QAction>("miBigPoints")->isChecked());
+  EXPECT_FALSE(Find<QAction>("miAutoScale")->isChecked());
+  EXPECT_TRUE(Find<QAction>("miShowNumbersDef")->isChecked());
+  EXPECT_TRUE(Find<QAction>("miShowPointsDef")->isChecked());
 }
 
 TEST_F(WindowSettingsTest, StoredIndicesOutsideTheListsAreSafe) {
@@ -64,20 +61,20 @@ TEST_F(WindowSettingsTest, StoredIndicesOutsideTheListsAreSafe) {
     registry.WriteInteger("Accuracy", 40);
   }
   OpenWindow();
-  EXPECT_EQ(window->cbMethod->currentIndex(), -1);
-  EXPECT_EQ(window->cbAccuracy->currentIndex(), 5);
-  EXPECT_EQ(window->settings_.numberFormat, "0.000000");
+  EXPECT_EQ(Find<QComboBox>("cbMethod")->currentIndex(), -1);
+  EXPECT_EQ(Find<QComboBox>("cbAccuracy")->currentIndex(), 5);
+  EXPECT_EQ(window->Settings().numberFormat, "0.000000");
   window->btnCalcClick();
   const std::vector<std::string> log = Log();
   ASSERT_GE(log.size(), 4u);
-  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kNotReachedVerdict));
+  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kRunTexts.notReached));
 }
 
 TEST_F(WindowSettingsTest, ACloseDuringARunIsRefusedSilentlyButTheValuesAreWritten) {
-  window->cbStep->setEditText("0.05");
-  window->cbAccuracy->setCurrentIndex(3);
+  Find<QComboBox>("cbStep")->setEditText("0.05");
+  Find<QComboBox>("cbAccuracy")->setCurrentIndex(3);
   SetFormula("x1+x2");
-  window->miMax->findChild<QAction*>("N250000")->trigger();
+  Find<QAction>("N250000")->trigger();
   bool closed = true;
   std::string storedStep;
   int storedAccuracy = -1;
@@ -85,7 +82,7 @@ TEST_F(WindowSettingsTest, ACloseDuringARunIsRefusedSilentlyButTheValuesAreWritt
     closed = window->close();
     storedStep = Stored().ReadStringDef("Step", "");
     storedAccuracy = Stored().ReadIntegerDef("Accuracy", -1);
-    window->btnCalc->click();
+    Find<QPushButton>("btnCalc")->click();
   });
   window->btnCalcClick();
   EXPECT_FALSE(closed);
@@ -93,44 +90,44 @@ TEST_F(WindowSettingsTest, ACloseDuringARunIsRefusedSilentlyButTheValuesAreWritt
   EXPECT_EQ(storedStep, "0.05");
   EXPECT_EQ(storedAccuracy, 3);
   EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_EQ(Log()[Log().size() - 3], std::string(minimizer::kAbortedVerdict));
+  EXPECT_EQ(Log()[Log().size() - 3], std::string(minimizer::kRunTexts.aborted));
   EXPECT_TRUE(window->close()) << "after the run the window closes";
 }
 
 TEST_F(WindowSettingsTest, TheIdlePrioritySurvivesARestartTheHighOneDoesNot) {
   EXPECT_TRUE(appliedPriorities.empty()) << "the normal priority is left as it is at start";
-  window->N1->findChild<QAction*>("miIdlePriority")->trigger();
+  Find<QAction>("miIdlePriority")->trigger();
   EXPECT_EQ(Stored().ReadIntegerDef("Priority", 0), -2);
   OpenWindow();
-  EXPECT_TRUE(window->N1->findChild<QAction*>("miIdlePriority")->isChecked());
+  EXPECT_TRUE(Find<QAction>("miIdlePriority")->isChecked());
   ASSERT_FALSE(appliedPriorities.empty());
   EXPECT_EQ(appliedPriorities.back(), info::PriorityClass::Idle);
 
-  window->N1->findChild<QAction*>("miHighPriority")->trigger();
+  Find<QAction>("miHighPriority")->trigger();
   EXPECT_EQ(appliedPriorities.back(), info::PriorityClass::High);
   EXPECT_EQ(Stored().ReadIntegerDef("Priority", 0), -2) << "the high priority is not stored";
-  window->N1->findChild<QAction*>("miNormalPriority")->trigger();
+  Find<QAction>("miNormalPriority")->trigger();
   EXPECT_EQ(Stored().ReadIntegerDef("Priority", -9), 0);
   appliedPriorities.clear();
   OpenWindow();
-  EXPECT_TRUE(window->N1->findChild<QAction*>("miNormalPriority")->isChecked());
+  EXPECT_TRUE(Find<QAction>("miNormalPriority")->isChecked());
   EXPECT_TRUE(appliedPriorities.empty());
 }
 
 TEST_F(WindowSettingsTest, ADataFileIsSavedAndLoadedBackThroughTheDialogs) {
-  window->seXCount->setValue(3);
-  window->sgInitX->SetCell(1, 0, "1.5");
-  window->sgInitX->SetCell(1, 1, "-2");
-  window->sgInitX->SetCell(1, 2, "0.25");
+  Find<QSpinBox>("seXCount")->setValue(3);
+  SetStart(0, "1.5");
+  SetStart(1, "-2");
+  SetStart(2, "0.25");
   SetFormula("(x1-1)^2+x2^2+x3^2");
   ChooseMethod(2);
-  window->cbStep->setEditText("0.5");
-  window->cbAccuracy->setCurrentIndex(7);
+  Find<QComboBox>("cbStep")->setEditText("0.5");
+  Find<QComboBox>("cbAccuracy")->setCurrentIndex(7);
   window->SetAccuracy();
-  window->rbEpsilon->setChecked(true);
+  Find<QRadioButton>("rbEpsilon")->setChecked(true);
   const QString path = TempFile("inputs.opn");
   dialogs.files.push_back(path);
-  window->miSave->trigger();
+  Find<QAction>("miSave")->trigger();
   ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
   const ui::FileDialogRequest save = dialogs.fileDialogs[0].request;
   EXPECT_TRUE(dialogs.fileDialogs[0].save);
@@ -143,14 +140,14 @@ TEST_F(WindowSettingsTest, ADataFileIsSavedAndLoadedBackThroughTheDialogs) {
   EXPECT_TRUE(FileBytes(path).contains("Func=")) << "the data file was written";
 
   // Everything changed, then loaded back.
-  window->seXCount->setValue(2);
+  Find<QSpinBox>("seXCount")->setValue(2);
   SetFormula("x1");
   ChooseMethod(4);
-  window->cbStep->setEditText("7");
-  window->cbAccuracy->setCurrentIndex(0);
-  window->rbDelta->setChecked(true);
+  Find<QComboBox>("cbStep")->setEditText("7");
+  Find<QComboBox>("cbAccuracy")->setCurrentIndex(0);
+  Find<QRadioButton>("rbDelta")->setChecked(true);
   dialogs.files.push_back(path);
-  window->miLoad->trigger();
+  Find<QAction>("miLoad")->trigger();
   ASSERT_EQ(dialogs.fileDialogs.size(), 2u);
   const ui::FileDialogRequest open = dialogs.fileDialogs[1].request;
   EXPECT_FALSE(dialogs.fileDialogs[1].save);
@@ -158,18 +155,18 @@ TEST_F(WindowSettingsTest, ADataFileIsSavedAndLoadedBackThroughTheDialogs) {
   EXPECT_EQ(open.filter, save.filter);
   EXPECT_EQ(open.defaultSuffix, QStringLiteral("opn"));
 
-  EXPECT_EQ(window->seXCount->value(), 3);
-  EXPECT_EQ(window->sgInitX->Cell(1, 0), QStringLiteral("1.5"));
-  EXPECT_EQ(window->sgInitX->Cell(1, 1), QStringLiteral("-2"));
-  EXPECT_EQ(window->sgInitX->Cell(1, 2), QStringLiteral("0.25"));
-  EXPECT_EQ(window->cbFunction->currentText(), QStringLiteral("(x1-1)^2+x2^2+x3^2"));
-  EXPECT_EQ(window->ceFunction.Formula(), "(x1-1)^2+x2^2+x3^2");
-  EXPECT_EQ(window->cbMethod->currentIndex(), 2);
+  EXPECT_EQ(Find<QSpinBox>("seXCount")->value(), 3);
+  EXPECT_EQ(Start(0), QStringLiteral("1.5"));
+  EXPECT_EQ(Start(1), QStringLiteral("-2"));
+  EXPECT_EQ(Start(2), QStringLiteral("0.25"));
+  EXPECT_EQ(Find<QComboBox>("cbFunction")->currentText(), QStringLiteral("(x1-1)^2+x2^2+x3^2"));
+  EXPECT_EQ(window->Function().Formula(), "(x1-1)^2+x2^2+x3^2");
+  EXPECT_EQ(Find<QComboBox>("cbMethod")->currentIndex(), 2);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Метод наискорейшего спуска - Optimor 1.0"));
-  EXPECT_EQ(window->cbStep->currentText(), QStringLiteral("0.5"));
-  EXPECT_EQ(window->cbAccuracy->currentIndex(), 7);
-  EXPECT_EQ(window->settings_.numberFormat, "0.00000000");
-  EXPECT_TRUE(window->rbEpsilon->isChecked());
+  EXPECT_EQ(Find<QComboBox>("cbStep")->currentText(), QStringLiteral("0.5"));
+  EXPECT_EQ(Find<QComboBox>("cbAccuracy")->currentIndex(), 7);
+  EXPECT_EQ(window->Settings().numberFormat, "0.00000000");
+  EXPECT_TRUE(Find<QRadioButton>("rbEpsilon")->isChecked());
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -183,22 +180,22 @@ TEST_F(WindowSettingsTest, ADamagedDataFileLoadsWhatItCan) {
   file.close();
   ChooseMethod(5);
   dialogs.files.push_back(path);
-  window->miLoad->trigger();
-  EXPECT_EQ(window->seXCount->value(), 8);
-  EXPECT_EQ(window->sgInitX->Cell(1, 0), QStringLiteral("5"));
-  EXPECT_EQ(window->sgInitX->Cell(1, 7), QStringLiteral("-1"));
-  EXPECT_EQ(window->sgInitX->Cell(1, 3), QStringLiteral("0"));
-  EXPECT_EQ(window->cbMethod->currentIndex(), 5) << "a method that is not a number keeps the current one";
-  EXPECT_EQ(window->cbFunction->currentText(), QString()) << "a damaged formula loads as empty";
-  EXPECT_EQ(window->cbStep->currentText(), QStringLiteral("0.1"));
-  EXPECT_EQ(window->cbAccuracy->currentIndex(), 5);
+  Find<QAction>("miLoad")->trigger();
+  EXPECT_EQ(Find<QSpinBox>("seXCount")->value(), 8);
+  EXPECT_EQ(Start(0), QStringLiteral("5"));
+  EXPECT_EQ(Start(7), QStringLiteral("-1"));
+  EXPECT_EQ(Start(3), QStringLiteral("0"));
+  EXPECT_EQ(Find<QComboBox>("cbMethod")->currentIndex(), 5) << "a method that is not a number keeps the current one";
+  EXPECT_EQ(Find<QComboBox>("cbFunction")->currentText(), QString()) << "a damaged formula loads as empty";
+  EXPECT_EQ(Find<QComboBox>("cbStep")->currentText(), QStringLiteral("0.1"));
+  EXPECT_EQ(Find<QComboBox>("cbAccuracy")->currentIndex(), 5);
 }
 
 TEST_F(WindowSettingsTest, AFailedSaveIsReportedAndTheTargetStaysAsItWas) {
   const QString target = TempFile("occupied.opn");
   ASSERT_TRUE(QDir().mkdir(target));  // a folder where the file should go
   dialogs.files.push_back(target);
-  window->miSave->trigger();
+  Find<QAction>("miSave")->trigger();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].icon, ui::MessageIcon::Error);
   EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("occupied.opn")))
@@ -208,7 +205,7 @@ TEST_F(WindowSettingsTest, AFailedSaveIsReportedAndTheTargetStaysAsItWas) {
 }
 
 TEST_F(WindowSettingsTest, AutomaticSavingOffersTheDialogAfterEveryRun) {
-  window->miAutoSave->trigger();
+  Find<QAction>("miAutoSave")->trigger();
   EXPECT_EQ(Stored().ReadIntegerDef("AutoSave", 0), 1);
   window->btnCalcClick();  // cancelled: nothing written
   ASSERT_EQ(dialogs.fileDialogs.size(), 1u);

@@ -19,8 +19,8 @@
 //   hooks.accuracy = [this] { return settings_.accuracy; };
 //   hooks.numberFormat = [this] { return settings_.numberFormat; };
 //   hooks.running = [this] { return state_.running; };
-//   hooks.lblX1 = graph->lblX1;  hooks.lblX2 = graph->lblX2;
-//   hooks.enableHideXTimer = [graph](bool on) { on ? graph->HideXTimer->start() : graph->HideXTimer->stop(); };
+//   hooks.lblX1 = graph->ReadoutLabelX();  hooks.lblX2 = graph->ReadoutLabelY();
+//   hooks.enableHideXTimer = [graph](bool on) { on ? graph->ReadoutTimer()->start() : graph->ReadoutTimer()->stop(); };
 //   hooks.drawSize = [this] { return PageControl->currentWidget()->size(); };  // see ProcessHooks::drawSize
 //   process = new looptuner::TProcessPlot(std::move(hooks), tsProcess);
 //   layout->addWidget(process);  // fills the page

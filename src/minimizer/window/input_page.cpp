@@ -7,9 +7,9 @@
 #include <QTabWidget>
 
 #include "minimizer/run_data.h"
-#include "minimizer/window/formula_picture.h"
 #include "minimizer/window/init_point_grid.h"
 #include "minimizer/window/optimor_window.h"
+#include "shell/ui/formula_picture.h"
 
 namespace veltrane::minimizer {
 
@@ -18,7 +18,7 @@ void TfrmOptimor::seXCountChange() {
   miCopyX->setEnabled(false);
   // 2. The spin box keeps its value within 1..8 itself; clamp for values set
   // from elsewhere all the same.
-  const int n = std::clamp(seXCount->value(), 1, 8);
+  const int n = std::clamp(seXCount->value(), 1, kMaxVariables);
   if (n != seXCount->value()) seXCount->setValue(n);
   // 3, 4. A fresh grid of zeros, and the variable list edited in place (the
   // formula is parsed again only when its box is left).
@@ -61,9 +61,9 @@ void TfrmOptimor::cbMethodChange() {
 
 void TfrmOptimor::SetFunction() { ceFunction.SetFormula(cbFunction->currentText().toStdString()); }
 
-void TfrmOptimor::SetStep() { minimizer::SetStep(settings_, cbStep->currentText().toStdString()); }
+void TfrmOptimor::SetStep() { run::SetStep(settings_, cbStep->currentText().toStdString()); }
 
-void TfrmOptimor::SetAccuracy() { minimizer::SetAccuracy(settings_, cbAccuracy->currentIndex()); }
+void TfrmOptimor::SetAccuracy() { run::SetAccuracy(settings_, kAccuracyList, cbAccuracy->currentIndex()); }
 
 void TfrmOptimor::imgDeltaClick() { rbDelta->setChecked(true); }
 

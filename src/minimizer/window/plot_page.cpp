@@ -1,5 +1,5 @@
 // The window's side of the trajectory plot: the page with its options menu,
-// the page change, the plot's part of a run, of a resize and of closing.
+// the page change, the plot's part of a run and of a resize.
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -8,12 +8,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "minimizer/data_file.h"
 #include "minimizer/window/optimor_trajectory.h"
 #include "minimizer/window/optimor_window.h"
-#include "shell/info/guarded_application.h"
+#include "shell/info/progress_panel.h"
 #include "shell/plot/trajectory_plot.h"
-#include "shell/store/optimor_store.h"
+#include "shell/ui/guarded.h"
 #include "shell/ui/log_view.h"
+#include "shell/ui/object_names.h"
 
 namespace veltrane::minimizer {
 
@@ -35,34 +37,30 @@ void TfrmOptimor::BuildPlotPage() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(plot_);
   // The plot's buttons and read-out live in the bottom panel.
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{plot_->sbDrawGraph, plot_->sbZoomGraph, plot_->lblX1, plot_->lblX2}) {
+  for (QWidget* control : std::initializer_list<QWidget*>{plot_->DrawButton(), plot_->ZoomButton(),
+                                                          plot_->ReadoutLabelX(), plot_->ReadoutLabelY()}) {
     const bool hidden = control->isHidden();
     control->setParent(pnlBottom);
     control->setHidden(hidden);
   }
-  plot_->lblX1->move(8, 4);
-  plot_->lblX2->move(8, 22);
+  plot_->ReadoutLabelX()->move(8, 4);
+  plot_->ReadoutLabelY()->move(8, 22);
 }
 
 void TfrmOptimor::BuildPlotOptionsMenu() {
   auto option = [this](const char* name, const QString& caption, const char* setting, QMenu* menu) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
+    QAction* action = ui::Named(menu->addAction(caption), name);
     action->setCheckable(true);
-    connect(action, &QAction::triggered, this, [this, action, setting] {
-      info::Guarded(this, [&] {
-        if (action == miShowNumbersDef) plot_->ShowNumbersDefaultChanged(action->isChecked());
-        WriteBool(setting, action->isChecked());
-      });
+    ui::ConnectGuarded(action, &QAction::triggered, this, [this, action, setting] {
+      if (action == miShowNumbersDef) plot_->ShowNumbersDefaultChanged(action->isChecked());
+      WriteBool(setting, action->isChecked());
     });
     return action;
   };
-  namespace names = store::optimor_settings;
+  namespace names = settings_keys;
   miAutoScale = option("miAutoScale", QStringLiteral("Подгонять график автоматически"), names::kAutoScale, miSettings);
   miBigPoints = option("miBigPoints", QStringLiteral("Большие точки"), names::kBigPoints, miSettings);
-  miInitial = miSettings->addMenu(QStringLiteral("Начальные установки"));
-  miInitial->setObjectName(QStringLiteral("miInitial"));
+  QMenu* miInitial = ui::Named(miSettings->addMenu(QStringLiteral("Начальные установки")), "miInitial");
   miShowPointsDef = option("miShowPointsDef", QStringLiteral("Показывать точки"), names::kShowPoints, miInitial);
   miShowNumbersDef = option("miShowNumbersDef", QStringLiteral("Нумеровать точки"), names::kShowNumbers, miInitial);
   miAutoScale->setChecked(true);
@@ -83,29 +81,28 @@ void TfrmOptimor::PageControlChange() {
   plot_->PageControlChange(page == tsGraph);
 }
 
+// Steps 8 and 10.
 void TfrmOptimor::PlotBeforeRun() {
-  plot_->sbDrawGraph->setEnabled(false);
-  plot_->sbZoomGraph->setEnabled(false);
-  plot_->lblX1->hide();
-  plot_->lblX2->hide();
+  plot_->DrawButton()->setEnabled(false);
+  plot_->ZoomButton()->setEnabled(false);
+  plot_->HideReadout();
 }
 
+// Step 22, and the drawing button that a method which completed enables.
 void TfrmOptimor::PlotAfterRun(bool drawable) {
-  if (drawable) plot_->sbDrawGraph->setEnabled(true);
+  if (drawable) plot_->DrawButton()->setEnabled(true);
   state_.plotStale = true;
   if (PageControl->currentWidget() == tsGraph) plot_->DrawGraph(miAutoScale->isChecked());
 }
 
 void TfrmOptimor::PlotResize() {
   plot_->ArrangeGraph();
-  plot_->sbDrawGraph->move(btnCalc->x() - plot_->sbDrawGraph->width() - 10, btnCalc->y());
-  plot_->sbZoomGraph->move(plot_->sbDrawGraph->x() - plot_->sbZoomGraph->width() - 10, btnCalc->y());
+  QToolButton* draw = plot_->DrawButton();
+  QToolButton* zoom = plot_->ZoomButton();
+  draw->move(btnCalc->x() - draw->width() - 10, btnCalc->y());
+  zoom->move(draw->x() - zoom->width() - 10, btnCalc->y());
   state_.plotStale = true;
   if (PageControl->currentWidget() == tsGraph) plot_->DrawGraph(false);
 }
-
-bool TfrmOptimor::PlotAllowsClose() { return plot_->FormCloseQuery(); }
-
-void TfrmOptimor::PlotClosing() { plot_->view.closing = true; }
 
 }  // namespace veltrane::minimizer

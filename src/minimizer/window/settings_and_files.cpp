@@ -1,49 +1,34 @@
 // The window's start, show and close handlers with the settings they read
-// and write, the data-file commands, result saving and the run options.
+// and write, the data-file commands and the run options.
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimer>
 
+#include "minimizer/data_file.h"
 #include "minimizer/window/init_point_grid.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/core/rng.h"
-#include "shell/info/guarded_application.h"
-#include "shell/info/run_options.h"
+#include "shell/info/progress_panel.h"
+#include "shell/info/run_menus.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/store/file_names.h"
-#include "shell/store/optimor_store.h"
 #include "shell/store/registry.h"
 #include "shell/ui/dialogs.h"
-#include "shell/ui/log_view.h"
+#include "shell/ui/guarded.h"
 
 namespace veltrane::minimizer {
-namespace {
-
-std::optional<std::filesystem::path>& SettingsFile() {
-  static std::optional<std::filesystem::path> path;
-  return path;
-}
-
-}  // namespace
-
-void UseSettingsFile(std::optional<std::filesystem::path> path) { SettingsFile() = std::move(path); }
 
 void TfrmOptimor::FormCreate() {
-  registry_ = SettingsFile() ? std::make_unique<store::TdRegistry>(store::TdRegistry::InFile(*SettingsFile()))
-                             : std::make_unique<store::TdRegistry>(store::kOptimorApplication);
+  registry_ = settingsLocation_.Open();
   // Numbers are read and written with "." whatever the locale: the number
   // text functions never consult it.
   PageControl->setCurrentWidget(tsData);
-  const store::OptimorOptions options = store::ReadOptimorOptions(*registry_);
+  const Options options = ReadOptions(*registry_);
   miAutoScale->setChecked(options.autoScale);
-  miAutoSave->setChecked(options.autoSave);
+  runMenus_->AutoSave()->setChecked(options.autoSave);
   miBigPoints->setChecked(options.bigPoints);
   miShowPointsDef->setChecked(options.showPoints);
   miShowNumbersDef->setChecked(options.showNumbers);
@@ -57,37 +42,35 @@ void TfrmOptimor::FormCreate() {
   });
   seXCountChange();
   Random::SeedFromClock();
-  if (options.priority == static_cast<int>(info::PriorityClass::Idle)) priorityMenu_->Choose(info::PriorityClass::Idle);
+  if (options.priority == static_cast<int>(info::PriorityClass::Idle))
+    runMenus_->Priority().Choose(info::PriorityClass::Idle);
 }
 
 void TfrmOptimor::FormShow() {
-  const store::OptimorInputs inputs = registry_ ? store::ReadOptimorInputs(*registry_) : store::OptimorInputs{};
-  cbStep->setEditText(QString::fromStdString(inputs.step));
-  cbAccuracy->setCurrentIndex(inputs.accuracy);
-  SelectMethod(inputs.method);
+  InputPage stored;
+  if (registry_) ReadStoredInputs(*registry_, stored);
+  cbStep->setEditText(QString::fromStdString(stored.step));
+  cbAccuracy->setCurrentIndex(stored.accuracy);
+  cbMethod->setCurrentIndex(stored.method);  // -1, no selection, for an item outside the list
   cbMethodChange();
   SetFunction();
   SetAccuracy();
 }
 
-// An index outside the list leaves it without a selection.
-void TfrmOptimor::SelectMethod(int index) { cbMethod->setCurrentIndex(store::OptimorMethodIndex(index)); }
-
 bool TfrmOptimor::FormCloseQuery() {
   // 1., 2. While the plot draws, only the question; during a run, silence.
-  const bool allowed = PlotAllowsClose() && !state_.running;
+  const bool allowed = plot_->FormCloseQuery() && !state_.running;
   // 3. A store that cannot be written is reported, but never keeps the
   // window from closing.
-  info::Guarded(this, [&] {
-    if (registry_)
-      store::WriteOptimorInputs(
-          *registry_, {cbStep->currentText().toStdString(), cbAccuracy->currentIndex(), cbMethod->currentIndex()});
+  ui::Guarded(this, [&] {
+    if (registry_) WriteStoredInputs(*registry_, CurrentPage());
   });
   return allowed;
 }
 
 void TfrmOptimor::FormClose() {
-  PlotClosing();
+  // No drawing starts any more.
+  plot_->WindowClosing();
   registry_.reset();
 }
 
@@ -99,47 +82,16 @@ void TfrmOptimor::WriteInteger(const char* name, int value) {
   if (registry_) registry_->WriteInteger(name, value);
 }
 
-void TfrmOptimor::WriteString(const char* name, const QString& value) {
-  if (registry_) registry_->WriteString(name, value.toStdString());
-}
-
 void TfrmOptimor::OnMaxStepClick(int tag, const QString& caption) {
   settings_.maxIterations = tag;
-  lblMax->setText(caption);
+  progress_->SetLimitCaption(caption);
 }
 
-void TfrmOptimor::StorePriority(int tag) { WriteInteger(store::optimor_settings::kPriority, tag); }
-
-void TfrmOptimor::miAutoSaveClick() { WriteBool(store::optimor_settings::kAutoSave, miAutoSave->isChecked()); }
-
-}  // namespace veltrane::minimizer
-
-namespace veltrane::minimizer {
 namespace {
 
 constexpr char kDataFilter[] = "Файл иходных данных Optimor (*.opn)|*.opn|Все файлы (*.*)|*.*";
 
 }  // namespace
-
-void TfrmOptimor::miSaveResultClick() {
-  std::vector<std::string_view> lines;
-  lines.reserve(memoResult->LineCount());
-  for (std::size_t i = 0; i < memoResult->LineCount(); ++i) lines.push_back(memoResult->Line(i));
-  info::SaveResultCommand(this, QString::fromUtf8(info::kOptimorResultFilter), lines);
-}
-
-store::OptimorData TfrmOptimor::InputData() const {
-  store::OptimorData data;
-  data.formula = cbFunction->currentText().toStdString();
-  data.method = cbMethod->currentIndex();
-  data.variableCount = seXCount->value();
-  data.startValues.clear();
-  for (int row = 0; row < sgInitX->RowCount(); ++row) data.startValues.push_back(sgInitX->Cell(1, row).toStdString());
-  data.step = cbStep->currentText().toStdString();
-  data.accuracy = cbAccuracy->currentIndex();
-  data.pointChange = rbEpsilon->isChecked();
-  return data;
-}
 
 // A failed write raises EFileWriteError, which the standard error report
 // shows; the file that was there stays as it was.
@@ -152,7 +104,7 @@ void TfrmOptimor::miSaveClick() {
   request.confirmOverwrite = true;
   const std::optional<QString> chosen = ui::Dialogs().SaveFileName(this, request);
   if (!chosen) return;
-  store::SaveOptimorData(store::TdIniFile(std::filesystem::path(chosen->toStdString())), InputData());
+  SaveDataFile(store::TdIniFile(std::filesystem::path(chosen->toStdString())), CurrentPage());
 }
 
 // The values replace the inputs in the order of the file's rules; what a
@@ -165,12 +117,13 @@ void TfrmOptimor::miLoadClick() {
   request.confirmOverwrite = false;
   const std::optional<QString> chosen = ui::Dialogs().OpenFileName(this, request);
   if (!chosen) return;
-  const store::OptimorData data =
-      store::LoadOptimorData(store::TdIniFile(std::filesystem::path(chosen->toStdString())), InputData());
+  // A file that cannot be read, or lacks the section, loads as all defaults.
+  const InputPage data =
+      LoadDataFile(store::TdIniFile(std::filesystem::path(chosen->toStdString())), CurrentPage()).page;
   seXCount->setValue(data.variableCount);  // a changed count rebuilds the grid with zeros
   for (int row = 0; row < sgInitX->RowCount() && row < static_cast<int>(data.startValues.size()); ++row)
     sgInitX->SetCell(1, row, QString::fromStdString(data.startValues[static_cast<size_t>(row)]));
-  SelectMethod(data.method);
+  cbMethod->setCurrentIndex(data.method);
   cbMethodChange();
   cbFunction->setEditText(QString::fromStdString(data.formula));
   SetFunction();

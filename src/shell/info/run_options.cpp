@@ -13,12 +13,12 @@ namespace veltrane::info {
 
 IterationLimitMenu::IterationLimitMenu(QMenu* menu, Handler chosen) : QObject(menu), group_(new QActionGroup(this)) {
   group_->setExclusive(true);
-  for (const IterationLimitItem& item : kIterationLimitItems) {
+  for (const run::IterationLimitItem& item : run::kIterationLimitItems) {
     QAction* action = menu->addAction(QString::fromUtf8(item.caption));
     action->setObjectName(QString::fromLatin1(item.objectName));
     action->setCheckable(true);
     action->setData(item.tag);
-    action->setChecked(item.tag == kInitialIterationLimit);
+    action->setChecked(item.tag == run::kInitialIterationLimit);
     group_->addAction(action);
     connect(action, &QAction::triggered, this, [action, chosen] {
       action->setChecked(true);

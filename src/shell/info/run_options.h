@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "shell/info/process_priority.h"
+#include "shell/run/run_settings.h"
 
 class QAction;
 class QActionGroup;
@@ -18,26 +19,6 @@ class QMenu;
 class QWidget;
 
 namespace veltrane::info {
-
-struct IterationLimitItem {
-  const char* objectName;
-  int tag;              // the limit, in iterations
-  const char* caption;  // also the caption of the progress bar's right label
-};
-
-inline constexpr std::array<IterationLimitItem, 9> kIterationLimitItems{{
-    {"N500", 500, "500"},
-    {"N1000", 1000, "1 000"},
-    {"N2500", 2500, "2 500"},
-    {"N5000", 5000, "5 000"},
-    {"N10000", 10000, "10 000"},
-    {"N25000", 25000, "25 000"},
-    {"N50000", 50000, "50 000"},
-    {"N100000", 100000, "100 000"},
-    {"N250000", 250000, "250 000"},
-}};
-// Every start uses it: the limit is not stored.
-inline constexpr int kInitialIterationLimit = 10000;
 
 // The nine exclusive radio items of the iteration-limit menu.
 class IterationLimitMenu : public QObject {

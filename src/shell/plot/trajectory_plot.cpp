@@ -210,12 +210,12 @@ void TTrajectoryPlot::DrawGraph(bool autoFit) { Draw(autoFit, true); }
 
 void TTrajectoryPlot::Draw(bool autoFit, bool reportFailure) {
   // 1. Nothing can start.
-  if (!OwnEnabled(sbDrawGraph) || view.drawing || view.closing) return;
+  if (!OwnEnabled(sbDrawGraph) || view_.drawing || view_.closing) return;
   // 2. Disabling a focused edit moves the focus on; it comes back after, as
   // the user left it.
   const QPointer<QWidget> focused = QApplication::focusWidget();
-  view.drawing = true;
-  view.abortDrawing = false;
+  view_.drawing = true;
+  view_.abortDrawing = false;
   EnableGraph(false);
   auto finish = [&] {
     EnableGraph(true);
@@ -228,28 +228,28 @@ void TTrajectoryPlot::Draw(bool autoFit, bool reportFailure) {
     // 17. Reached also after the beep, a failed point and an abort.
     finish();
     SetPlotStale(false);
-    view.drawing = false;
+    view_.drawing = false;
   } catch (const std::exception& error) {
     // The picture still shows what was drawn; the message is shown while the
     // plot's controls are off, so no second drawing starts behind it.
     if (reportFailure) ui::ShowErrorReport(window(), QString::fromStdString(error.what()));
     finish();
-    view.drawing = false;
+    view_.drawing = false;
   } catch (...) {
     finish();
-    view.drawing = false;
+    view_.drawing = false;
     throw;
   }
   if (hooks_.drawingFinished) hooks_.drawingFinished();
-  if (config_.calcStopsDrawing && view.runAfterDrawing) {
-    view.runAfterDrawing = false;
+  if (config_.calcStopsDrawing && view_.runAfterDrawing) {
+    view_.runAfterDrawing = false;
     if (hooks_.startRun) hooks_.startRun();
   }
 }
 
 void TTrajectoryPlot::Render(bool autoFit) {
   // 3. Bounds: fitted, or the four edits (all parsed before any is taken).
-  PlotAxes axes = view;
+  PlotAxes axes = view_;
   if (autoFit) {
     FitBounds(source_, axes);
   } else {
@@ -272,13 +272,13 @@ void TTrajectoryPlot::Render(bool autoFit) {
   CheckFpFaults();
   for (const long double v : {axes.minX, axes.maxX, axes.minY, axes.maxY, axes.stepX, axes.stepY})
     if (!std::isfinite(v)) throw EInvalidOp();
-  static_cast<PlotAxes&>(view) = axes;
+  static_cast<PlotAxes&>(view_) = axes;
   if (autoFit) {
-    WriteBounds(view.minX, view.maxX, view.minY, view.maxY, [](long double v) { return FormatGeneral(v); });
+    WriteBounds(view_.minX, view_.maxX, view_.minY, view_.maxY, [](long double v) { return FormatGeneral(v); });
   }
   // 6. An empty range keeps the old picture.
-  const long double rangeX = std::fabs(view.maxX - view.minX);
-  const long double rangeY = std::fabs(view.maxY - view.minY);
+  const long double rangeX = std::fabs(view_.maxX - view_.minX);
+  const long double rangeY = std::fabs(view_.maxY - view_.minY);
   if (rangeX == 0 || rangeY == 0) {
     ui::Dialogs().Beep(1000, 10);
     return;
@@ -289,14 +289,14 @@ void TTrajectoryPlot::Render(bool autoFit) {
   const long double scaleX = (width - kMarginLeft - kMarginRight) / rangeX;
   const long double scaleY = (height - kMarginTop - kMarginBottom) / rangeY;
   CheckFpFaults();
-  view.scaleX = scaleX;
-  view.scaleY = scaleY;
-  drag.bandHidden = true;
+  view_.scaleX = scaleX;
+  view_.scaleY = scaleY;
+  drag_.bandHidden = true;
   imgGraph->HideBand();
   NewPicture(width, height);
   // 8.-14. Grid, ticks, frame, axes and labels.
   PlotCanvas canvas(picture_, imgGraph->font());
-  DrawPlotBackground(canvas, view, rangeX, rangeY, Accuracy());
+  DrawPlotBackground(canvas, view_, rangeX, rangeY, Accuracy());
   // 15. Let the picture so far show.
   LetEventsRun(canvas);
   // 16. The trajectory.
@@ -314,7 +314,7 @@ void TTrajectoryPlot::LetEventsRun(PlotCanvas& canvas) {
 }
 
 void TTrajectoryPlot::DrawTrajectory(PlotCanvas& canvas) {
-  const PlotAxes axes = view;  // nothing changes them during a drawing
+  const PlotAxes axes = view_;  // nothing changes them during a drawing
   const int count = source_.PointCount();
   bool showPoints = cbShowPoints->isChecked();
   bool showNumbers = showPoints && cbShowNumbers->isChecked();
@@ -346,7 +346,7 @@ void TTrajectoryPlot::DrawTrajectory(PlotCanvas& canvas) {
       }
     }
     // 6. A stop request.
-    if (view.abortDrawing) break;
+    if (view_.abortDrawing) break;
     // 7. Events, and the options they may have changed.
     if (i - lastYield > kPointsPerEventPass) {
       LetEventsRun(canvas);

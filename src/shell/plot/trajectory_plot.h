@@ -5,9 +5,11 @@
 // the close question during a drawing.
 //
 // A window embeds it as the content of its plot page, moves sbDrawGraph,
-// sbZoomGraph, lblX1 and lblX2 into its bottom panel, and calls the entry
-// points below from its own handlers. What differs between the programs is
-// in GraphConfig; what the plot reads of the program is in GraphHooks.
+// sbZoomGraph, lblX1 and lblX2 (DrawButton, ZoomButton, ReadoutLabelX,
+// ReadoutLabelY) into its bottom panel, and calls the entry points below
+// from its own handlers. What differs between the programs is in
+// GraphConfig; what the plot reads of the program is in GraphHooks. The
+// plot's state is its own: a window changes it through the calls below.
 //
 // Embedding, in outline:
 //
@@ -20,9 +22,9 @@
 //   hooks.autoScale = [this] { return miAutoScale->isChecked(); };
 //   graph = new plot::TTrajectoryPlot(plot::OptimorGraphConfig(), path_, hooks, tsGraph);
 //   layout->addWidget(graph);  // fills the page
-//   graph->sbDrawGraph->setParent(pnlBottom); ...  // and sbZoomGraph, lblX1, lblX2
+//   graph->DrawButton()->setParent(pnlBottom); ...  // and the zoom button, the read-out
 //   // FormResize: graph->ArrangeGraph(); ... graph->DrawGraph(false);
-//   // FormCloseQuery: if (!graph->FormCloseQuery()) refuse; FormClose: graph->view.closing = true;
+//   // FormCloseQuery: if (!graph->FormCloseQuery()) refuse; FormClose: graph->WindowClosing();
 //
 // One user-interface thread. A drawing lets events run (once before the
 // trajectory, then every 200 points); meanwhile the plot's controls are
@@ -150,32 +152,36 @@ class TTrajectoryPlot : public QWidget {
   void RegisterReadoutPanel(QWidget* panel);
   // Text over the picture as it stands (Tunivar's stale notice).
   void WriteOverPicture(int x, int y, const QString& text, QRgb colour);
+  // Hides lblX1 and lblX2 (a run's start, leaving the page).
+  void HideReadout();
+  // During a drawing: stop after the current trajectory point (what a
+  // press of sbDrawGraph does then).
+  void StopDrawing();
+  // FormClose: the main window is closing, no drawing starts any more.
+  void WindowClosing();
 
   const QImage& Picture() const { return picture_; }
   const GraphConfig& Config() const { return config_; }
   bool PlotStale() const { return *plotStale_; }
   void SetPlotStale(bool stale) { *plotStale_ = stale; }
+  // The last picture's axes and the drawing flags.
+  const GraphView& View() const { return view_; }
+  bool Drawing() const { return view_.drawing; }
+  // The mouse interaction, as the last event left it.
+  const GraphDrag& Drag() const { return drag_; }
+  // Tunivar: a bound edit has the focus (the keyboard zoom waits).
+  bool BoundEditFocused() const { return boundEditFocused_; }
 
-  // Controls, under their object names.
-  QWidget* pnlGraph = nullptr;
-  TGraphImage* imgGraph = nullptr;
-  QLineEdit* edMinX = nullptr;
-  QLineEdit* edMaxX = nullptr;
-  QLineEdit* edMinY = nullptr;
-  QLineEdit* edMaxY = nullptr;
-  QCheckBox* cbShowPoints = nullptr;
-  QCheckBox* cbShowNumbers = nullptr;
-  QPushButton* btnNullsizeButton = nullptr;
-  QToolButton* sbDrawGraph = nullptr;
-  QToolButton* sbZoomGraph = nullptr;
-  QLabel* lblX1 = nullptr;
-  QLabel* lblX2 = nullptr;
-  QTimer* HideXTimer = nullptr;
-
-  // The plot's state; the window sets view.closing in its close handler.
-  GraphView view;
-  GraphDrag drag;
-  bool boundEditFocused = false;  // Tunivar: a bound edit has the focus
+  // The controls a window places in its bottom panel (sbDrawGraph,
+  // sbZoomGraph) or shares with another plot (the read-out lblX1 and
+  // lblX2, and HideXTimer, which hides them when the cursor has left every
+  // panel of RegisterReadoutPanel). The other controls are found by their
+  // object names.
+  QToolButton* DrawButton() const { return sbDrawGraph; }
+  QToolButton* ZoomButton() const { return sbZoomGraph; }
+  QLabel* ReadoutLabelX() const { return lblX1; }
+  QLabel* ReadoutLabelY() const { return lblX2; }
+  QTimer* ReadoutTimer() const { return HideXTimer; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -195,11 +201,29 @@ class TTrajectoryPlot : public QWidget {
   void WriteBounds(long double minX, long double maxX, long double minY, long double maxY,
                    const std::function<std::string(long double)>& format);
   void FocusNullsizeButton();
-  void HideReadout();
   bool CursorOverReadoutPanel() const;
   long double Accuracy() const;
   std::string NumberFormat() const;
 
+  // Controls, under their object names.
+  QWidget* pnlGraph = nullptr;
+  TGraphImage* imgGraph = nullptr;
+  QLineEdit* edMinX = nullptr;
+  QLineEdit* edMaxX = nullptr;
+  QLineEdit* edMinY = nullptr;
+  QLineEdit* edMaxY = nullptr;
+  QCheckBox* cbShowPoints = nullptr;
+  QCheckBox* cbShowNumbers = nullptr;
+  QPushButton* btnNullsizeButton = nullptr;
+  QToolButton* sbDrawGraph = nullptr;
+  QToolButton* sbZoomGraph = nullptr;
+  QLabel* lblX1 = nullptr;
+  QLabel* lblX2 = nullptr;
+  QTimer* HideXTimer = nullptr;
+
+  GraphView view_;
+  GraphDrag drag_;
+  bool boundEditFocused_ = false;
   GraphConfig config_;
   const TrajectorySource& source_;
   GraphHooks hooks_;

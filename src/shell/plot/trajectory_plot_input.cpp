@@ -46,10 +46,10 @@ bool TTrajectoryPlot::eventFilter(QObject* watched, QEvent* event) {
         edit->setToolTip(edit->text());
         break;
       case QEvent::FocusIn:
-        if (ControlFocusChange(event)) boundEditFocused = true;
+        if (ControlFocusChange(event)) boundEditFocused_ = true;
         break;
       case QEvent::FocusOut:
-        if (ControlFocusChange(event)) boundEditFocused = false;
+        if (ControlFocusChange(event)) boundEditFocused_ = false;
         break;
       default:
         break;
@@ -59,12 +59,18 @@ bool TTrajectoryPlot::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TTrajectoryPlot::sbDrawGraphClick() {
-  if (view.drawing) {
-    view.abortDrawing = true;
+  if (view_.drawing) {
+    StopDrawing();
   } else {
     DrawGraph(false);
   }
 }
+
+void TTrajectoryPlot::StopDrawing() {
+  if (view_.drawing) view_.abortDrawing = true;
+}
+
+void TTrajectoryPlot::WindowClosing() { view_.closing = true; }
 
 void TTrajectoryPlot::sbZoomGraphClick() { DrawGraph(true); }
 
@@ -88,7 +94,7 @@ void TTrajectoryPlot::edBoundPress() {
 }
 
 void TTrajectoryPlot::btnNullsizeButtonEnter() {
-  if (PlotStale() && !view.drawing) DrawGraph(false);
+  if (PlotStale() && !view_.drawing) DrawGraph(false);
 }
 
 void TTrajectoryPlot::FocusNullsizeButton() {
@@ -102,55 +108,55 @@ void TTrajectoryPlot::FocusNullsizeButton() {
 
 void TTrajectoryPlot::imgGraphMouseDown(Qt::MouseButton button, int x, int y) {
   // 1. (The image is disabled during a drawing; this covers a direct call.)
-  if (view.drawing) return;
+  if (view_.drawing) return;
   // 2. A bound typed without Enter takes effect before the drag starts.
   FocusNullsizeButton();
   // 3.
   const int h = imgGraph->height();
-  drag.panning = drag.zooming = false;
+  drag_.panning = drag_.zooming = false;
   if (button == Qt::LeftButton || button == Qt::RightButton) {
-    drag.anchorX = x - kMarginLeft;
-    drag.anchorY = h - y - kMarginBottom;
-    drag.panning = button == Qt::LeftButton;
-    drag.zooming = button == Qt::RightButton;
-    if (drag.zooming) {
-      drag.bandHidden = true;
+    drag_.anchorX = x - kMarginLeft;
+    drag_.anchorY = h - y - kMarginBottom;
+    drag_.panning = button == Qt::LeftButton;
+    drag_.zooming = button == Qt::RightButton;
+    if (drag_.zooming) {
+      drag_.bandHidden = true;
       imgGraph->HideBand();
     }
   }
 }
 
 void TTrajectoryPlot::imgGraphMouseMove(Qt::MouseButtons buttons, int x, int y) {
-  if (view.drawing) return;
+  if (view_.drawing) return;
   const int h = imgGraph->height();
   // 1. The rubber band, only for a right press that began on the image.
-  drag.rightHeld = buttons.testFlag(Qt::RightButton);
-  if (drag.rightHeld && drag.zooming) {
-    const int ax = drag.anchorX + kMarginLeft, ay = h - drag.anchorY - kMarginBottom;
-    drag.bandRect = {std::min(ax, x), std::min(ay, y), std::max(ax, x), std::max(ay, y)};
-    imgGraph->ShowBand(drag.bandRect);
-    drag.bandHidden = false;
+  drag_.rightHeld = buttons.testFlag(Qt::RightButton);
+  if (drag_.rightHeld && drag_.zooming) {
+    const int ax = drag_.anchorX + kMarginLeft, ay = h - drag_.anchorY - kMarginBottom;
+    drag_.bandRect = {std::min(ax, x), std::min(ay, y), std::max(ax, x), std::max(ay, y)};
+    imgGraph->ShowBand(drag_.bandRect);
+    drag_.bandHidden = false;
   }
-  const bool scaled = view.scaleX != 0 && view.scaleY != 0;
+  const bool scaled = view_.scaleX != 0 && view_.scaleY != 0;
   // 2. Pan: the picture follows the cursor, one redraw per move.
-  if (drag.panning && buttons.testFlag(Qt::LeftButton) && scaled) {
+  if (drag_.panning && buttons.testFlag(Qt::LeftButton) && scaled) {
     const int cx = x - kMarginLeft, cy = h - y - kMarginBottom;
-    const long double shiftX = (drag.anchorX - cx) / view.scaleX;
-    const long double shiftY = (drag.anchorY - cy) / view.scaleY;
-    view.minX += shiftX;
-    view.maxX += shiftX;
-    view.minY += shiftY;
-    view.maxY += shiftY;
-    WriteBounds(view.minX, view.maxX, view.minY, view.maxY, [](long double v) { return FormatGeneral(v); });
-    drag.anchorX = cx;
-    drag.anchorY = cy;
+    const long double shiftX = (drag_.anchorX - cx) / view_.scaleX;
+    const long double shiftY = (drag_.anchorY - cy) / view_.scaleY;
+    view_.minX += shiftX;
+    view_.maxX += shiftX;
+    view_.minY += shiftY;
+    view_.maxY += shiftY;
+    WriteBounds(view_.minX, view_.maxX, view_.minY, view_.maxY, [](long double v) { return FormatGeneral(v); });
+    drag_.anchorX = cx;
+    drag_.anchorY = cy;
     DrawGraph(false);
   }
   // 3. Read-out, also over the margins.
-  if (view.scaleX != 0 && view.scaleY != 0) {
+  if (view_.scaleX != 0 && view_.scaleY != 0) {
     const std::string format = NumberFormat();
-    const long double valueX = (x - kMarginLeft) / view.scaleX + view.minX;
-    const long double valueY = (h - y - kMarginBottom) / view.scaleY + view.minY;
+    const long double valueX = (x - kMarginLeft) / view_.scaleX + view_.minX;
+    const long double valueY = (h - y - kMarginBottom) / view_.scaleY + view_.minY;
     lblX1->setText(config_.readoutPrefixX + QString::fromStdString(FormatPattern(valueX, format)));
     lblX2->setText(config_.readoutPrefixY + QString::fromStdString(FormatPattern(valueY, format)));
     lblX1->adjustSize();
@@ -161,24 +167,24 @@ void TTrajectoryPlot::imgGraphMouseMove(Qt::MouseButtons buttons, int x, int y) 
 }
 
 void TTrajectoryPlot::imgGraphMouseUp(Qt::MouseButton, int x, int y) {
-  if (view.drawing) return;
+  if (view_.drawing) return;
   // 1.
   const int h = imgGraph->height();
   const int cx = x - kMarginLeft, cy = h - y - kMarginBottom;
   // 2. Zoom to the band.
-  if (drag.zooming && drag.rightHeld && view.scaleX != 0 && view.scaleY != 0 && cx != drag.anchorX &&
-      cy != drag.anchorY) {
-    const long double x1 = std::min(drag.anchorX, cx) / view.scaleX;
-    const long double x2 = std::max(drag.anchorX, cx) / view.scaleX;
-    const long double y1 = std::min(drag.anchorY, cy) / view.scaleY;
-    const long double y2 = std::max(drag.anchorY, cy) / view.scaleY;
-    drag.bandHidden = true;
+  if (drag_.zooming && drag_.rightHeld && view_.scaleX != 0 && view_.scaleY != 0 && cx != drag_.anchorX &&
+      cy != drag_.anchorY) {
+    const long double x1 = std::min(drag_.anchorX, cx) / view_.scaleX;
+    const long double x2 = std::max(drag_.anchorX, cx) / view_.scaleX;
+    const long double y1 = std::min(drag_.anchorY, cy) / view_.scaleY;
+    const long double y2 = std::max(drag_.anchorY, cy) / view_.scaleY;
+    drag_.bandHidden = true;
     imgGraph->HideBand();
     const long double epsilon = Accuracy();
     if (x2 - x1 > epsilon && y2 - y1 > epsilon) {
       try {
         const std::string format = NumberFormat();
-        WriteBounds(view.minX + x1, view.minX + x2, view.minY + y1, view.minY + y2,
+        WriteBounds(view_.minX + x1, view_.minX + x2, view_.minY + y1, view_.minY + y2,
                     [&format](long double v) { return FormatPattern(v, format); });
         Draw(false, false);
       } catch (const std::exception&) {
@@ -187,9 +193,9 @@ void TTrajectoryPlot::imgGraphMouseUp(Qt::MouseButton, int x, int y) {
     }
   }
   // 3. Whatever the button; a band that did not zoom goes too.
-  drag.zooming = false;
-  drag.panning = false;
-  drag.bandHidden = true;
+  drag_.zooming = false;
+  drag_.panning = false;
+  drag_.bandHidden = true;
   imgGraph->HideBand();
 }
 
@@ -256,13 +262,13 @@ void TTrajectoryPlot::ShowNumbersDefaultChanged(bool checked) {
 }
 
 bool TTrajectoryPlot::FormKeyPress(QChar key) {
-  if (!config_.keyboardZoom || !graphPageShown_ || boundEditFocused) return false;
+  if (!config_.keyboardZoom || !graphPageShown_ || boundEditFocused_) return false;
   if (key == QLatin1Char('+')) {
-    WriteBounds(view.minX / 1.1L, view.maxX / 1.1L, view.minY / 1.1L, view.maxY / 1.1L,
+    WriteBounds(view_.minX / 1.1L, view_.maxX / 1.1L, view_.minY / 1.1L, view_.maxY / 1.1L,
                 [](long double v) { return FormatGeneral(v); });
   } else if (key == QLatin1Char('-')) {
     const std::string format = NumberFormat();
-    WriteBounds(view.minX * 1.1L, view.maxX * 1.1L, view.minY * 1.1L, view.maxY * 1.1L,
+    WriteBounds(view_.minX * 1.1L, view_.maxX * 1.1L, view_.minY * 1.1L, view_.maxY * 1.1L,
                 [&format](long double v) { return FormatPattern(v, format); });
   } else {
     return false;
@@ -272,17 +278,17 @@ bool TTrajectoryPlot::FormKeyPress(QChar key) {
 }
 
 bool TTrajectoryPlot::FormCloseQuery() {
-  if (!view.drawing) return true;
+  if (!view_.drawing) return true;
   const ui::MessageAnswer answer = ui::Dialogs().Message(window(), config_.closeCaption, config_.closeQuestion,
                                                          ui::MessageIcon::Information, ui::MessageButtons::YesNo);
-  view.abortDrawing = answer == ui::MessageAnswer::Yes;
+  view_.abortDrawing = answer == ui::MessageAnswer::Yes;
   return false;
 }
 
 bool TTrajectoryPlot::RequestRunAfterDrawing() {
-  if (!config_.calcStopsDrawing || !view.drawing) return false;
-  view.runAfterDrawing = true;
-  view.abortDrawing = true;
+  if (!config_.calcStopsDrawing || !view_.drawing) return false;
+  view_.runAfterDrawing = true;
+  view_.abortDrawing = true;
   return true;
 }
 

@@ -100,6 +100,11 @@ std::optional<std::size_t> IniDocument::FindKey(const Block& block, std::string_
   return std::nullopt;
 }
 
+bool IniDocument::HasSection(std::string_view section) const {
+  const std::string section1251 = EncodeName(section);
+  return !section1251.empty() && FindSection(section1251).has_value();
+}
+
 std::optional<std::string> IniDocument::RawValue(std::string_view section, std::string_view key,
                                                  std::size_t maxChars) const {
   const std::string section1251 = EncodeName(section);

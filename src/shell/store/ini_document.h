@@ -42,6 +42,9 @@ class IniDocument {
   // Whether any edit changed a byte.
   bool Modified() const { return modified_; }
 
+  // Whether a section of that name is there (letter case aside).
+  bool HasSection(std::string_view section) const;
+
   // The first at most kIntegerChars characters as a decimal integer; the
   // default when the key is missing or empty or they are not an integer.
   int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;

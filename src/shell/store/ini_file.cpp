@@ -8,6 +8,18 @@ IniDocument TdIniFile::Load() const {
   return IniDocument(file.bytes);
 }
 
+SectionRead TdIniFile::ReadSection(std::string_view section) const {
+  FileRead file = ReadWholeFile(FileName);
+  SectionRead read;
+  if (file.status != FileRead::Status::kRead) {
+    read.reason = std::move(file.reason);
+    return read;
+  }
+  read.document = IniDocument(file.bytes);
+  read.status = read.document.HasSection(section) ? SectionRead::Status::kRead : SectionRead::Status::kNoSection;
+  return read;
+}
+
 IniDocument TdIniFile::Edit() const {
   FileRead file = ReadWholeFile(FileName);
   if (file.status == FileRead::Status::kFailed) throw EFileWriteError(FileName, file.reason);

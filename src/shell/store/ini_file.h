@@ -23,12 +23,27 @@
 
 namespace veltrane::store {
 
+// What a load command finds in a data file.
+struct SectionRead {
+  enum class Status {
+    kRead,        // the file was read and has the section
+    kNoSection,   // the file was read but lacks the section (another program's file, a text)
+    kUnreadable,  // missing, not a regular file, or not readable: `reason` says which
+  };
+  Status status = Status::kUnreadable;
+  std::string reason;
+  IniDocument document;  // the whole file as read; empty when unreadable
+};
+
 class TdIniFile {
  public:
   explicit TdIniFile(std::filesystem::path fileName) : FileName(std::move(fileName)) {}
 
   // The file's content for reading: empty when missing or unreadable.
   IniDocument Load() const;
+  // The file's content for a load command of `section`, with whether it
+  // could be read and whether it has the section.
+  SectionRead ReadSection(std::string_view section) const;
   // The file's content for editing: empty when missing; EFileWriteError when
   // it exists but cannot be read (writing would lose what it holds).
   IniDocument Edit() const;

@@ -1,8 +1,8 @@
-#include "minimizer/window/formula_picture.h"
+#include "shell/ui/formula_picture.h"
 
 #include <QMouseEvent>
 
-namespace veltrane::minimizer {
+namespace veltrane::ui {
 
 FormulaPicture::FormulaPicture(const QString& objectName, const QString& richText, QWidget* parent) : QLabel(parent) {
   setObjectName(objectName);
@@ -15,4 +15,4 @@ void FormulaPicture::mousePressEvent(QMouseEvent* event) {
   QLabel::mousePressEvent(event);
 }
 
-}  // namespace veltrane::minimizer
+}  // namespace veltrane::ui

@@ -66,9 +66,11 @@ class ScriptedDialogs final : public ui::UserDialogs {
 
  private:
   std::optional<QString> NextFile() {
-    if (files.empty()) return std::nullopt;
-    std::optional<QString> file = files.front();
-    files.pop_front();
+    std::optional<QString> file;
+    if (!files.empty()) {
+      file.swap(files.front());
+      files.pop_front();
+    }
     return file;
   }
 };

@@ -16,11 +16,11 @@
 #include <QTimer>
 #include <functional>
 
-#include "scripted_dialogs.h"
 #include "shell/core/errors.h"
 #include "shell/info/about_window.h"
 #include "shell/info/instruction_window.h"
 #include "shell/info/run_options.h"
+#include "support/scripted_dialogs.h"
 
 namespace veltrane::info {
 namespace {
@@ -113,7 +113,7 @@ TEST(IterationLimitMenu, NineTaggedItemsWithTenThousandChecked) {
   IterationLimitMenu limits(&menu, [&](int tag, const QString& caption) { chosen.emplace_back(tag, caption); });
   ASSERT_EQ(menu.actions().size(), 9);
   EXPECT_EQ(limits.CheckedTag(), 10000);
-  for (const IterationLimitItem& item : kIterationLimitItems) {
+  for (const run::IterationLimitItem& item : run::kIterationLimitItems) {
     QAction* action = limits.Item(item.tag);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->objectName(), QString::fromLatin1(item.objectName));

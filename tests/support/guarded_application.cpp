@@ -1,9 +1,11 @@
-// One guarded QApplication for the whole test binary, as the programs run.
+// One guarded QApplication for the whole test binary, as the programs run:
+// an exception that a handler lets through is reported, not fatal.
 #include "shell/info/guarded_application.h"
+
 #include "support/qt_test_environment.h"
 
 namespace {
 ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(
-    new veltrane::test::QtApplicationEnvironment<veltrane::info::GuardedApplication>("window_tests",
+    new veltrane::test::QtApplicationEnvironment<veltrane::info::GuardedApplication>("veltrane_tests",
                                                                                      QStringLiteral("Optimor")));
 }  // namespace

@@ -1,27 +1,32 @@
-#include "shell/store/optimor_store.h"
+#include "minimizer/data_file.h"
 
 #include <gtest/gtest.h>
 
-#include "store_fixture.h"
+#include "store/store_fixture.h"
 
-namespace veltrane::store {
+namespace veltrane::minimizer {
 namespace {
 
-using testing::kOptimorSection1251;
-using testing::kOptimorSectionUpper1251;
-using testing::ReadBytes;
-using testing::WriteBytes;
+using store::IniDocument;
+using store::SectionRead;
+using store::TdIniFile;
+using store::TdRegistry;
+using store::testing::kOptimorSection1251;
+using store::testing::kOptimorSectionUpper1251;
+using store::testing::kTunivarSection1251;
+using store::testing::ReadBytes;
+using store::testing::WriteBytes;
 
-class OptimorDataTest : public testing::TempDirTest {
+class DataFileTest : public store::testing::TempDirTest {
  protected:
   // Loads a section whose lines are `lines`, over `current`.
-  OptimorData LoadLines(const std::string& lines, const OptimorData& current = {}) const {
-    return ReadOptimorData(IniDocument("[" + kOptimorSection1251 + "]\r\n" + lines), current);
+  InputPage LoadLines(const std::string& lines, const InputPage& current = {}) const {
+    return ReadDataFile(IniDocument("[" + kOptimorSection1251 + "]\r\n" + lines), current);
   }
 };
 
-OptimorData Sample() {
-  OptimorData data;
+InputPage Sample() {
+  InputPage data;
   data.formula = "x1^2";
   data.method = 2;
   data.variableCount = 2;
@@ -32,9 +37,9 @@ OptimorData Sample() {
   return data;
 }
 
-TEST_F(OptimorDataTest, SaveWritesTheKeysInTheirOrder) {
+TEST_F(DataFileTest, SaveWritesTheKeysInTheirOrder) {
   const TdIniFile file(Path("data.opn"));
-  SaveOptimorData(file, Sample());
+  SaveDataFile(file, Sample());
   EXPECT_EQ(ReadBytes(file.FileName), "[" + kOptimorSection1251 +
                                           "]\r\n"
                                           "F(x)=x1^2\r\n"
@@ -48,17 +53,17 @@ TEST_F(OptimorDataTest, SaveWritesTheKeysInTheirOrder) {
                                           "AccType=2\r\n");
 }
 
-TEST_F(OptimorDataTest, SavingTwiceLeavesOneSectionAndTheRestOfTheFile) {
+TEST_F(DataFileTest, SavingTwiceLeavesOneSectionAndTheRestOfTheFile) {
   const TdIniFile file(Path("data.opn"));
   WriteBytes(file.FileName, "; notes\r\n[" + kOptimorSectionUpper1251 +
                                 "]\r\nfunc=AAAA\r\nx9=1\r\n\r\n"
                                 "[Mine]\r\n; keep me\r\nk=v\r\n");
-  OptimorData data = Sample();
-  SaveOptimorData(file, data);
+  InputPage data = Sample();
+  SaveDataFile(file, data);
   data.formula = "x1";
   data.variableCount = 1;
   data.startValues = {"3"};
-  SaveOptimorData(file, data);
+  SaveDataFile(file, data);
   EXPECT_EQ(ReadBytes(file.FileName),
             "; notes\r\n[Mine]\r\n; keep me\r\nk=v\r\n"
             "[" +
@@ -66,37 +71,38 @@ TEST_F(OptimorDataTest, SavingTwiceLeavesOneSectionAndTheRestOfTheFile) {
                 "]\r\n"
                 "F(x)=x1\r\nFunc=IHBD\r\nMethod=2\r\nXCount=1\r\nx1=3\r\n"
                 "Step=0.10\r\nAccuracy=7\r\nAccType=2\r\n");
-  const OptimorData back = LoadOptimorData(file, {});
-  EXPECT_EQ(back.formula, "x1");
-  EXPECT_EQ(back.startValues, std::vector<std::string>{"3"});
+  const DataFileLoad back = LoadDataFile(file, {});
+  EXPECT_EQ(back.status, SectionRead::Status::kRead);
+  EXPECT_EQ(back.page.formula, "x1");
+  EXPECT_EQ(back.page.startValues, std::vector<std::string>{"3"});
 }
 
-TEST_F(OptimorDataTest, ACyrillicFormulaRoundTripsAndForeignLettersBecomeQuestionMarks) {
+TEST_F(DataFileTest, ACyrillicFormulaRoundTripsAndForeignLettersBecomeQuestionMarks) {
   IniDocument doc;
-  OptimorData data = Sample();
+  InputPage data = Sample();
   data.formula = "x1*Ё+漢";
-  WriteOptimorData(doc, data);
+  WriteDataFile(doc, data);
   EXPECT_EQ(doc.RawValue("Исходные данные", "F(x)", 100), "x1*\xA8+?");
   EXPECT_EQ(doc.RawValue("Исходные данные", "Func", 100), "IHBDKCIKLCPD");
-  EXPECT_EQ(ReadOptimorData(doc, {}).formula, "x1*Ё+?");
+  EXPECT_EQ(ReadDataFile(doc, {}).formula, "x1*Ё+?");
 }
 
-TEST_F(OptimorDataTest, SaveIntoAFolderThatCannotBeWrittenReportsAndKeepsTheFile) {
+TEST_F(DataFileTest, SaveIntoAFolderThatCannotBeWrittenReportsAndKeepsTheFile) {
   // Root ignores permission bits; a regular file in place of the folder
   // stops the write for everyone.
   WriteBytes(Path("plain"), "x");
-  EXPECT_THROW(SaveOptimorData(TdIniFile(Path("plain") / "data.opn"), Sample()), EFileWriteError);
+  EXPECT_THROW(SaveDataFile(TdIniFile(Path("plain") / "data.opn"), Sample()), store::EFileWriteError);
   EXPECT_EQ(ReadBytes(Path("plain")), "x");
 }
 
-TEST_F(OptimorDataTest, VariableCountIsKeptWithinOneToEight) {
+TEST_F(DataFileTest, VariableCountIsKeptWithinOneToEight) {
   const struct {
     const char* line;
     int count;
   } cases[] = {{"XCount=12\r\n", 8}, {"XCount=0\r\n", 1}, {"XCount=-3\r\n", 1}, {"XCount=two\r\n", 2}, {"", 2},
                {"XCount=5\r\n", 5}};
   for (const auto& c : cases) {
-    const OptimorData data = LoadLines(std::string(c.line) + "x1=4\r\nx3=\r\n");
+    const InputPage data = LoadLines(std::string(c.line) + "x1=4\r\nx3=\r\n");
     EXPECT_EQ(data.variableCount, c.count) << c.line;
     ASSERT_EQ(data.startValues.size(), static_cast<std::size_t>(c.count)) << c.line;
     EXPECT_EQ(data.startValues[0], "4");
@@ -104,7 +110,7 @@ TEST_F(OptimorDataTest, VariableCountIsKeptWithinOneToEight) {
   }
 }
 
-TEST_F(OptimorDataTest, FormulaComesOnlyFromAnIntactFunc) {
+TEST_F(DataFileTest, FormulaComesOnlyFromAnIntactFunc) {
   const std::string tooLong = std::string(2 * 1025, 'B');  // 1 025 bytes
   const std::string fits = std::string(2 * 1024, 'B');
   const struct {
@@ -120,13 +126,13 @@ TEST_F(OptimorDataTest, FormulaComesOnlyFromAnIntactFunc) {
       {"Func=IHBDAAOFCD\r\n", "x1"},  // up to the first zero byte
       {"func = \"IHBD\" \r\n", "x1"},
   };
-  OptimorData current;
+  InputPage current;
   current.formula = "old";
   for (const auto& c : cases) EXPECT_EQ(LoadLines(c.lines, current).formula, c.formula) << c.lines;
 }
 
-TEST_F(OptimorDataTest, MethodAndAccuracyKeepTheCurrentIndexWhenNotNumbers) {
-  OptimorData current;
+TEST_F(DataFileTest, MethodAndAccuracyKeepTheCurrentIndexWhenNotNumbers) {
+  InputPage current;
   current.method = 4;
   current.accuracy = 3;
   const struct {
@@ -141,17 +147,17 @@ TEST_F(OptimorDataTest, MethodAndAccuracyKeepTheCurrentIndexWhenNotNumbers) {
       {"Method=0\r\nAccuracy=0\r\n", 0, 0},
   };
   for (const auto& c : cases) {
-    const OptimorData data = LoadLines(c.lines, current);
+    const InputPage data = LoadLines(c.lines, current);
     EXPECT_EQ(data.method, c.method) << c.lines;
     EXPECT_EQ(data.accuracy, c.accuracy) << c.lines;
   }
 }
 
-TEST_F(OptimorDataTest, StepAndCriterionDefaults) {
-  OptimorData current;
+TEST_F(DataFileTest, StepAndCriterionDefaults) {
+  InputPage current;
   current.step = "5";
   current.pointChange = true;
-  const OptimorData none = LoadLines("", current);
+  const InputPage none = LoadLines("", current);
   EXPECT_EQ(none.step, "0.1");
   EXPECT_FALSE(none.pointChange);
   EXPECT_EQ(LoadLines("Step=\r\n").step, "0.1");
@@ -161,9 +167,19 @@ TEST_F(OptimorDataTest, StepAndCriterionDefaults) {
   }
 }
 
-TEST_F(OptimorDataTest, AMissingFileLoadsAsAllDefaults) {
-  OptimorData current = Sample();
-  const OptimorData data = LoadOptimorData(TdIniFile(Path("none.opn")), current);
+TEST_F(DataFileTest, ALoadTellsAFileOfAnotherProgramAndOneThatCannotBeRead) {
+  WriteBytes(Path("tunivar.tvn"), "[" + kTunivarSection1251 + "]\r\nKobj=2\r\n");
+  const DataFileLoad other = LoadDataFile(TdIniFile(Path("tunivar.tvn")), Sample());
+  EXPECT_EQ(other.status, SectionRead::Status::kNoSection);
+  EXPECT_EQ(other.page.formula, "") << "read as a file without the section";
+  const DataFileLoad none = LoadDataFile(TdIniFile(Path("none.opn")), Sample());
+  EXPECT_EQ(none.status, SectionRead::Status::kUnreadable);
+  EXPECT_EQ(none.reason, "No such file or directory");
+}
+
+TEST_F(DataFileTest, AMissingFileLoadsAsAllDefaults) {
+  InputPage current = Sample();
+  const InputPage data = LoadDataFile(TdIniFile(Path("none.opn")), current).page;
   EXPECT_EQ(data.formula, "");
   EXPECT_EQ(data.variableCount, 2);
   EXPECT_EQ(data.startValues, (std::vector<std::string>{"0", "0"}));
@@ -172,37 +188,45 @@ TEST_F(OptimorDataTest, AMissingFileLoadsAsAllDefaults) {
   EXPECT_EQ(data.step, "0.1");
 }
 
-TEST_F(OptimorDataTest, RegistryInputsAndOptions) {
+TEST_F(DataFileTest, RegistryInputsAndOptions) {
   TdRegistry registry = TdRegistry::InFile(Path("Optimor.conf"));
-  const OptimorOptions options = ReadOptimorOptions(registry);
+  const Options options = ReadOptions(registry);
   EXPECT_TRUE(options.autoScale && options.showPoints);
   EXPECT_FALSE(options.autoSave || options.bigPoints || options.showNumbers);
   EXPECT_EQ(options.priority, 0);
-  const OptimorInputs fresh = ReadOptimorInputs(registry);
+  InputPage fresh = Sample();
+  ReadStoredInputs(registry, fresh);
   EXPECT_EQ(fresh.step, "0.1");
   EXPECT_EQ(fresh.accuracy, 5);
   EXPECT_EQ(fresh.method, 0);
+  EXPECT_EQ(fresh.formula, Sample().formula) << "only the three stored values change";
 
-  WriteOptimorInputs(registry, {"0.5", 11, 5});
-  const OptimorInputs back = ReadOptimorInputs(TdRegistry::InFile(Path("Optimor.conf")));
+  InputPage typed;
+  typed.step = "0.5";
+  typed.accuracy = 11;
+  typed.method = 5;
+  WriteStoredInputs(registry, typed);
+  InputPage back;
+  ReadStoredInputs(TdRegistry::InFile(Path("Optimor.conf")), back);
   EXPECT_EQ(back.step, "0.5");
   EXPECT_EQ(back.accuracy, 11);
   EXPECT_EQ(back.method, 5);
 
-  registry.WriteBool(optimor_settings::kAutoScale, false);
-  registry.WriteBool(optimor_settings::kShowNumbers, true);
-  registry.WriteInteger(optimor_settings::kPriority, -2);
-  const OptimorOptions stored = ReadOptimorOptions(registry);
+  registry.WriteBool(settings_keys::kAutoScale, false);
+  registry.WriteBool(settings_keys::kShowNumbers, true);
+  registry.WriteInteger(settings_keys::kPriority, -2);
+  const Options stored = ReadOptions(registry);
   EXPECT_FALSE(stored.autoScale);
   EXPECT_TRUE(stored.showNumbers && stored.showPoints);
   EXPECT_EQ(stored.priority, -2);
 
-  registry.WriteInteger(optimor_settings::kAccuracy, 12);
-  registry.WriteInteger(optimor_settings::kMethod, 6);
-  const OptimorInputs outside = ReadOptimorInputs(registry);
+  registry.WriteInteger(settings_keys::kAccuracy, 12);
+  registry.WriteInteger(settings_keys::kMethod, 6);
+  InputPage outside;
+  ReadStoredInputs(registry, outside);
   EXPECT_EQ(outside.accuracy, 5);
   EXPECT_EQ(outside.method, -1);
 }
 
 }  // namespace
-}  // namespace veltrane::store
+}  // namespace veltrane::minimizer

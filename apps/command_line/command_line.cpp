@@ -1,0 +1,52 @@
+#include "command_line/command_line.h"
+
+#include <charconv>
+
+#include "shell/core/numtext.h"
+#include "shell/core/rng.h"
+
+namespace veltrane::cli {
+
+std::string OptionError(std::string_view option, std::string_view value, std::string_view expected) {
+  return std::string(option) + ": '" + std::string(value) + "' is not " + std::string(expected);
+}
+
+std::optional<int> IntegerIn(std::string_view text, int lowest, int highest) {
+  const std::optional<std::int32_t> value = TryParseInteger(text);
+  if (!value || *value < lowest || *value > highest) return std::nullopt;
+  return *value;
+}
+
+std::optional<std::uint32_t> ParseSeed(std::string_view text) {
+  std::uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+void SeedGenerator(std::optional<std::uint32_t> seed) {
+  if (seed) {
+    Random::SetState(*seed);
+  } else {
+    Random::SeedFromClock();
+  }
+}
+
+std::string CannotReadDataFile(std::string_view path, std::string_view reason) {
+  return "Cannot read data file \"" + std::string(path) + "\". " + std::string(reason);
+}
+
+void PrintLine(std::FILE* stream, std::string_view line) {
+  if (!line.empty()) std::fwrite(line.data(), 1, line.size(), stream);
+  std::fputc('\n', stream);
+}
+
+int OutputWritten(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  PrintLine(stderr, "The output could not be written.");
+  return kFailure;
+}
+
+void PrintingHost::AppendLine(std::string_view line) { PrintLine(stdout, line); }
+
+}  // namespace veltrane::cli

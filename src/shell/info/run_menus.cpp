@@ -1,0 +1,98 @@
+#include "shell/info/run_menus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <string_view>
+#include <vector>
+
+#include "shell/info/instruction_window.h"
+#include "shell/ui/guarded.h"
+#include "shell/ui/log_view.h"
+#include "shell/ui/object_names.h"
+
+namespace veltrane::info {
+
+RunMenuCaptions OptimorRunMenus() {
+  return {QStringLiteral("Сохранить результат..."),
+          QStringLiteral("Експортировать результат..."),
+          QString::fromUtf8(kOptimorResultFilter),
+          QStringLiteral("Запрос на сохранение результата"),
+          QStringLiteral("Приоритет процесса"),
+          OptimorPriorityCaptions(),
+          QStringLiteral("Max количество итераций"),
+          QStringLiteral("Инструкция..."),
+          true,
+          QStringLiteral("О программе..."),
+          {QStringLiteral("Optimor 1.0"), QStringLiteral("Поиск минимума функции нескольких переменных градиентными "
+                                                         "методами и методами нулевого порядка.")}};
+}
+
+RunMenuCaptions TunivarRunMenus() {
+  return {
+      QStringLiteral("Зберегти результат..."),
+      QStringLiteral("Експорт результату..."),
+      QString::fromUtf8(kTunivarResultFilter),
+      QStringLiteral("Запит на збереження результату"),
+      QStringLiteral("Пріорітет процесу"),
+      TunivarPriorityCaptions(),
+      QStringLiteral("Max кількість ітерацій"),
+      QStringLiteral("Инструкция..."),
+      false,
+      QStringLiteral("Про програму..."),
+      {QStringLiteral("Tunivar 1.0"), QStringLiteral("Налаштування ПІ-регулятора одноконтурної САР пошуком мінімуму "
+                                                     "інтегрального критерію якості перехідного процесу.")}};
+}
+
+RunMenus::RunMenus(QWidget* window, const ui::LogView& log, RunMenuCaptions captions, Handlers handlers)
+    : QObject(window), window_(window), log_(log), captions_(std::move(captions)), handlers_(std::move(handlers)) {}
+
+void RunMenus::AddResultItems(QMenu* file) {
+  QAction* save = ui::Named(file->addAction(captions_.saveResult), "miSaveResult");
+  save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  ui::ConnectGuarded(save, &QAction::triggered, window_, [this] { SaveResult(); });
+  ui::Named(file->addAction(captions_.exportResult), "miExport")->setVisible(false);
+}
+
+void RunMenus::AddAutoSave(QMenu* settings) {
+  miAutoSave = ui::Named(settings->addAction(captions_.autoSave), "miAutoSave");
+  miAutoSave->setCheckable(true);
+  ui::ConnectGuarded(miAutoSave, &QAction::triggered, window_, [this] {
+    if (handlers_.autoSaveChanged) handlers_.autoSaveChanged(miAutoSave->isChecked());
+  });
+}
+
+void RunMenus::AddPriorityMenu(QMenu* settings) {
+  QMenu* menu = ui::Named(settings->addMenu(captions_.priorityMenu), "N1");
+  priority_ = new PriorityMenu(menu, captions_.priority, [this](int tag) {
+    ui::Guarded(window_, [&] {
+      if (handlers_.storePriority) handlers_.storePriority(tag);
+    });
+  });
+}
+
+void RunMenus::AddIterationLimitMenu(QMenu* settings) {
+  QMenu* menu = ui::Named(settings->addMenu(captions_.iterationLimitMenu), "miMax");
+  limits_ = new IterationLimitMenu(menu, [this](int tag, const QString& caption) {
+    ui::Guarded(window_, [&] {
+      if (handlers_.limitChosen) handlers_.limitChosen(tag, caption);
+    });
+  });
+}
+
+void RunMenus::AddHelpItems(QMenu* help) {
+  QAction* instruction = ui::Named(help->addAction(captions_.instruction), "miInstruction");
+  instruction->setVisible(captions_.offersInstruction);
+  ui::ConnectGuarded(instruction, &QAction::triggered, window_, [this] { ShowInstruction(window_); });
+  help->addSeparator()->setVisible(captions_.offersInstruction);
+  QAction* about = ui::Named(help->addAction(captions_.about), "miAbout");
+  ui::ConnectGuarded(about, &QAction::triggered, window_, [this] { ShowAbout(window_, captions_.aboutTexts); });
+}
+
+void RunMenus::SaveResult() const {
+  std::vector<std::string_view> lines;
+  lines.reserve(log_.LineCount());
+  for (std::size_t i = 0; i < log_.LineCount(); ++i) lines.push_back(log_.Line(i));
+  SaveResultCommand(window_, captions_.resultFilter, lines);
+}
+
+}  // namespace veltrane::info

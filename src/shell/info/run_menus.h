@@ -1,0 +1,83 @@
+// The menu items both programs carry around a run, fed by a table of each
+// program's captions: saving the result (and its hidden export item),
+// automatic saving, the priority and iteration-limit submenus, and the
+// instruction and About items. A window adds each group where its own menu
+// has it and keeps its own items (data files, plot options) around them.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "shell/info/about_window.h"
+#include "shell/info/run_options.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace veltrane::ui {
+class LogView;
+}
+
+namespace veltrane::info {
+
+struct RunMenuCaptions {
+  QString saveResult;          // miSaveResult, Ctrl+R
+  QString exportResult;        // miExport: hidden, no action
+  QString resultFilter;        // the filter of the result's save dialog
+  QString autoSave;            // miAutoSave
+  QString priorityMenu;        // N1
+  PriorityCaptions priority;   // its items
+  QString iterationLimitMenu;  // miMax
+  QString instruction;         // miInstruction
+  bool offersInstruction;      // false: the item and the separator after it are hidden
+  QString about;               // miAbout
+  AboutTexts aboutTexts;       // what the About window says of the program
+};
+RunMenuCaptions OptimorRunMenus();
+RunMenuCaptions TunivarRunMenus();
+
+class RunMenus : public QObject {
+  Q_OBJECT
+ public:
+  // The program's side of the items; an empty one does nothing.
+  struct Handlers {
+    std::function<void(bool checked)> autoSaveChanged;  // miAutoSaveClick: store AutoSave
+    PriorityMenu::Store storePriority;                  // store Priority (normal and idle only)
+    IterationLimitMenu::Handler limitChosen;            // OnMaxStepClick: the limit and lblMax
+  };
+  // `log` is what the result items save. Every handler runs guarded.
+  RunMenus(QWidget* window, const ui::LogView& log, RunMenuCaptions captions, Handlers handlers);
+
+  // miSaveResult (Ctrl+R) and the hidden miExport, at the end of `file`.
+  void AddResultItems(QMenu* file);
+  // miAutoSave, checkable.
+  void AddAutoSave(QMenu* settings);
+  // N1 with its five items, and miMax with its nine.
+  void AddPriorityMenu(QMenu* settings);
+  void AddIterationLimitMenu(QMenu* settings);
+  // miInstruction, a separator, miAbout.
+  void AddHelpItems(QMenu* help);
+
+  // miSaveResultClick: the save dialog with a fresh "result_" name, then the
+  // log as Windows-1251 text with CR LF, the file replaced all or nothing
+  // (EFileWriteError when that fails). Cancelling writes nothing.
+  void SaveResult() const;
+
+  QAction* AutoSave() const { return miAutoSave; }
+  PriorityMenu& Priority() const { return *priority_; }
+  IterationLimitMenu& Limits() const { return *limits_; }
+  const RunMenuCaptions& Captions() const { return captions_; }
+
+ private:
+  QWidget* window_;
+  const ui::LogView& log_;
+  RunMenuCaptions captions_;
+  Handlers handlers_;
+  QAction* miAutoSave = nullptr;
+  PriorityMenu* priority_ = nullptr;
+  IterationLimitMenu* limits_ = nullptr;
+};
+
+}  // namespace veltrane::info

@@ -1,0 +1,9 @@
+#include "shell/run/run_host.h"
+
+#include "shell/core/rng.h"
+
+namespace veltrane::run {
+
+std::uint32_t RunHost::Ticks() { return TickCount(); }
+
+}  // namespace veltrane::run

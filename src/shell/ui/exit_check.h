@@ -1,0 +1,17 @@
+// The exit check of an input box: a handler that runs when the user leaves
+// the box for another control of the same window. A popup of the box (its
+// list, a context menu), the menu bar or another window taking the focus for
+// a moment does not leave it. The handler runs guarded: what it raises goes
+// to the standard error report, and the window stays usable.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace veltrane::ui {
+
+// From now on, until `box` is destroyed, `check` runs each time it is left.
+void OnLeave(QWidget* box, std::function<void()> check);
+
+}  // namespace veltrane::ui

@@ -1,0 +1,46 @@
+// The run's host as far as both windows share it: the lines go to the
+// result log, the events run through the window's EventPump, and the log's
+// update batch of a run opens, shows what it gathered on every progress
+// tick and always closes. A window derives its own host from it and adds
+// the hooks of its controls.
+#pragma once
+
+#include <string_view>
+
+#include "shell/run/run_host.h"
+#include "shell/ui/event_pump.h"
+
+namespace veltrane::ui {
+
+class LogView;
+
+class LogHost : public run::RunHost {
+ public:
+  // `log` must outlive the host.
+  explicit LogHost(LogView& log, EventPump pump = EventPump());
+
+  // One line into the log; no repaint while the batch is open.
+  void AppendLine(std::string_view line) override;
+  // Events at most every EventPumpSettings::minimumInterval.
+  void ProcessEvents() override;
+  // The run's one event pass before its method, whatever the time.
+  void LetEventsRun() override;
+  void ClearLog() override;
+
+  // The update batch of a run: opened before the method; ShowBatch lets the
+  // lines gathered so far appear (the progress tick); CloseBatch ends it,
+  // scrolled to the end when `scroll`, and closes every level left open, so
+  // the log never stays unpainted whatever ended the run.
+  void OpenBatch();
+  void ShowBatch();
+  void CloseBatch(bool scroll);
+
+  LogView& Log() const { return log_; }
+  const EventPump& Pump() const { return pump_; }
+
+ private:
+  LogView& log_;
+  EventPump pump_;
+};
+
+}  // namespace veltrane::ui

@@ -1,0 +1,129 @@
+// The run menus both programs carry, from each program's table of captions.
+#include "shell/info/run_menus.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "shell/ui/log_view.h"
+#include "support/scripted_dialogs.h"
+
+namespace veltrane::info {
+namespace {
+
+QStringList Captions(const QMenu* menu) {
+  QStringList items;
+  for (QAction* action : menu->actions())
+    items << (action->isSeparator() ? QStringLiteral("-") : action->text()) + (action->isVisible() ? "" : " (hidden)");
+  return items;
+}
+
+struct Program {
+  const char* name;
+  RunMenuCaptions (*captions)();
+  QStringList file, settings, help, priority;
+  QString filter;
+};
+
+class RunMenusTest : public ::testing::TestWithParam<Program> {
+ protected:
+  RunMenusTest() {
+    menus = new RunMenus(&window, log, GetParam().captions(),
+                         {.autoSaveChanged = [this](bool checked) { autoSaves.push_back(checked); },
+                          .storePriority = [this](int tag) { storedPriorities.push_back(tag); },
+                          .limitChosen = [this](int tag, const QString&) { limits.push_back(tag); }});
+    menus->AddResultItems(&file);
+    menus->AddAutoSave(&settings);
+    menus->AddPriorityMenu(&settings);
+    menus->AddIterationLimitMenu(&settings);
+    menus->AddHelpItems(&help);
+    SetPriorityApplier([](PriorityClass) { return true; });
+  }
+  ~RunMenusTest() override { SetPriorityApplier({}); }
+
+  testing::ScriptedDialogs dialogs;
+  QWidget window;
+  ui::LogView log;
+  QMenu file, settings, help;
+  RunMenus* menus = nullptr;
+  std::vector<bool> autoSaves;
+  std::vector<int> storedPriorities, limits;
+};
+
+TEST_P(RunMenusTest, EachProgramsCaptionsInTheirPlaces) {
+  const Program& p = GetParam();
+  EXPECT_EQ(Captions(&file), p.file);
+  EXPECT_EQ(Captions(&settings), p.settings);
+  EXPECT_EQ(Captions(&help), p.help);
+  EXPECT_EQ(Captions(settings.findChild<QMenu*>("N1")), p.priority);
+  EXPECT_EQ(settings.findChild<QMenu*>("miMax")->actions().size(), 9);
+  EXPECT_EQ(file.findChild<QAction*>("miSaveResult")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+  for (const char* name : {"miSaveResult", "miExport"}) EXPECT_NE(file.findChild<QAction*>(name), nullptr) << name;
+  for (const char* name : {"miInstruction", "miAbout"}) EXPECT_NE(help.findChild<QAction*>(name), nullptr) << name;
+  EXPECT_EQ(menus->AutoSave(), settings.findChild<QAction*>("miAutoSave"));
+  EXPECT_TRUE(menus->AutoSave()->isCheckable());
+}
+
+TEST_P(RunMenusTest, TheItemsCallTheProgramsSide) {
+  menus->AutoSave()->trigger();
+  menus->AutoSave()->trigger();
+  EXPECT_EQ(autoSaves, (std::vector<bool>{true, false}));
+  settings.findChild<QAction*>("miIdlePriority")->trigger();
+  settings.findChild<QAction*>("miHighPriority")->trigger();
+  EXPECT_EQ(storedPriorities, std::vector<int>{-2}) << "the high priority is not stored";
+  EXPECT_EQ(menus->Priority().Checked(), PriorityClass::High);
+  settings.findChild<QAction*>("N2500")->trigger();
+  EXPECT_EQ(limits, std::vector<int>{2500});
+  EXPECT_EQ(menus->Limits().CheckedTag(), 2500);
+}
+
+TEST_P(RunMenusTest, SavingTheResultWritesTheLogThroughTheDialog) {
+  log.AppendLine("Коб=1.23");
+  log.AppendLine("");
+  QTemporaryDir dir;
+  const QString path = dir.filePath("log.txt");
+  dialogs.files.push_back(path);
+  file.findChild<QAction*>("miSaveResult")->trigger();
+  ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+  EXPECT_EQ(dialogs.fileDialogs[0].request.title, QStringLiteral("Сохранить результат в файл..."));
+  EXPECT_EQ(dialogs.fileDialogs[0].request.filter, GetParam().filter);
+  EXPECT_TRUE(dialogs.fileDialogs[0].request.initialName.startsWith(QStringLiteral("result_")));
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), QByteArray("\xCA\xEE\xE1=1.23\r\n\r\n"));  // Windows-1251, CR LF
+  menus->SaveResult();                                                  // cancelled: nothing more
+  EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothPrograms, RunMenusTest,
+    ::testing::Values(Program{"Optimor",
+                              OptimorRunMenus,
+                              {"Сохранить результат...", "Експортировать результат... (hidden)"},
+                              {"Запрос на сохранение результата", "Приоритет процесса", "Max количество итераций"},
+                              {"Инструкция...", "-", "О программе..."},
+                              {"Высокий", "Высше среднего (hidden)", "Средний", "Ниже среднего (hidden)", "Низкий"},
+                              QStringLiteral("Текстовые файлы (*.txt)|*.txt|Все файлы (*.*)|*.*")},
+                      Program{
+                          "Tunivar",
+                          TunivarRunMenus,
+                          {"Зберегти результат...", "Експорт результату... (hidden)"},
+                          {"Запит на збереження результату", "Пріорітет процесу", "Max кількість ітерацій"},
+                          {"Инструкция... (hidden)", "- (hidden)", "Про програму..."},
+                          {"Високий", "Вище середнього (hidden)", "Середній", "Нижче середнього (hidden)", "Низький"},
+                          QStringLiteral("Текстові файли (*.txt)|*.txt|Всі файли (*.*)|*.*")}),
+    [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+
+TEST(RunMenuCaptions, TheAboutWindowNamesEachProgram) {
+  EXPECT_EQ(OptimorRunMenus().aboutTexts.program, QStringLiteral("Optimor 1.0"));
+  EXPECT_EQ(TunivarRunMenus().aboutTexts.program, QStringLiteral("Tunivar 1.0"));
+  EXPECT_FALSE(TunivarRunMenus().aboutTexts.description.isEmpty());
+}
+
+}  // namespace
+}  // namespace veltrane::info
