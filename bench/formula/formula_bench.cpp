@@ -44,6 +44,12 @@ const Case kCases[] = {
      [](const long double* x) {
        return std::sqrt(x[0] * x[0] + x[1] * x[1]) + std::fabs(x[0] - x[1]) + std::log(1 + x[0] * x[0]);
      }},
+    {"quartic", "(x1-2)^4+(x1-2*x2)^2", "(x1-2)^4+(x1-2*x2)^2", 2,
+     [](const long double* x) {
+       const long double d = x[0] - 2, e = x[0] - 2 * x[1];
+       const long double d2 = d * d;
+       return d2 * d2 + e * e;
+     }},
     {"sumsquares8", "x1^2+x2^2+x3^2+x4^2+x5^2+x6^2+x7^2+x8^2", "x1^2+x2^2+x3^2+x4^2+x5^2+x6^2+x7^2+x8^2", 8,
      [](const long double* x) {
        long double s = x[0] * x[0];
@@ -121,11 +127,11 @@ void BM_Muparser(benchmark::State& state) {
   }
   state.SetLabel(c.name);
 }
-BENCHMARK(BM_Muparser)->DenseRange(0, 4);
+BENCHMARK(BM_Muparser)->DenseRange(0, 5);
 #endif
 
-BENCHMARK(BM_Evaluator)->DenseRange(0, 4);
-BENCHMARK(BM_Native)->DenseRange(0, 4);
+BENCHMARK(BM_Evaluator)->DenseRange(0, 5);
+BENCHMARK(BM_Native)->DenseRange(0, 5);
 
 }  // namespace
 

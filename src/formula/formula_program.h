@@ -15,6 +15,8 @@ namespace veltrane::formula {
 
 // The operations, in the order of their codes. The functions come first,
 // in the order of their token codes (kCos..kHeaviside).
+// (clang-format does not lay this table out the same way twice.)
+// clang-format off
 #define VELTRANE_FORMULA_OPCODES(X)                                                                                    \
   X(kCos)                                                                                                              \
   X(kSin) X(kTg) X(kCtg) X(kAbs) X(kSgn) X(kSqrt) X(kLn) X(kExp) X(kArcsin) X(kArccos) X(kArctg) X(kArcctg) X(kSh)     \
@@ -39,6 +41,7 @@ namespace veltrane::formula {
       X(kPowerVariable) /* acc ^ values[operand] */                                                                    \
       X(kPowerStack)    /* acc = pop ^ acc */                                                                          \
       X(kReturn)        /* the value is acc */
+// clang-format on
 
 enum class OpCode : std::uint8_t {
 #define VELTRANE_OPCODE_ENUM(name) name,
@@ -73,5 +76,17 @@ bool CompileFormula(std::string_view text, const std::vector<std::string>& varia
 // The program's value for values[0..program.highestSlot], which the caller
 // guarantees. Floating-point faults raise the first one in evaluation order.
 long double RunProgram(const Program& program, const long double* values);
+
+namespace detail {
+// The plain form of CompileFormula and RunProgram, without their fast paths,
+// for the differential test: the formula is evaluated as it is parsed (the
+// parser's postfix order is the evaluation order), every value goes through
+// a stack, every power takes the general rule, and the fault flags are read
+// after every operation. Same value bits and same faults as the program of a
+// formula that compiles; raises EAppError "Error in formula." for one that
+// does not parse.
+long double EvaluatePlainly(std::string_view text, const std::vector<std::string>& variables,
+                            const long double* values);
+}  // namespace detail
 
 }  // namespace veltrane::formula
