@@ -7,6 +7,12 @@
 
 namespace veltrane::formula {
 
+namespace detail {
+// Differentiate without its fast path, for the differential test: the raw
+// derivative is always written in full before it is parsed.
+std::string DifferentiatePlainly(const std::string& formula, const std::string& variable);
+}  // namespace detail
+
 class TFormulaDifferentiator {
  public:
   TFormulaDifferentiator();  // Formula "0"
@@ -25,6 +31,7 @@ class TFormulaDifferentiator {
   std::string Differentiate(const std::string& variable);
 
  private:
+  friend std::string detail::DifferentiatePlainly(const std::string&, const std::string&);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
