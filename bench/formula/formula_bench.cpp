@@ -163,7 +163,9 @@ void BM_Differentiate_Quadratic(benchmark::State& state) { TimeDerivative(state,
 void BM_Differentiate_LongProduct(benchmark::State& state) { TimeDerivative(state, LongProduct(), Differentiated); }
 void BM_DifferentiatePlainly_LongProduct(benchmark::State& state) {
   TimeDerivative(state, LongProduct(), [](const std::string& formula) {
-    return veltrane::formula::detail::DifferentiatePlainly(formula, "x1");
+    veltrane::formula::TFormulaDifferentiator differentiator;
+    differentiator.SetFormula(formula);
+    return veltrane::formula::detail::DifferentiatePlainly(differentiator, "x1");
   });
 }
 BENCHMARK(BM_Differentiate_Quadratic)->Unit(benchmark::kMicrosecond);

@@ -493,9 +493,7 @@ std::string TFormulaDifferentiator::Differentiate(const std::string& variable) {
 }
 
 namespace detail {
-std::string DifferentiatePlainly(const std::string& formula, const std::string& variable) {
-  TFormulaDifferentiator differentiator;
-  differentiator.SetFormula(formula);
+std::string DifferentiatePlainly(TFormulaDifferentiator& differentiator, const std::string& variable) {
   return differentiator.impl_->Differentiate(variable, false);
 }
 }  // namespace detail

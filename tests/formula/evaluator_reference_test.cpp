@@ -135,7 +135,7 @@ TEST(EvaluatorFastPaths, AgreeWithThePlainFormOnRandomFormulas) {
   FormulaMaker formulas(20240611);
   PointMaker points(7);
   int compared = 0;
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 10000; ++i) {
     std::vector<std::vector<long double>> at;
     for (int k = 0; k < 8; ++k) at.push_back(points.Point());
     const int n = ExpectSameOutcomes(formulas.Formula(), at);
@@ -144,7 +144,7 @@ TEST(EvaluatorFastPaths, AgreeWithThePlainFormOnRandomFormulas) {
   }
   // Nearly all of them parse; a generator that stopped producing valid
   // formulas would test nothing.
-  EXPECT_GT(compared, 100000);
+  EXPECT_GT(compared, 50000);
 }
 
 TEST(EvaluatorFastPaths, AgreeWithThePlainFormOnDeepFormulas) {

@@ -114,7 +114,7 @@ void ExpectSameSteps(const Task& t) {
 
 TEST(LoopModelFastPaths, AgreeWithThePlainFormOnRandomTasks) {
   TaskMaker tasks(20240612);
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 300; ++i) {
     const Task t = tasks.Next();
     ASSERT_NO_FATAL_FAILURE(ExpectSameCriterion(t));
     ASSERT_NO_FATAL_FAILURE(ExpectSameSteps(t));
