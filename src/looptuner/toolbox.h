@@ -169,10 +169,10 @@ inline long double QualityCriterion(double Kobj, double Tobj, double Delay, doub
 
 namespace detail {
 // The loop in its plainest form, for the differential test: the plant's
-// whole history of kPlantStepCapacity + 1 values, zero from the start, the
-// steps written out as they are specified, and the fault flags read after
-// every operation. TSys, TObj, TReg and QualityCriterion must give the same
-// bits and the same faults.
+// whole history of kPlantStepCapacity + 1 values, zero from the start, each
+// step written out operation by operation, and the fault flags read after
+// every one. TSys, TObj, TReg and QualityCriterion must give the same bits
+// and the same faults.
 struct PlainLoop {
   PlainLoop(double Kobj, double Tobj, double Delay, double Kp, double Tp, double Z, double V,
             const LoopSettings& settings);
