@@ -1,7 +1,8 @@
 // Cost of one evaluation: TFormulaEvaluator (80-bit, faults checked) beside
 // muparser (64-bit, no fault checks) and beside the formula written as C++
 // long double code. Each iteration reads the next of a set of points, so no
-// result can be computed ahead.
+// result can be computed ahead. And the cost of one derivative, with and
+// without the differentiator's early stop.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "formula/formula_differentiator.h"
 #include "formula/formula_evaluator.h"
+#include "shell/core/errors.h"
 
 #ifdef VELTRANE_HAVE_MUPARSER
 #include <muParser.h>
@@ -43,6 +46,12 @@ const Case kCases[] = {
     {"rootabslog", "sqrt(x1^2+x2^2)+abs(x1-x2)+ln(1+x1^2)", "sqrt(x1^2+x2^2)+abs(x1-x2)+ln(1+x1^2)", 2,
      [](const long double* x) {
        return std::sqrt(x[0] * x[0] + x[1] * x[1]) + std::fabs(x[0] - x[1]) + std::log(1 + x[0] * x[0]);
+     }},
+    {"quartic", "(x1-2)^4+(x1-2*x2)^2", "(x1-2)^4+(x1-2*x2)^2", 2,
+     [](const long double* x) {
+       const long double d = x[0] - 2, e = x[0] - 2 * x[1];
+       const long double d2 = d * d;
+       return d2 * d2 + e * e;
      }},
     {"sumsquares8", "x1^2+x2^2+x3^2+x4^2+x5^2+x6^2+x7^2+x8^2", "x1^2+x2^2+x3^2+x4^2+x5^2+x6^2+x7^2+x8^2", 8,
      [](const long double* x) {
@@ -121,11 +130,50 @@ void BM_Muparser(benchmark::State& state) {
   }
   state.SetLabel(c.name);
 }
-BENCHMARK(BM_Muparser)->DenseRange(0, 4);
+BENCHMARK(BM_Muparser)->DenseRange(0, 5);
 #endif
 
-BENCHMARK(BM_Evaluator)->DenseRange(0, 4);
-BENCHMARK(BM_Native)->DenseRange(0, 4);
+// A gradient method's derivatives of the worked example, and a product of
+// 1 365 factors (a 4 KB formula) whose raw derivative of about 8 MB cannot
+// fit the node table: written in full by the plain form, stopped at about
+// 0.5 MB by the differentiator.
+std::string LongProduct() {
+  std::string text = "x1";
+  for (int i = 1; i < 1365; ++i) text += "*x1";
+  return text;
+}
+
+template <class Differentiate>
+void TimeDerivative(benchmark::State& state, const std::string& formula, Differentiate differentiate) {
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(differentiate(formula));
+    } catch (const veltrane::EAppError&) {
+    }
+  }
+}
+
+std::string Differentiated(const std::string& formula) {
+  veltrane::formula::TFormulaDifferentiator differentiator;
+  differentiator.SetFormula(formula);
+  return differentiator.Differentiate("x1");
+}
+
+void BM_Differentiate_Quadratic(benchmark::State& state) { TimeDerivative(state, kCases[0].formula, Differentiated); }
+void BM_Differentiate_LongProduct(benchmark::State& state) { TimeDerivative(state, LongProduct(), Differentiated); }
+void BM_DifferentiatePlainly_LongProduct(benchmark::State& state) {
+  TimeDerivative(state, LongProduct(), [](const std::string& formula) {
+    veltrane::formula::TFormulaDifferentiator differentiator;
+    differentiator.SetFormula(formula);
+    return veltrane::formula::detail::DifferentiatePlainly(differentiator, "x1");
+  });
+}
+BENCHMARK(BM_Differentiate_Quadratic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Differentiate_LongProduct)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DifferentiatePlainly_LongProduct)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_Evaluator)->DenseRange(0, 5);
+BENCHMARK(BM_Native)->DenseRange(0, 5);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The cost of one evaluation of the quality criterion against the bare
-// recurrence, and of whole default runs of both methods.
+// recurrence and against the model's plain form, and of whole default runs
+// of both methods.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -69,6 +70,19 @@ void BM_QualityCriterion(benchmark::State& state) {
   if (std::memcmp(&model, &minimal, 10) != 0) state.SkipWithError("the minimal loop disagrees with the model");
 }
 BENCHMARK(BM_QualityCriterion);
+
+// The model's plain form, without its fast paths (every operation checked,
+// the whole history cleared): what the unchecked run saves.
+void BM_PlainCriterion(benchmark::State& state) {
+  const LoopSettings settings{kPeriod, kAlfa};
+  std::int64_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        detail::PlainCriterion(kKobj, kTobj, kDelay, TrialKp(i++), kTp, kStopTime, 1, 0, settings));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainCriterion);
 
 void BM_MinimalLoop(benchmark::State& state) {
   std::int64_t i = 0;

@@ -1,7 +1,7 @@
 // Arbitrary bytes as a formula: parse, evaluate, differentiate, and parse
 // the derivative again. Errors the engine reports are fine; a crash, a
-// sanitizer report, a hang, or a derivative that the evaluator cannot read
-// are not.
+// sanitizer report, a hang, a derivative that the evaluator cannot read, or
+// an evaluation whose fast paths disagree with the plain form are not.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 
 #include "formula/formula_differentiator.h"
 #include "formula/formula_evaluator.h"
+#include "formula/formula_program.h"
 #include "shell/core/errors.h"
 
 namespace {
@@ -45,6 +46,26 @@ void EvaluateAt(const TFormulaEvaluator& evaluator, const std::vector<long doubl
   }
 }
 
+// The value's bits, or the fault's message.
+template <class F>
+std::string Outcome(F evaluate) {
+  try {
+    const long double value = evaluate();
+    return std::string(reinterpret_cast<const char*>(&value), 10);
+  } catch (const EAppError& error) {
+    return error.what();
+  }
+}
+
+// All eight values, as the plain form reads any slot the formula names.
+void CompareWithPlainForm(const TFormulaEvaluator& evaluator, const std::vector<long double>& point) {
+  if (!evaluator.IsValid()) return;
+  const std::string fast = Outcome([&] { return evaluator.Evaluate(point.data(), 7); });
+  const std::string plain =
+      Outcome([&] { return veltrane::formula::detail::EvaluatePlainly(evaluator.Formula(), Names(), point.data()); });
+  if (fast != plain) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   evaluator.SetFormula(text);
   if (rejections != (evaluator.IsValid() ? 0 : 1)) std::abort();
   EvaluateAt(evaluator, {0.5L, -1.25L, 2, 0, 1e-3L, 3e3L, -7, 1});
+  CompareWithPlainForm(evaluator, {0.5L, -1.25L, 2, 0, 1e-3L, 3e3L, -7, 1});
+  CompareWithPlainForm(evaluator, {0, -0.0L, 1e4000L, -1, 1e-4940L, 11357, 2147483647, 0.5L});
   EvaluateAt(evaluator, {0, 0});
   EvaluateAt(evaluator, {});
 

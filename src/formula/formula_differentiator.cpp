@@ -91,7 +91,8 @@ struct TFormulaDifferentiator::Impl final : SyntaxSink {
   // Writer state: pieces still to expand, last first.
   std::vector<Piece> pending;
 
-  std::string Differentiate(const std::string& variable);
+  // `bounded`: stop writing a raw derivative that cannot fit the table.
+  std::string Differentiate(const std::string& variable, bool bounded);
 
   // --- parsing into the table -------------------------------------------
   std::int32_t NewNode(std::uint32_t kind, std::string_view text, std::int32_t left, std::int32_t right) {
@@ -167,7 +168,9 @@ struct TFormulaDifferentiator::Impl final : SyntaxSink {
       Push({Printed(node)});
     }
   }
-  std::string Write(Piece first, std::size_t limit);
+  // False, with `out` cut short, once `out` is longer than `limit`.
+  bool Write(Piece first, std::size_t limit, std::string& out);
+  bool HasUnreadableExponent() const;
   void PushFull(std::int32_t node);
   void PushDerivative(std::int32_t node);
   void PushPrinted(std::int32_t node);
@@ -177,8 +180,8 @@ struct TFormulaDifferentiator::Impl final : SyntaxSink {
   std::int32_t SimplifyNode(std::int32_t node);
 };
 
-std::string TFormulaDifferentiator::Impl::Write(Piece first, std::size_t limit) {
-  std::string out;
+bool TFormulaDifferentiator::Impl::Write(Piece first, std::size_t limit, std::string& out) {
+  out.clear();
   pending.assign(1, first);
   while (!pending.empty()) {
     const Piece piece = pending.back();
@@ -203,12 +206,16 @@ std::string TFormulaDifferentiator::Impl::Write(Piece first, std::size_t limit) 
         PushPrinted(piece.node);
         break;
     }
-    if (out.size() > limit) {
-      count = 0;
-      throw EAppError(kFormulaError);
-    }
+    if (out.size() > limit) return false;
   }
-  return out;
+  return true;
+}
+
+bool TFormulaDifferentiator::Impl::HasUnreadableExponent() const {
+  for (int i = 1; i <= count; ++i) {
+    if (nodes[i].kind == kPower && !TryParseFloat(nodes[nodes[i].right].text)) return true;
+  }
+  return false;
 }
 
 void TFormulaDifferentiator::Impl::PushFull(std::int32_t node) {
@@ -441,7 +448,7 @@ std::int32_t TFormulaDifferentiator::Impl::SimplifyNode(std::int32_t node) {
   }
 }
 
-std::string TFormulaDifferentiator::Impl::Differentiate(const std::string& variable) {
+std::string TFormulaDifferentiator::Impl::Differentiate(const std::string& variable, bool bounded) {
   // Step 1: the target; the table starts again at node 1.
   target = variable;
   count = 0;
@@ -450,13 +457,24 @@ std::string TFormulaDifferentiator::Impl::Differentiate(const std::string& varia
   // Step 3: the raw derivative as text, parsed after the formula's nodes.
   // Its parse overflows the table for sure once the text is longer than
   // every node's share allows (at most 32 characters of template around a
-  // node, and its own text), so the writing stops there.
+  // node, and its own text), so the writing stops there: the raw text of a
+  // long product grows with the square of its length. Only an exponent that
+  // is not a number in range could fail before the parse does, as it is
+  // written; such a formula is written in full.
   std::size_t longestText = 32;
   for (int i = 1; i <= count; ++i) longestText = std::max(longestText, nodes[i].text.size());
-  const std::string raw = Write(Derivative(formulaRoot), kMaxNodes * (64 + longestText));
+  std::string raw;
+  if (!Write(Derivative(formulaRoot), bounded ? kMaxNodes * (64 + longestText) : std::string::npos, raw)) {
+    if (!HasUnreadableExponent()) {
+      count = 0;
+      throw EAppError(kFormulaError);
+    }
+    Write(Derivative(formulaRoot), std::string::npos, raw);
+  }
   const std::int32_t derivativeRoot = Parse(raw, 0);
   // Step 4: simplify and print.
-  std::string result = Write(Printed(Simplify(derivativeRoot)), std::string::npos);
+  std::string result;
+  Write(Printed(Simplify(derivativeRoot)), std::string::npos, result);
   // Step 5: the table is free again.
   count = 0;
   return result;
@@ -471,7 +489,13 @@ void TFormulaDifferentiator::SetFormula(const std::string& text) { impl_->formul
 const std::string& TFormulaDifferentiator::Formula() const { return impl_->formula; }
 
 std::string TFormulaDifferentiator::Differentiate(const std::string& variable) {
-  return impl_->Differentiate(variable);
+  return impl_->Differentiate(variable, true);
 }
+
+namespace detail {
+std::string DifferentiatePlainly(TFormulaDifferentiator& differentiator, const std::string& variable) {
+  return differentiator.impl_->Differentiate(variable, false);
+}
+}  // namespace detail
 
 }  // namespace veltrane::formula

@@ -7,6 +7,14 @@
 
 namespace veltrane::formula {
 
+class TFormulaDifferentiator;
+
+namespace detail {
+// Differentiate without its fast path, for the differential test: the raw
+// derivative is always written in full before it is parsed.
+std::string DifferentiatePlainly(TFormulaDifferentiator& differentiator, const std::string& variable);
+}  // namespace detail
+
 class TFormulaDifferentiator {
  public:
   TFormulaDifferentiator();  // Formula "0"
@@ -25,6 +33,7 @@ class TFormulaDifferentiator {
   std::string Differentiate(const std::string& variable);
 
  private:
+  friend std::string detail::DifferentiatePlainly(TFormulaDifferentiator&, const std::string&);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -131,8 +131,8 @@ template <class Check>
       return check.Op(1 / check.Op(std::tan(x)));
     case kAbs:
       return std::fabs(x);
-    case kSgn:
-      return x < 0 ? -1 : (x > 0 ? 1 : 0);
+    case kSgn:  // comparing a NaN is an invalid operation
+      return check.Op(x < 0 ? -1 : (x > 0 ? 1 : 0));
     case kSqrt:
       return check.Op(std::sqrt(x));
     case kLn:
@@ -168,7 +168,7 @@ template <class Check>
       return check.Op(numerator / check.Op(e.up - e.down));
     }
     case kHeaviside:
-      return x >= 0 ? 1 : 0;
+      return check.Op(x >= 0 ? 1 : 0);
     default:
       return 0;  // codes 28..30 are functions of value 0
   }

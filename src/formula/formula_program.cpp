@@ -427,4 +427,89 @@ long double RunProgram(const Program& program, const long double* values) {
   return RunCarefully(program, values);
 }
 
+namespace detail {
+namespace {
+
+class PlainEvaluation final : public SyntaxSink {
+ public:
+  PlainEvaluation(const std::vector<std::string>& variables, const long double* values)
+      : variables_(variables), values_(values) {}
+
+  bool Number(std::string_view text) override {
+    const auto value = TryParseFloat(text);
+    if (!value) {
+      ClearFpFaults();  // the conversion's overflow is not the fault raised
+      throw EConvertError(NotAFloatMessage(text));
+    }
+    stack_.push_back(*value);
+    return true;
+  }
+
+  bool Variable(std::string_view name) override {
+    for (std::size_t slot = 0; slot < variables_.size(); ++slot) {
+      if (SameNameIgnoringCase(variables_[slot], name)) {
+        stack_.push_back(values_[slot]);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool Binary(TokenKind op) override {
+    const long double right = stack_.back();
+    stack_.pop_back();
+    const long double left = stack_.back();
+    switch (op) {
+      case kPlus:
+        stack_.back() = check_.Op(left + right);
+        break;
+      case kMinus:
+        stack_.back() = check_.Op(left - right);
+        break;
+      case kTimes:
+        stack_.back() = check_.Op(left * right);
+        break;
+      case kDivide:
+        stack_.back() = check_.Op(left / right);
+        break;
+      default:
+        stack_.back() = Power(check_, left, right);
+        break;
+    }
+    return true;
+  }
+
+  bool Negate() override {
+    stack_.back() = -stack_.back();
+    return true;
+  }
+
+  bool Function(TokenKind code, std::string_view) override {
+    stack_.back() = ApplyFunction(check_, code, stack_.back());
+    return true;
+  }
+
+  long double Result() const { return stack_.back(); }
+
+ private:
+  const std::vector<std::string>& variables_;
+  const long double* values_;
+  FaultCheck check_;
+  std::vector<long double> stack_;
+};
+
+}  // namespace
+
+long double EvaluatePlainly(std::string_view text, const std::vector<std::string>& variables,
+                            const long double* values) {
+  PlainEvaluation evaluation(variables, values);
+  ClearFpFaults();
+  if (!ParseFormula(text, SyntaxRules{}, evaluation)) throw EAppError("Error in formula.");
+  long double value = evaluation.Result();
+  Materialize(value);
+  CheckFpFaults();
+  return value;
+}
+
+}  // namespace detail
 }  // namespace veltrane::formula

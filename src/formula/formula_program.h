@@ -77,4 +77,16 @@ bool CompileFormula(std::string_view text, const std::vector<std::string>& varia
 // guarantees. Floating-point faults raise the first one in evaluation order.
 long double RunProgram(const Program& program, const long double* values);
 
+namespace detail {
+// The plain form of CompileFormula and RunProgram, without their fast paths,
+// for the differential test: the formula is evaluated as it is parsed (the
+// parser's postfix order is the evaluation order), every value goes through
+// a stack, every power takes the general rule, and the fault flags are read
+// after every operation. Same value bits and same faults as the program of a
+// formula that compiles; raises EAppError "Error in formula." for one that
+// does not parse.
+long double EvaluatePlainly(std::string_view text, const std::vector<std::string>& variables,
+                            const long double* values);
+}  // namespace detail
+
 }  // namespace veltrane::formula

@@ -39,25 +39,23 @@ inline long double TimeWeight(long double time, std::int16_t exponent) {
   if (exponent == 0) return 1;
   const int count = std::abs(static_cast<int>(exponent));
   long double power = time;
-  // The exponents of the input page are small; only a long power is worth
-  // watching for the zero or infinity that no further factor changes.
-  constexpr int kShortPower = 8;
-  if (count <= kShortPower) {
-    for (int i = 1; i < count; ++i) {
-      power = power * time;
-      check(power);
-    }
-  } else {
-    for (int i = 1; i < count; ++i) {
-      power = power * time;
-      check(power);
-      if (power == 0 || std::isinf(power)) break;
-    }
+  for (int i = 1; i < count; ++i) {
+    power = power * time;
+    check(power);
   }
   if (exponent > 0) return power;
   long double weight = 1 / power;
   check(weight);
   return weight;
+}
+
+// Delay / period rounded to the nearest integer, ties to even, held at
+// +-kDelayBound. A period of 0 raises the division fault.
+std::int32_t DelayPeriods(double Delay, double period) {
+  const long double periods = FpChecked([&] { return static_cast<long double>(Delay) / period; });
+  const long double rounded = std::nearbyint(periods);  // ties to even in the default rounding mode
+  return static_cast<std::int32_t>(
+      std::clamp(rounded, static_cast<long double>(-kDelayBound), static_cast<long double>(kDelayBound)));
 }
 
 std::string Count(long double steps) { return FormatFixed(steps, 0); }
@@ -107,17 +105,17 @@ struct Simulation {
     check(carried);
     long double numerator = input + carried;
     check(numerator);
-    long double y = numerator / plant.denominator;
+    long double denominator = static_cast<long double>(plant.T) + plant.period;
+    check(denominator);
+    long double y = numerator / denominator;
     check(y);
     ++plant.N;
+    plant.Y[plant.N] = y;
     plant.newest = y;
     // 3. The output D steps back: Y[N - D], and 0 before the delay has
     // passed. A negative delay reads slots ahead of the newest, still at rest.
-    if (plant.ringSize == 0) return 0;
-    plant.newestSlot = plant.newestSlot + 1 == plant.ringSize ? 0 : plant.newestSlot + 1;
-    plant.ring[plant.newestSlot] = y;
-    if (plant.N < plant.D) return 0;
-    return plant.ring[plant.newestSlot + 1 == plant.ringSize ? 0 : plant.newestSlot + 1];
+    if (plant.N < plant.D || plant.D < 0) return 0;
+    return plant.Y[plant.N - plant.D];
   }
 
   // Controller step.
@@ -193,22 +191,16 @@ struct Simulation {
   template <class Check>
   static long double Run(double Kobj, double Tobj, double Delay, double Kp, double Tp, double StopTime, double Z,
                          double V, const LoopSettings& settings) {
-    TObj plantObject(Kobj, Tobj, Delay, settings);
-    TReg controllerObject(Kp, Tp, settings);
-    TSys loopObject(plantObject, controllerObject, Z, V, settings);
-    // Local copies of the states: nothing else can reach them, so they stay
-    // in registers instead of going to memory at every step.
-    TObj::State plant = plantObject.state_;
-    TReg::State controller = controllerObject.state_;
-    TSys::State loop = loopObject.state_;
+    TObj plant(Kobj, Tobj, Delay, settings);
+    TReg controller(Kp, Tp, settings);
+    TSys loop(plant, controller, Z, V, settings);
     const long double stop = StopTime;
     do {
-      LoopStep<Check>(loop, plant, controller);
-    } while (!(loop.Time > stop));
-    // Everything the last step computed must exist before the flags are
-    // read. (Copies: taking the states' addresses would keep them in memory.)
-    long double lastOutput = loop.U;
-    long double result = loop.I;
+      LoopStep<Check>(loop.state_, plant.state_, controller.state_);
+    } while (!(loop.state_.Time > stop));
+    // Everything the last step computed must exist before the flags are read.
+    long double lastOutput = loop.state_.U;
+    long double result = loop.state_.I;
     Materialize(lastOutput);
     Materialize(result);
     return result;
@@ -221,17 +213,10 @@ TObj::TObj(double K, double T, double Delay, const LoopSettings& settings) {
   state_.K = K;
   state_.T = T;
   state_.period = settings.period;
-  state_.denominator = static_cast<long double>(T) + settings.period;
-  const long double periods = FpChecked([&] { return static_cast<long double>(Delay) / settings.period; });
-  const long double rounded = std::nearbyint(periods);  // ties to even in the default rounding mode
-  state_.D = static_cast<std::int32_t>(
-      std::clamp(rounded, static_cast<long double>(-kDelayBound), static_cast<long double>(kDelayBound)));
-  if (state_.D >= 0 && state_.D <= kPlantStepCapacity) {
-    state_.ringSize = state_.D + 1;
-    history_.reset(new long double[state_.ringSize]);
-    state_.ring = history_.get();
-    state_.ring[0] = 0;  // Y[0], the state at rest
-  }
+  state_.D = DelayPeriods(Delay, settings.period);
+  history_.reset(new long double[kPlantStepCapacity + 1]);
+  state_.Y = history_.get();
+  state_.Y[0] = 0;  // the state at rest
 }
 
 long double TObj::Step(double X) { return Simulation::Step(*this, X); }
@@ -302,4 +287,77 @@ long double QualityCriterion(double Kobj, double Tobj, double Delay, double Kp, 
   ThrowFpFault(flags);  // not reached: the same operations fault again
 }
 
+// --- the plain form ------------------------------------------------------
+
+namespace detail {
+namespace {
+
+// The value of one operation, its fault raised at once.
+template <class T>
+T Checked(T value) {
+  CheckedEveryOp{}(value);
+  return value;
+}
+
+}  // namespace
+
+PlainLoop::PlainLoop(double Kobj, double Tobj, double Delay, double kp, double tp, double z, double v,
+                     const LoopSettings& settings)
+    : dT(settings.period),
+      Alfa(settings.exponent),
+      K(Kobj),
+      T(Tobj),
+      history(kPlantStepCapacity + 1, 0.0L),
+      D(DelayPeriods(Delay, settings.period)),
+      Kp(kp),
+      Tp(tp),
+      Z(z),
+      V(v) {}
+
+long double PlainLoop::PlantStep(double x) {
+  if (N == kPlantStepCapacity) ThrowStepCapacity();
+  if (static_cast<std::int64_t>(N) + 1 - D > kPlantStepCapacity) ThrowDelayCapacity(std::int64_t{N} + 1, D);
+  N = N + 1;
+  const long double input = Checked(Checked(static_cast<long double>(K) * x) * dT);
+  const long double carried = Checked(static_cast<long double>(T) * history[N - 1]);
+  const long double numerator = Checked(input + carried);
+  history[N] = Checked(numerator / Checked(static_cast<long double>(T) + dT));
+  if (N - D < 0) return 0;
+  return history[N - D];
+}
+
+long double PlainLoop::ControllerStep(double e) {
+  S = Checked(static_cast<double>(Checked(S + Checked(static_cast<long double>(e) * dT))));
+  const long double integral = Checked(static_cast<long double>(S) / Tp);
+  return Checked(Kp * Checked(e + integral));
+}
+
+void PlainLoop::Step() {
+  long double w = 1;
+  for (int i = 0; i < std::abs(Alfa); ++i) w = Checked(w * Time);
+  if (Alfa < 0) w = Checked(1 / w);
+  const long double squared = Checked(E * E);
+  I = Checked(I + Checked(Checked(w * squared) * dT));
+  X = Checked(V - U);
+  Y = PlantStep(Checked(static_cast<double>(X)));
+  E = Checked(Y - Z);
+  U = ControllerStep(Checked(static_cast<double>(E)));
+  Time = Checked(Time + dT);
+}
+
+long double PlainCriterion(double Kobj, double Tobj, double Delay, double Kp, double Tp, double StopTime, double Z,
+                           double V, const LoopSettings& settings) {
+  PlainLoop loop(Kobj, Tobj, Delay, Kp, Tp, Z, V, settings);
+  try {
+    ClearFpFaults();
+    do {
+      loop.Step();
+    } while (!(loop.Time > StopTime));
+  } catch (const ECapacityError& error) {
+    throw WithTaskNumbers(error, StopTime, settings);
+  }
+  return loop.I;
+}
+
+}  // namespace detail
 }  // namespace veltrane::looptuner

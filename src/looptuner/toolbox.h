@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/core/errors.h"
 
@@ -77,22 +78,18 @@ class TObj {
     double K;
     double T;
     double period;
-    long double denominator;  // T + period, the same every step
     std::int32_t N = 0;
     std::int32_t D = 0;
-    // The lag's output Y[n] for the last D+1 steps, as a ring: Y[n] is in
-    // slot n mod (D+1), so Y[N - D] is the slot after Y[N]'s. Older values
-    // are never read again. No ring for a delay that is negative or beyond
-    // the capacity: such a plant only ever returns 0.
-    long double* ring = nullptr;
-    std::int32_t ringSize = 0;
-    std::int32_t newestSlot = 0;  // where Y[N] is
-    long double newest = 0;       // Y[N]
+    // The lag's output Y[0..N]. Only slots already written are read (a
+    // negative delay reads none), so the block is not cleared: a run costs
+    // what it simulates, not the 4 MB of the whole capacity.
+    long double* Y = nullptr;
+    // Y[N] once more: the next step reads it from a register, not from the
+    // block it was just stored to (a sixth of the cost of a run).
+    long double newest = 0;
   };
   State state_;
-  // The ring's storage. Only the slots a run reaches are ever written or
-  // read, so it is not cleared: its cost follows the run, not the delay.
-  std::unique_ptr<long double[]> history_;
+  std::unique_ptr<long double[]> history_;  // Y's storage
 };
 
 // The PI controller: Kp (1 + 1 / (Tp p)).
@@ -169,5 +166,39 @@ inline long double QualityCriterion(double Kobj, double Tobj, double Delay, doub
                                     double Z, double V) {
   return QualityCriterion(Kobj, Tobj, Delay, Kp, Tp, StopTime, Z, V, SimulationSettings());
 }
+
+namespace detail {
+// The loop in its plainest form, for the differential test: the plant's
+// whole history of kPlantStepCapacity + 1 values, zero from the start, each
+// step written out operation by operation, and the fault flags read after
+// every one. TSys, TObj, TReg and QualityCriterion must give the same bits
+// and the same faults.
+struct PlainLoop {
+  PlainLoop(double Kobj, double Tobj, double Delay, double Kp, double Tp, double Z, double V,
+            const LoopSettings& settings);
+  void Step();
+
+  // Settings.
+  double dT;
+  std::int16_t Alfa;
+  // The plant.
+  double K, T;
+  std::vector<long double> history;  // Y of the plant
+  std::int32_t N = 0, D;
+  // The controller.
+  double Kp, Tp, S = 0;
+  // The loop.
+  long double Time = 0, Y = 0, U = 0, Z, V, X = 0, E = 0, I = 0;
+
+ private:
+  long double PlantStep(double x);
+  long double ControllerStep(double e);
+};
+
+// QualityCriterion in the plain form: PlainLoop stepped until Time passes
+// StopTime, its capacity error worded with the task's numbers.
+long double PlainCriterion(double Kobj, double Tobj, double Delay, double Kp, double Tp, double StopTime, double Z,
+                           double V, const LoopSettings& settings);
+}  // namespace detail
 
 }  // namespace veltrane::looptuner

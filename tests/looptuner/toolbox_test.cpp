@@ -17,49 +17,6 @@ namespace {
 
 bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 
-// The loop in its plainest form: the whole 250 002-slot history, module
-// settings read at every step, every operation in extended with the double
-// hand-overs spelled out. The fast model must agree with it bit for bit.
-struct PlainLoop {
-  double dT;
-  std::int16_t Alfa;
-  // plant
-  double K, T;
-  std::vector<long double> Y = std::vector<long double>(250002, 0.0L);
-  std::int32_t N = 0, D;
-  // controller
-  double Kp, Tp, S = 0;
-  // loop
-  long double Time = 0, out = 0, U = 0, Z, V, X = 0, E = 0, I = 0;
-
-  PlainLoop(double Kobj, double Tobj, double Delay, double kp, double tp, double z, double v, double period,
-            std::int16_t alfa)
-      : dT(period), Alfa(alfa), K(Kobj), T(Tobj), Kp(kp), Tp(tp), Z(z), V(v) {
-    D = static_cast<std::int32_t>(std::nearbyint(static_cast<long double>(Delay) / dT));
-  }
-  long double PlantStep(double x) {
-    N = N + 1;
-    Y[N] = (static_cast<long double>(K) * x * dT + static_cast<long double>(T) * Y[N - 1]) /
-           (static_cast<long double>(T) + dT);
-    if (N - D < 0) return 0;
-    return Y[N - D];
-  }
-  long double ControllerStep(double e) {
-    S = static_cast<double>(S + static_cast<long double>(e) * dT);
-    return Kp * (e + static_cast<long double>(S) / Tp);
-  }
-  void Step() {
-    long double w = 1;
-    for (int i = 0; i < Alfa; ++i) w = w * Time;
-    I = I + w * (E * E) * dT;
-    X = V - U;
-    out = PlantStep(static_cast<double>(X));
-    E = out - Z;
-    U = ControllerStep(static_cast<double>(E));
-    Time = Time + dT;
-  }
-};
-
 struct Task {
   const char* name;
   double Kobj, Tobj, Delay, Kp, Tp, StopTime, Z, V, dT;
@@ -99,7 +56,7 @@ TEST(LoopModel, MatchesThePlainFormBitForBit) {
   for (const Task& t : kTasks) {
     SCOPED_TRACE(t.name);
     const LoopSettings settings{t.dT, t.Alfa};
-    PlainLoop plain(t.Kobj, t.Tobj, t.Delay, t.Kp, t.Tp, t.Z, t.V, t.dT, t.Alfa);
+    detail::PlainLoop plain(t.Kobj, t.Tobj, t.Delay, t.Kp, t.Tp, t.Z, t.V, settings);
     TObj plant(t.Kobj, t.Tobj, t.Delay, settings);
     TReg controller(t.Kp, t.Tp, settings);
     TSys loop(plant, controller, t.Z, t.V, settings);
@@ -109,7 +66,7 @@ TEST(LoopModel, MatchesThePlainFormBitForBit) {
       plain.Step();
       loop.Step();
       ++steps;
-      ASSERT_TRUE(SameBits(loop.Y(), plain.out)) << "step " << steps;
+      ASSERT_TRUE(SameBits(loop.Y(), plain.Y)) << "step " << steps;
       ASSERT_TRUE(SameBits(loop.U(), plain.U)) << "step " << steps;
       ASSERT_TRUE(SameBits(loop.I(), plain.I)) << "step " << steps;
       ASSERT_EQ(controller.S(), plain.S) << "step " << steps;

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <cstdint>
-#include <cstdlib>
+#include <random>
 #include <set>
 #include <utility>
 
@@ -30,21 +30,10 @@ std::set<Pixel> PixelsOf(const QImage& image, QRgb colour) {
 
 // The line as an unbounded plane would hold it, cut to the image: the
 // reference for what clipping must keep.
-std::set<Pixel> ReferenceLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, int w, int h) {
-  std::set<Pixel> pixels;
-  const std::int64_t dx = x1 - x0, dy = y1 - y0;
-  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-  const std::int64_t a = xMajor ? std::llabs(dx) : std::llabs(dy), b = xMajor ? std::llabs(dy) : std::llabs(dx);
-  const std::int64_t sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
-  const std::int64_t dMinor = xMajor ? dy : dx;
-  const std::int64_t sMinor = dMinor < 0 ? -1 : (dMinor > 0 ? 1 : 0);
-  for (std::int64_t i = 0; i < a; ++i) {
-    const std::int64_t q = (2 * i * b + a) / (2 * a);
-    const std::int64_t major = (xMajor ? x0 : y0) + sMajor * i, minor = (xMajor ? y0 : x0) + sMinor * q;
-    const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
-    if (x >= 0 && y >= 0 && x < w && y < h) pixels.insert({static_cast<int>(x), static_cast<int>(y)});
-  }
-  return pixels;
+std::set<Pixel> ReferenceLine(int x0, int y0, int x1, int y1, int w, int h) {
+  QImage image = WhiteImage(w, h);
+  detail::PlainLine(image, kRed, x0, y0, x1, y1);
+  return PixelsOf(image, kRed);
 }
 
 TEST(PlotCanvasLine, LeavesOutTheEndPixelSoAPolylinePaintsEachVertexOnce) {
@@ -85,7 +74,8 @@ TEST(PlotCanvasLine, ClippingKeepsExactlyTheVisiblePixels) {
       canvas.MoveTo(static_cast<int>(e[0]), static_cast<int>(e[1]));
       canvas.LineTo(static_cast<int>(e[2]), static_cast<int>(e[3]));
     }
-    EXPECT_EQ(PixelsOf(image, kRed), ReferenceLine(e[0], e[1], e[2], e[3], w, h))
+    EXPECT_EQ(PixelsOf(image, kRed), ReferenceLine(static_cast<int>(e[0]), static_cast<int>(e[1]),
+                                                   static_cast<int>(e[2]), static_cast<int>(e[3]), w, h))
         << e[0] << "," << e[1] << " -> " << e[2] << "," << e[3];
   }
 }
@@ -104,6 +94,53 @@ TEST(PlotCanvasLine, FullRangeCoordinatesCostOnlyTheVisiblePart) {
   for (int x = 0; x < 40; ++x) EXPECT_EQ(image.pixel(x, 7), kRed) << x;
   for (int k = 0; k < 30; ++k) EXPECT_EQ(image.pixel(k, k), kRed) << k;
   EXPECT_EQ(PixelsOf(image, kRed).size(), 40u + 30u - 1u);
+}
+
+// Random polylines against the plain walk of every step: lines inside the
+// image (drawn without clipping), across its edges and far outside, pixel
+// for pixel, each segment in its own colour so that overdrawing shows. The
+// dirty area must hold every pixel a segment changed.
+TEST(PlotCanvasLine, AgreesWithThePlainWalkOnRandomPolylines) {
+  const int w = 37, h = 23;
+  std::mt19937_64 random(23);
+  const auto coordinate = [&](int size) {
+    switch (random() % 8) {
+      case 0:
+        return static_cast<int>(random() % 10001) - 5000;
+      case 1:
+        return static_cast<int>(random() % 401) - 200;
+      case 2:
+        return static_cast<int>(random() % 7) - 3 + (random() % 2 == 0 ? 0 : size);
+      default:
+        return static_cast<int>(random() % size);
+    }
+  };
+  const QRgb colours[] = {kRed, kBlue, kBlack, kTeal, kLime, kMaroon};
+  for (int polyline = 0; polyline < 2000; ++polyline) {
+    QImage fast = WhiteImage(w, h), plain = WhiteImage(w, h);
+    PlotCanvas canvas(fast, QFont());
+    int x = coordinate(w), y = coordinate(h);
+    canvas.MoveTo(x, y);
+    for (int segment = 0; segment < 10; ++segment) {
+      const int nextX = coordinate(w), nextY = coordinate(h);
+      const QRgb colour = colours[(polyline + segment) % 6];
+      const QImage before = fast.copy();
+      canvas.SetPen(colour);
+      canvas.LineTo(nextX, nextY);
+      detail::PlainLine(plain, colour, x, y, nextX, nextY);
+      ASSERT_EQ(fast, plain) << x << "," << y << " -> " << nextX << "," << nextY;
+      const QRect dirty = canvas.TakeDirty();
+      for (int py = 0; py < h; ++py) {
+        for (int px = 0; px < w; ++px) {
+          if (fast.pixel(px, py) != before.pixel(px, py)) {
+            ASSERT_TRUE(dirty.contains(px, py)) << px << "," << py;
+          }
+        }
+      }
+      x = nextX;
+      y = nextY;
+    }
+  }
 }
 
 TEST(PlotCanvasShapes, SquareAndCircleMarkersHaveWhiteInteriors) {

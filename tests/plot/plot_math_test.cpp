@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "points_source.h"
@@ -75,6 +78,44 @@ TEST(RoundPixel, HalvesToEvenAndNothingBeyond64Bits) {
   EXPECT_FALSE(RoundPixel(9.3e18L));
   EXPECT_FALSE(RoundPixel(-9.3e18L));
   EXPECT_FALSE(RoundPixel(std::numeric_limits<long double>::quiet_NaN()));
+}
+
+// The rounding of every trajectory point against the library's plain form,
+// bit for bit: halves both ways, values beside them, the ends of the 64-bit
+// range, huge, tiny and subnormal values, signed zeros, INF and NaN.
+TEST(RoundHalfEven, AgreesWithThePlainFormBitForBit) {
+  constexpr long double kInf = std::numeric_limits<long double>::infinity();
+  std::vector<long double> values = {0.0L,
+                                     -0.0L,
+                                     kInf,
+                                     -kInf,
+                                     std::numeric_limits<long double>::quiet_NaN(),
+                                     -std::numeric_limits<long double>::quiet_NaN(),
+                                     LDBL_MAX,
+                                     -LDBL_MAX,
+                                     LDBL_MIN,
+                                     LDBL_TRUE_MIN,
+                                     -LDBL_TRUE_MIN,
+                                     0x1p63L,
+                                     -0x1p63L,
+                                     0x1p64L,
+                                     0x1p63L - 0.5L,
+                                     0x1p62L + 0.5L,
+                                     1e4000L,
+                                     -1e-4000L};
+  std::mt19937_64 random(17);
+  for (int i = 0; i < 200000; ++i) {
+    const long double half = static_cast<long double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) + 0.5L;
+    const long double scaled = std::ldexp(static_cast<long double>(random()), static_cast<int>(random() % 140) - 100);
+    values.push_back(half);
+    values.push_back(std::nextafter(half, 0.0L));
+    values.push_back(std::nextafter(half, kInf));
+    values.push_back(random() % 2 == 0 ? scaled : -scaled);
+  }
+  for (const long double v : values) {
+    const long double fast = RoundHalfEven(v), plain = detail::RoundHalfEvenPlainly(v);
+    ASSERT_EQ(std::memcmp(&fast, &plain, 10), 0) << static_cast<double>(v);
+  }
 }
 
 TEST(GraphPixels, MarginsAndClampedForms) {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace veltrane::plot {
 namespace {
@@ -13,6 +14,24 @@ using Wide = __int128;
 Wide CeilDiv(Wide a, Wide b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
 
 }  // namespace
+
+namespace detail {
+void PlainLine(QImage& image, QRgb colour, int x0, int y0, int x1, int y1) {
+  const std::int64_t dx = std::int64_t{x1} - x0, dy = std::int64_t{y1} - y0;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const std::int64_t a = std::llabs(xMajor ? dx : dy), b = std::llabs(xMajor ? dy : dx);
+  const std::int64_t sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const std::int64_t dMinor = xMajor ? dy : dx;
+  const std::int64_t sMinor = dMinor < 0 ? -1 : (dMinor > 0 ? 1 : 0);
+  for (std::int64_t i = 0; i < a; ++i) {
+    const std::int64_t q = static_cast<std::int64_t>((2 * Wide{i} * b + a) / (2 * Wide{a}));
+    const std::int64_t major = (xMajor ? x0 : y0) + sMajor * i, minor = (xMajor ? y0 : x0) + sMinor * q;
+    const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+    if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
+      image.setPixel(static_cast<int>(x), static_cast<int>(y), colour);
+  }
+}
+}  // namespace detail
 
 PlotCanvas::PlotCanvas(QImage& image, const QFont& font)
     : image_(image), font_(font), metrics_(font, image.isNull() ? nullptr : &image) {

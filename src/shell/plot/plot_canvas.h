@@ -30,6 +30,13 @@ inline constexpr QRgb kRed = 0xFFFF0000u;   // trajectory
 inline constexpr QRgb kBlue = 0xFF0000FFu;  // marker outline
 inline constexpr QRgb kMaroon = 0xFF800000u;
 
+namespace detail {
+// LineTo's plain form, for its differential test: every step of the line
+// from (x0, y0) to (x1, y1), end excluded, walked and kept where it lies in
+// the image. Costs the whole length, however little of it is visible.
+void PlainLine(QImage& image, QRgb colour, int x0, int y0, int x1, int y1);
+}  // namespace detail
+
 class PlotCanvas {
  public:
   // `image` must be Format_RGB32 (or null); it stays owned by the caller.

@@ -81,17 +81,17 @@ struct GraphDrag {
 // values (0.02 is on the grid of 0.005).
 long double RoundBound(int direction, long double value, long double range);
 
-// Nearest integer, halves to even (the FPU's default rounding).
-inline long double RoundHalfEven(long double v) {
-#if defined(__x86_64__) || defined(__i386__)
-  // frndint: the library's nearbyintl saves and restores the whole FPU
-  // environment and costs twenty times more, once per trajectory point.
-  asm("frndint" : "+t"(v));
-  return v;
-#else
-  return std::nearbyint(v);
-#endif
-}
+// Nearest integer, halves to even (the FPU's default rounding). rint may
+// raise the inexact flag, which is no fault here, and so compiles to the
+// one instruction frndint; nearbyint, its plain form, must keep the flags
+// and saves and restores the whole FPU environment for it, which costs
+// twenty times more, once per trajectory point.
+inline long double RoundHalfEven(long double v) { return std::rint(v); }
+
+namespace detail {
+// RoundHalfEven's plain form, for its differential test.
+inline long double RoundHalfEvenPlainly(long double v) { return std::nearbyint(v); }
+}  // namespace detail
 
 // RoundHalfEven as a 64-bit pixel coordinate; nothing when `v` is not a
 // number or its rounding lies beyond the 64-bit range.

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace veltrane::ui {
 
@@ -48,5 +50,32 @@ class LineStore {
   Block<char> text_;
   Block<std::size_t> starts_;
 };
+
+namespace detail {
+// LineStore's plain form, for the differential test: the same bytes in a
+// std::string, which copies them on every growth.
+class PlainLineStore {
+ public:
+  void Append(std::string_view line) {
+    bytes_.append(line);
+    bytes_ += '\n';
+    starts_.push_back(bytes_.size());
+  }
+  void Clear() {
+    bytes_.clear();
+    starts_.assign(1, 0);
+  }
+  std::size_t Count() const { return starts_.size() - 1; }
+  std::string_view Line(std::size_t index) const {
+    return std::string_view(bytes_).substr(starts_[index], starts_[index + 1] - starts_[index] - 1);
+  }
+  std::size_t Start(std::size_t index) const { return starts_[index]; }
+  std::string_view Bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+  std::vector<std::size_t> starts_{0};
+};
+}  // namespace detail
 
 }  // namespace veltrane::ui

@@ -61,6 +61,18 @@ std::size_t CountColumns(std::string_view text) {
   return columns;
 }
 
+namespace detail {
+std::size_t CountColumnsPlainly(std::string_view text) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < text.size(); ++columns) {
+    const std::size_t length = SequenceLength(text, i);
+    if (length == 0) return kMalformed;
+    i += length;
+  }
+  return columns;
+}
+}  // namespace detail
+
 std::size_t ByteOffset(std::string_view text, std::size_t column) {
   std::size_t i = 0;
   for (; i < text.size() && column > 0; --column) {

@@ -23,4 +23,10 @@ std::size_t ByteOffset(std::string_view text, std::size_t column);
 // kept and the characters drawn always agree.
 std::string Sanitized(std::string_view text);
 
+namespace detail {
+// CountColumns without its eight ASCII bytes at a time, for the differential
+// test: one sequence after another.
+std::size_t CountColumnsPlainly(std::string_view text);
+}  // namespace detail
+
 }  // namespace veltrane::ui::utf8
