@@ -27,7 +27,7 @@ void RaiseFpFault(long double nonFinite) {
 
 void DiscardStrayFpFlags() {
   // Testing is cheap, clearing is not: clear only when something is there.
-  if (PendingFpFaults() != 0) ClearFpFaults();
+  if (detail::plainFaultChecks || PendingFpFaults() != 0) ClearFpFaults();
 }
 
 }  // namespace veltrane::search

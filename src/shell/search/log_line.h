@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/core/fpfault.h"
 #include "shell/core/numtext.h"
 #include "shell/search/run_data.h"
 #include "shell/search/search_host.h"
@@ -99,9 +100,18 @@ int IterationLimit(const SearchSettings& settings, int storeEntries = kStoreEntr
 // DiscardStrayFpFlags drops them after each call out.
 void DiscardStrayFpFlags();
 [[noreturn]] void RaiseFpFault(long double nonFinite);
+
+namespace detail {
+// The plain form of both checks, for the differential test only: every
+// check reads the status flags, and every discard clears them.
+inline bool plainFaultChecks = false;
+}  // namespace detail
+
 // A quiet test: it sets no flag itself, even for a NaN.
 inline void CheckFinite(long double value) {
   if (!std::isfinite(value)) RaiseFpFault(value);
+  if (detail::plainFaultChecks) [[unlikely]]
+    CheckFpFaults();
 }
 
 }  // namespace veltrane::search
