@@ -7,6 +7,21 @@
 
 namespace veltrane::cli {
 
+std::string_view Version() { return VELTRANE_VERSION; }
+
+std::optional<int> HelpOrVersion(int argc, char** argv, std::string_view program, std::string_view usage) {
+  if (argc != 2) return std::nullopt;
+  const std::string_view option = argv[1];
+  if (option == "--help") {
+    std::fwrite(usage.data(), 1, usage.size(), stdout);
+  } else if (option == "--version") {
+    PrintLine(stdout, std::string(program) + " " + std::string(Version()));
+  } else {
+    return std::nullopt;
+  }
+  return OutputWritten(kSuccess);
+}
+
 std::string OptionError(std::string_view option, std::string_view value, std::string_view expected) {
   return std::string(option) + ": '" + std::string(value) + "' is not " + std::string(expected);
 }

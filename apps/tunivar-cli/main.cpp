@@ -92,6 +92,7 @@ int RunCommand(const CliOptions& options) {
 int main(int argc, char** argv) {
   veltrane::IgnoreFileSizeSignal();
   using namespace veltrane::cli;
+  if (const std::optional<int> status = HelpOrVersion(argc, argv, "tunivar-cli", UsageText())) return *status;
   std::string error;
   std::optional<CliOptions> options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {

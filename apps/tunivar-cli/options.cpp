@@ -139,6 +139,7 @@ const char* UsageText() {
          "  tunivar-cli criterion [options]   the quality criterion I of the task's Kp, Tp\n"
          "  tunivar-cli suggest [options]     Kp and Tp of the engineering rule, one per line\n"
          "  tunivar-cli run [options]         one search; prints the result log\n"
+         "  tunivar-cli --help | --version    this text, or the version\n"
          "options (defaults in brackets; numbers are texts as typed):\n"
          "  --kobj [1.23]  --tobj [145]  --delay [15]  --kp [5.5]  --tp [100]\n"
          "  --alfa [3]  --period [0.5]  --stop-time [300]  --channel setpoint|disturbance [setpoint]\n"

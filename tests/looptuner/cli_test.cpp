@@ -80,6 +80,18 @@ void ExpectFailures(std::span<const FailureCase> cases, int status) {
   }
 }
 
+TEST(TunivarCli, HelpAndVersionPrintOnStandardOutputAndExitWithZero) {
+  const Outcome help = RunCli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage:\n", 0), 0u);
+  EXPECT_NE(help.out.find("tunivar-cli --help | --version"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+  const Outcome version = RunCli({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tunivar-cli 1.0\n");
+  EXPECT_EQ(RunCli({"--version", "--seed", "1"}).status, 2);  // only alone
+}
+
 TEST(TunivarCli, CriterionPrintsTheGeneralForm) {
   const Outcome o = RunCli({"criterion"});
   EXPECT_EQ(o.status, 0);

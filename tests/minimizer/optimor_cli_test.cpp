@@ -47,6 +47,29 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+TEST(OptimorCli, HelpAndVersionPrintOnStandardOutputAndExitWithZero) {
+  struct Case {
+    const char* arguments;
+    const char* firstLine;
+    int status;
+  };
+  const Case cases[] = {
+      {"--help", "usage:", 0},
+      {"--version", "optimor-cli 1.0", 0},
+      {"--help --version", "", 2},  // only alone: anything else is wrong usage
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    int status = -1;
+    const std::string out = Capture(std::string(OPTIMOR_CLI) + " " + c.arguments + " 2>/dev/null", &status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(out.substr(0, out.find('\n')), c.firstLine);
+  }
+  int status = -1;
+  Capture(std::string(OPTIMOR_CLI) + " --help >/dev/full 2>/dev/null", &status);
+  EXPECT_EQ(status, 1) << "a usage nobody could read is no success";
+}
+
 TEST(OptimorCliRun, PrintsTheLogAndExitsByTheVerdict) {
   struct Case {
     const char* arguments;

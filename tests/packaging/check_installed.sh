@@ -89,11 +89,11 @@ done
 
 # 5. The command-line tools, and the data files of both programs through them.
 for tool in "$bin"/*-cli; do
-  # TODO(lead): when the tools have --version, run "$tool" --version instead and
-  # require status 0 and the version on standard output.
-  "$tool" > /dev/null 2> "$work/usage"
+  name=$(basename "$tool")
+  version=$("$tool" --version)
   status=$?
-  [ $status -eq 2 ] && grep -q '^usage:' "$work/usage" || fail "$(basename "$tool") without arguments: status $status"
+  [ $status -eq 0 ] && [ "$version" = "$name 1.0" ] || fail "$name --version: status $status, '$version'"
+  "$tool" --help | grep -q '^usage:' || fail "$name --help"
 done
 "$bin/optimor-cli" run --data "$here/sample.opn" > /dev/null || fail "optimor-cli run --data sample.opn"
 "$bin/tunivar-cli" run --data "$here/sample.tvn" --seed 1 > /dev/null || fail "tunivar-cli run --data sample.tvn"
