@@ -13,6 +13,7 @@
 #include "shell/core/rng.h"
 #include "shell/info/progress_panel.h"
 #include "shell/info/run_menus.h"
+#include "shell/info/window_frame.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/store/file_names.h"
 #include "shell/store/registry.h"
@@ -58,19 +59,13 @@ void TfrmOptimor::FormShow() {
 }
 
 bool TfrmOptimor::FormCloseQuery() {
-  // 1., 2. While the plot draws, only the question; during a run, silence.
-  const bool allowed = plot_->FormCloseQuery() && !state_.running;
-  // 3. A store that cannot be written is reported, but never keeps the
-  // window from closing.
-  ui::Guarded(this, [&] {
+  return frame_->CloseQuery(state_.running, [this] {
     if (registry_) WriteStoredInputs(*registry_, CurrentPage());
   });
-  return allowed;
 }
 
 void TfrmOptimor::FormClose() {
-  // No drawing starts any more.
-  plot_->WindowClosing();
+  frame_->WindowClosing();
   registry_.reset();
 }
 
