@@ -28,12 +28,6 @@ constexpr int kButtonGap = 10;
 constexpr int kCalcWidth = 90;
 constexpr int kCalcHeight = 25;
 
-void FillWith(QWidget* page, QWidget* content) {
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(content);
-}
-
 }  // namespace
 
 WindowFrame::WindowFrame(WindowFrameTexts texts, QMainWindow* window) : QWidget(window), texts_(std::move(texts)) {
@@ -49,6 +43,12 @@ WindowFrame::WindowFrame(WindowFrameTexts texts, QMainWindow* window) : QWidget(
 
 WindowFrame::~WindowFrame() = default;
 
+void WindowFrame::FillPage(QWidget* page, QWidget* content) {
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(content);
+}
+
 QWidget* WindowFrame::AddPage(const char* name, const QString& caption) {
   QWidget* page = ui::Named(new QWidget, name);
   pageControl_->addTab(page, caption);
@@ -59,7 +59,7 @@ QWidget* WindowFrame::InputPage() const { return pageControl_->widget(0); }
 
 ui::LogView* WindowFrame::AddResultLog(QWidget* page) {
   memoResult = ui::Named(new ui::LogView(page), "memoResult");
-  FillWith(page, memoResult);
+  FillPage(page, memoResult);
   memoResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QPalette palette = memoResult->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::Window));
@@ -80,7 +80,7 @@ void WindowFrame::AddTrajectoryPlot(plot::TTrajectoryPlot* plot, QWidget* page) 
   plot_ = plot;
   graphPage_ = page;
   plot->setParent(page);
-  FillWith(page, plot);
+  FillPage(page, plot);
   for (QWidget* control : std::initializer_list<QWidget*>{plot->DrawButton(), plot->ZoomButton(), plot->ReadoutLabelX(),
                                                           plot->ReadoutLabelY()}) {
     const bool hidden = control->isHidden();

@@ -67,6 +67,8 @@ class WindowFrame : public QWidget {
   // into the bottom panel. The page shows and hides the plot, and the
   // layout and the run's end include it.
   void AddTrajectoryPlot(plot::TTrajectoryPlot* plot, QWidget* page);
+  // `content` filling `page` (the window's own plot pages).
+  static void FillPage(QWidget* page, QWidget* content);
   // `shown` runs when `page` becomes the current page, `hidden` when it is
   // left; every hidden of the page left runs before the shown of the next.
   void WatchPage(QWidget* page, std::function<void()> shown, std::function<void()> hidden);
