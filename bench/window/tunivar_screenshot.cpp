@@ -26,7 +26,6 @@ int main(int argc, char** argv) {
   QTemporaryDir settings;
   veltrane::looptuner::TfrmOptimor window(
       veltrane::info::SettingsLocation::File(std::filesystem::path(settings.path().toStdString()) / "Morvant.conf"));
-  window.resize(760, 540);
   window.show();
   window.findChild<QComboBox*>("cbMethod")->setCurrentIndex(veltrane::looptuner::kSimplexItem);
   veltrane::Random::SetState(20240101);
