@@ -183,5 +183,27 @@ TEST_F(WindowFrameTest, CloseChecksDecideFirstAndWriteTheSettingsEveryTime) {
   EXPECT_TRUE(plot->View().abortDrawing);
 }
 
+TEST(WindowFrameEvents, TheFirstShowAndEveryCloseRequestRunTheWindowsHandlers) {
+  testing::ScriptedDialogs dialogs;
+  QMainWindow window;
+  auto* frame = new WindowFrame({}, &window);
+  frame->AddPage("tsData", QStringLiteral("Вхідні дані"));
+  std::vector<std::string> events;
+  bool running = true;
+  frame->HandleWindowEvents({.formShow = [&] { events.push_back("show"); },
+                             .running = [&] { return running; },
+                             .writeSettings = [&] { events.push_back("settings"); },
+                             .formClose = [&] { events.push_back("closed"); }});
+  window.show();
+  window.hide();
+  window.show();
+  EXPECT_FALSE(window.close()) << "refused during a run";
+  EXPECT_TRUE(window.isVisible());
+  running = false;
+  EXPECT_TRUE(window.close());
+  EXPECT_EQ(events, (std::vector<std::string>{"show", "settings", "settings", "closed"}));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
 }  // namespace
 }  // namespace veltrane::info

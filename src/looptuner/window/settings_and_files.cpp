@@ -58,31 +58,26 @@ void TfrmOptimor::FormCreate() {
   // 7. Only the idle priority survives a restart.
   if (options.priority == static_cast<int>(info::PriorityClass::Idle))
     runMenus_->Priority().Choose(info::PriorityClass::Idle);
+  // FormShow, FormCloseQuery (the eleven inputs written at every request),
+  // FormClose.
+  frame_->HandleWindowEvents({.formShow = [this] { FormShow(); },
+                              .running = [this] { return state_.running; },
+                              .writeSettings =
+                                  [this] {
+                                    if (registry_) WriteStoredInputs(*registry_, CurrentPage());
+                                  },
+                              .formClose = [this] { registry_.reset(); }});
 }
 
 void TfrmOptimor::FormShow() {
-  // Once, at the first show: the inputs as stored, each control's own text
-  // being the default. The task record is left to the exit checks and the
-  // next run.
-  if (firstShown_) return;
-  firstShown_ = true;
+  // At the first show: the inputs as stored, each control's own text being
+  // the default. The task record is left to the exit checks and the next run.
   InputPage stored = CurrentPage();
   if (registry_) ReadStoredInputs(*registry_, stored);
   PutTexts(stored);
   cbAccuracy->setCurrentIndex(stored.accuracy);
   SetAccuracy();
   cbMethod->setCurrentIndex(stored.method);  // -1, no selection, for an item outside the list
-}
-
-bool TfrmOptimor::FormCloseQuery() {
-  return frame_->CloseQuery(state_.running, [this] {
-    if (registry_) WriteStoredInputs(*registry_, CurrentPage());
-  });
-}
-
-void TfrmOptimor::FormClose() {
-  frame_->WindowClosing();
-  registry_.reset();
 }
 
 void TfrmOptimor::ShowBrokenSettings(const std::string& file, const std::string& keptAs) {

@@ -1,7 +1,6 @@
 #include "looptuner/window/tunivar_window.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -106,23 +105,6 @@ void TfrmOptimor::BuildMenu() {
   ConnectGuarded(miCopy, &QAction::triggered, this, &TfrmOptimor::miCopyClick);
 
   runMenus_->AddHelpItems(Named(bar->addMenu(QStringLiteral("Допомога")), "miHelp"));
-}
-
-void TfrmOptimor::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (event->spontaneous()) return;
-  ui::Guarded(this, [&] { FormShow(); });
-}
-
-void TfrmOptimor::closeEvent(QCloseEvent* event) {
-  bool allowed = false;
-  ui::Guarded(this, [&] { allowed = FormCloseQuery(); });
-  if (!allowed) {
-    event->ignore();
-    return;
-  }
-  ui::Guarded(this, [&] { FormClose(); });
-  event->accept();
 }
 
 }  // namespace veltrane::looptuner

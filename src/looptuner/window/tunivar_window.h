@@ -102,10 +102,6 @@ class TfrmOptimor : public QMainWindow {
   // a setting it found.
   bool HasResult() const { return hasResult_; }
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
  private:
   class RunHost;
   class KeyPreview;
@@ -119,9 +115,6 @@ class TfrmOptimor : public QMainWindow {
   void BuildPlotPages();
   void FormCreate();
   void FormShow();
-  // FormCloseQuery: true when the window may close.
-  bool FormCloseQuery();
-  void FormClose();
   // An editable box of the input page: its list, its text, as typed.
   QComboBox* EditableBox(const char* name, std::span<const std::string_view> items, const std::string& text,
                          QWidget* parent);
@@ -184,7 +177,6 @@ class TfrmOptimor : public QMainWindow {
   // The settings store, from window creation to close.
   std::unique_ptr<store::TdRegistry> registry_;
   bool brokenSettingsShown_ = false;
-  bool firstShown_ = false;
 
   // The run data: the task record, the settings and the run flags.
   TuningTask task_;

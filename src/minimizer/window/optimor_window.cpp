@@ -1,7 +1,6 @@
 #include "minimizer/window/optimor_window.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -184,23 +183,6 @@ void TfrmOptimor::BuildMenu() {
   ConnectGuarded(miCopyX, &QAction::triggered, this, &TfrmOptimor::miCopyXClick);
 
   runMenus_->AddHelpItems(Named(bar->addMenu(QStringLiteral("Справка")), "miHelp"));
-}
-
-void TfrmOptimor::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (event->spontaneous()) return;
-  ui::Guarded(this, [&] { FormShow(); });
-}
-
-void TfrmOptimor::closeEvent(QCloseEvent* event) {
-  bool allowed = false;
-  ui::Guarded(this, [&] { allowed = FormCloseQuery(); });
-  if (!allowed) {
-    event->ignore();
-    return;
-  }
-  ui::Guarded(this, [&] { FormClose(); });
-  event->accept();
 }
 
 }  // namespace veltrane::minimizer

@@ -85,10 +85,6 @@ class TfrmOptimor : public QMainWindow {
   const RunState& State() const { return state_; }
   const formula::TFormulaEvaluator& Function() const { return ceFunction; }
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
  private:
   class RunHost;
 
@@ -99,9 +95,6 @@ class TfrmOptimor : public QMainWindow {
   void MakeRunHost();
   void FormCreate();
   void FormShow();
-  // FormCloseQuery: true when the window may close.
-  bool FormCloseQuery();
-  void FormClose();
   // What the input page holds now.
   InputPage CurrentPage() const;
   void ShowInputError(const std::string& message);

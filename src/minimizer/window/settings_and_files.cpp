@@ -45,6 +45,14 @@ void TfrmOptimor::FormCreate() {
   Random::SeedFromClock();
   if (options.priority == static_cast<int>(info::PriorityClass::Idle))
     runMenus_->Priority().Choose(info::PriorityClass::Idle);
+  // FormShow, FormCloseQuery (the inputs written at every request), FormClose.
+  frame_->HandleWindowEvents({.formShow = [this] { FormShow(); },
+                              .running = [this] { return state_.running; },
+                              .writeSettings =
+                                  [this] {
+                                    if (registry_) WriteStoredInputs(*registry_, CurrentPage());
+                                  },
+                              .formClose = [this] { registry_.reset(); }});
 }
 
 void TfrmOptimor::FormShow() {
@@ -56,17 +64,6 @@ void TfrmOptimor::FormShow() {
   cbMethodChange();
   SetFunction();
   SetAccuracy();
-}
-
-bool TfrmOptimor::FormCloseQuery() {
-  return frame_->CloseQuery(state_.running, [this] {
-    if (registry_) WriteStoredInputs(*registry_, CurrentPage());
-  });
-}
-
-void TfrmOptimor::FormClose() {
-  frame_->WindowClosing();
-  registry_.reset();
 }
 
 void TfrmOptimor::WriteBool(const char* name, bool value) {

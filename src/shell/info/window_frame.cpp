@@ -1,5 +1,6 @@
 #include "shell/info/window_frame.h"
 
+#include <QEvent>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
@@ -144,12 +145,38 @@ void WindowFrame::Layout() {
   if (pageControl_->currentWidget() == graphPage_) plot_->DrawGraph(false);
 }
 
+void WindowFrame::HandleWindowEvents(WindowHandlers handlers) {
+  handlers_ = std::move(handlers);
+  window()->installEventFilter(this);
+}
+
+bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != window()) return false;
+  if (event->type() == QEvent::Show && !shown_ && !event->spontaneous()) {
+    shown_ = true;
+    if (handlers_.formShow) ui::Guarded(window(), handlers_.formShow);
+  } else if (event->type() == QEvent::Close) {
+    bool allowed = false;
+    ui::Guarded(window(),
+                [&] { allowed = CloseQuery(handlers_.running && handlers_.running(), handlers_.writeSettings); });
+    if (!allowed) {
+      event->ignore();
+      return true;
+    }
+    ui::Guarded(window(), [&] {
+      WindowClosing();
+      if (handlers_.formClose) handlers_.formClose();
+    });
+  }
+  return false;
+}
+
 bool WindowFrame::CloseQuery(bool running, const std::function<void()>& writeSettings) {
   // 1. During a drawing only the question; 2. during a run, silence.
   const bool allowed = (plot_ == nullptr || plot_->FormCloseQuery()) && !running;
   // 3. A store that cannot be written is reported, and the window closes
   // all the same when it may.
-  ui::Guarded(window(), writeSettings);
+  if (writeSettings) ui::Guarded(window(), writeSettings);
   return allowed;
 }
 

@@ -40,6 +40,14 @@ struct WindowFrameTexts {
   QString logSelectAll;  // the same menu's other item
 };
 
+// What a window does at its first show and when it is asked to close.
+struct WindowHandlers {
+  std::function<void()> formShow;       // FormShow: the stored inputs, once, at the first show
+  std::function<bool()> running;        // a run is in progress (the close is refused)
+  std::function<void()> writeSettings;  // what every close request writes
+  std::function<void()> formClose;      // FormClose's own part: the window closes
+};
+
 // The steps after a run's time line, the same in both programs.
 struct RunEnd {
   ui::LogHost* log = nullptr;        // the run's host, whose update batch closes
@@ -76,6 +84,11 @@ class WindowFrame : public QWidget {
   // btnCalc's caption: the stop caption during a run.
   void ShowRunning(bool running);
 
+  // From now on the frame answers the window's show and close events:
+  // the first show runs formShow; a close request runs CloseQuery and, when
+  // the window may close, WindowClosing and formClose. Each runs guarded.
+  void HandleWindowEvents(WindowHandlers handlers);
+
   // FormCloseQuery's order: the window may close unless the plot is drawing
   // (which asks whether to stop it; the window stays this time) or a run is
   // in progress (refused without a word); then, whatever was decided,
@@ -102,6 +115,7 @@ class WindowFrame : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct PageWatch {
@@ -124,6 +138,8 @@ class WindowFrame : public QWidget {
   QWidget* resultPage_ = nullptr;
   QWidget* graphPage_ = nullptr;
   std::vector<PageWatch> watches_;
+  WindowHandlers handlers_;
+  bool shown_ = false;
   QWidget* shownPage_ = nullptr;  // the current page before the last change
   bool scrollLogWhenShown_ = false;
 };
