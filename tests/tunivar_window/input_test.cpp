@@ -257,6 +257,24 @@ TEST_F(TunivarWindowTest, PlusAndMinusZoomTheTrajectoryAboutTheOrigin) {
   EXPECT_EQ(Text("edMinX"), before);
 }
 
+// Tunivar has no window-wide Enter: in a bound edit it confirms the bound
+// (the focus goes to the catcher, which redraws), elsewhere it runs nothing.
+TEST_F(TunivarWindowTest, EnterKeepsItsMeaningInTheBoundEditsOnly) {
+  Run(5);
+  const std::vector<std::string> log = Log();
+  QTest::keyClick(Find<QLineEdit>("edKobj"), Qt::Key_Return);
+  ShowPage("tsGraph");
+  auto* edit = Find<QLineEdit>("edMaxX");
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, "6");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(Log(), log) << "no run";
+  EXPECT_TRUE(Find<QPushButton>("btnNullsizeButton")->hasFocus());
+  EXPECT_EQ(Graph()->View().maxX, 6) << "the typed bound is drawn";
+  EXPECT_FALSE(Graph()->PlotStale());
+}
+
 TEST_F(TunivarWindowTest, TheTransientReadoutUsesTheTrajectorysLabels) {
   Run(5);
   ShowPage("tsProcess");

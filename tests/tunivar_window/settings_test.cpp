@@ -179,7 +179,7 @@ TEST_F(TunivarSettingsTest, AFileThatIsNoTunivarDataChangesNothing) {
     QString says;
   } cases[] = {
       {optimor, QStringLiteral("немає вхідних даних Tunivar")},
-      {folder, QStringLiteral("не вдалося прочитати: Not a regular file")},
+      {folder, QStringLiteral("не вдалося прочитати (Not a regular file)")},
       {TempFile("missing.tvn"), QStringLiteral("не вдалося прочитати")},
   };
   Type("edKobj", "4.4");

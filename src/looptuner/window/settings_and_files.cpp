@@ -35,7 +35,7 @@ QString RefusedLoad(const QString& file, const store::SectionRead::Status status
   if (status == store::SectionRead::Status::kNoSection)
     return QStringLiteral("У файлі «%1» немає вхідних даних Tunivar (розділу «Вхідні дані»). Вхідні дані не змінено.")
         .arg(file);
-  return QStringLiteral("Файл «%1» не вдалося прочитати: %2. Вхідні дані не змінено.")
+  return QStringLiteral("Файл «%1» не вдалося прочитати (%2). Вхідні дані не змінено.")
       .arg(file, QString::fromStdString(reason));
 }
 

@@ -3,6 +3,7 @@
 
 #include "looptuner/window/process_plot.h"
 #include "looptuner/window/tunivar_window.h"
+#include "shell/ui/guarded.h"
 #include "shell/ui/log_host.h"
 
 namespace veltrane::looptuner {
@@ -23,8 +24,11 @@ class TfrmOptimor::RunHost final : public ui::LogHost {
     if (end == search::MethodEnd::kByIterationChecks) window_.hasResult_ = true;
   }
   void EndRun() override { window_.RestoreIdle(); }
-  // The picture's own failures are reported by it; the run goes on.
-  void AfterVerdict() override { window_.process_->DrawProcess(); }
+  // The picture reports its own failures; whatever else goes wrong there is
+  // reported too, and the run goes on to its time line.
+  void AfterVerdict() override {
+    ui::Guarded(&window_, [this] { window_.process_->DrawProcess(); });
+  }
 
  private:
   TfrmOptimor& window_;
