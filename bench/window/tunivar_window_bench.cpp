@@ -51,9 +51,8 @@ void CoreRun(benchmark::State& state, int method) {
     benchmark::DoNotOptimize(host.lines.data());
     if (run.currentIteration != kIterations) state.SkipWithError("the run ended early");
   }
-  state.counters["us/iteration"] =
-      benchmark::Counter(static_cast<double>(kIterations) * 1e-6,
-                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns/iteration"] = benchmark::Counter(
+      static_cast<double>(kIterations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void WindowRun(benchmark::State& state, int method) {
@@ -74,9 +73,8 @@ void WindowRun(benchmark::State& state, int method) {
     log->repaint();
     if (window->State().currentIteration != kIterations) state.SkipWithError("the run ended early");
   }
-  state.counters["us/iteration"] =
-      benchmark::Counter(static_cast<double>(kIterations) * 1e-6,
-                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns/iteration"] = benchmark::Counter(
+      static_cast<double>(kIterations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   window.reset();
 }
 
