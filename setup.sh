@@ -77,11 +77,10 @@ case "$mode" in
   run)
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     program=${2:-optimor}
-    if [ -x "build/apps/$program/$program" ]; then
-      exec "build/apps/$program/$program"
-    fi
-    # Until the window exists: the command-line tool on the worked example.
-    exec "build/apps/$program-cli/$program-cli" run
+    case "$program" in
+      optimor|tunivar) exec "build/apps/$program/$program" ;;
+      *) echo "usage: $0 run [optimor|tunivar]" >&2; exit 2 ;;
+    esac
     ;;
   test)
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -93,7 +93,6 @@ function(veltrane_install_tool target)
 endfunction()
 
 # Each program installs itself from its folder under apps/ with one of the two
-# calls above; Tunivar's window joins with
-# veltrane_install_window(tunivar org.veltrane.Tunivar) in apps/tunivar.
+# calls above.
 
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)

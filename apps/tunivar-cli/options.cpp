@@ -4,7 +4,6 @@
 
 #include "command_line/command_line.h"
 #include "looptuner/data_file.h"
-#include "looptuner/tuning.h"
 #include "shell/core/numtext.h"
 
 namespace veltrane::cli {
@@ -81,15 +80,6 @@ bool ApplyOption(std::string_view name, const std::string& value, CliOptions& op
   return true;
 }
 
-// What a key missing from the data file falls back to. The window falls back
-// to its task record, which is still zero right after the start; a command
-// line has no earlier state, so its options' documented defaults stand in.
-looptuner::TuningTask DefaultTask() {
-  looptuner::TuningTask task;
-  looptuner::ReadTask(TaskTexts{}, task);
-  return task;
-}
-
 }  // namespace
 
 std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -117,10 +107,10 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
 
 bool LoadDataFile(CliOptions& options, std::string& error) {
   if (!options.dataFile) return true;
-  // A file named on the command line must be there and readable; one
-  // without the section reads as the load command reads it.
-  const looptuner::DataFileLoad load =
-      looptuner::LoadDataFile(store::TdIniFile(*options.dataFile), DefaultTask(), looptuner::InputPage{});
+  // A file named on the command line must be there and readable. What it
+  // lacks (all of it, in a file without the section) keeps the options'
+  // values, as a load keeps the texts of the fields.
+  const looptuner::DataFileLoad load = looptuner::LoadDataFile(store::TdIniFile(*options.dataFile), options.page);
   if (load.status == store::SectionRead::Status::kUnreadable) {
     error = CannotReadDataFile(*options.dataFile, load.reason);
     return false;

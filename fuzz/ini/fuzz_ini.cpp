@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   minimizer::ReadDataFile(doc, {});
-  looptuner::ReadDataFile(doc, {}, {});
+  looptuner::ReadDataFile(doc, {});
 
   // A name with "]" ends its header early, and one that is empty after the
   // blanks are trimmed is no name: neither can read back what was written.

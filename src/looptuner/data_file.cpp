@@ -4,8 +4,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "shell/core/numtext.h"
-
 namespace veltrane::looptuner {
 namespace {
 
@@ -52,8 +50,6 @@ auto StoredTexts(Page& page) {
 }
 
 constexpr int kStoredMethodDefault = kBlindSearchItem;
-// A load's own text for a missing Step (the page starts with "10").
-constexpr std::string_view kMissingStep = "0.1";
 
 }  // namespace
 
@@ -70,19 +66,19 @@ void SaveDataFile(const store::TdIniFile& file, const TuningTask& task, const In
   file.Commit(document);
 }
 
-InputPage ReadDataFile(const store::IniDocument& document, const TuningTask& current, InputPage page) {
+InputPage ReadDataFile(const store::IniDocument& document, InputPage page) {
   for (const NumberKey& entry : kNumberKeys) {
-    const std::string fallback = entry.number ? FormatGeneral(current.*entry.number) : std::to_string(current.Alfa);
-    page.task.*entry.text = document.ReadString(S, entry.key, fallback);
+    std::string& text = page.task.*entry.text;
+    text = document.ReadString(S, entry.key, text);
   }
-  page.step = document.ReadString(S, "Step", kMissingStep);
+  page.step = document.ReadString(S, "Step", page.step);
   page.accuracy = kAccuracyList.Checked(document.ReadInteger(S, "Accuracy", page.accuracy));
   return page;
 }
 
-DataFileLoad LoadDataFile(const store::TdIniFile& file, const TuningTask& current, const InputPage& page) {
+DataFileLoad LoadDataFile(const store::TdIniFile& file, const InputPage& page) {
   store::SectionRead read = file.ReadSection(S);
-  return {read.status, std::move(read.reason), ReadDataFile(read.document, current, page)};
+  return {read.status, std::move(read.reason), ReadDataFile(read.document, page)};
 }
 
 void ReadStoredInputs(const store::TdRegistry& registry, InputPage& page) {

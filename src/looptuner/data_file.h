@@ -24,19 +24,19 @@ inline constexpr std::string_view kDataSection = "Вхідні дані";
 void SaveDataFile(const store::TdIniFile& file, const TuningTask& task, const InputPage& page);
 void WriteDataFile(store::IniDocument& document, const TuningTask& task, const InputPage& page);
 
-// The section read into `page`'s texts: a missing or empty key gives the
-// task's field in the general number form (Alfa as a decimal integer), a
-// missing Step "0.1"; Accuracy defaults to the page's item, and one outside
+// The section read into `page`'s texts: a missing or empty key keeps the
+// page's text, the one its control shows (so a load changes only what the
+// file holds); Accuracy likewise keeps the page's item, and one outside
 // 0..7 becomes 2. The texts are not checked here; the channel and the method
 // (which the file does not hold) stay.
-InputPage ReadDataFile(const store::IniDocument& document, const TuningTask& current, InputPage page);
+InputPage ReadDataFile(const store::IniDocument& document, InputPage page);
 
 struct DataFileLoad {
   store::SectionRead::Status status;  // whether the file could be read and has the section
   std::string reason;                 // why it could not be read
   InputPage page;                     // ReadDataFile of what was read
 };
-DataFileLoad LoadDataFile(const store::TdIniFile& file, const TuningTask& current, const InputPage& page);
+DataFileLoad LoadDataFile(const store::TdIniFile& file, const InputPage& page);
 
 // --- Settings ----------------------------------------------------------------
 

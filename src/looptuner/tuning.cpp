@@ -4,30 +4,26 @@
 #include "shell/core/numtext.h"
 
 namespace veltrane::looptuner {
-namespace {
 
-// A field's number as the task stores it: a value beyond the double range
-// overflows when it is stored.
-double FieldNumber(const std::string& text) {
+// A value beyond the double range overflows when it is stored.
+double TaskNumber(const std::string& text) {
   const long double value = ParseFloat(text);
   return FpChecked([&] { return static_cast<double>(value); });
 }
 
-std::int16_t FieldExponent(const std::string& text) {
+std::int16_t TaskExponent(const std::string& text) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(ParseInteger(text)));
 }
 
-}  // namespace
-
 void ReadTask(const TaskTexts& texts, TuningTask& task) {
-  task.Kobj = FieldNumber(texts.Kobj);
-  task.Tobj = FieldNumber(texts.Tobj);
-  task.Delay = FieldNumber(texts.Delay);
-  task.Alfa = FieldExponent(texts.Alfa);
-  task.Kp = FieldNumber(texts.Kp);
-  task.Tp = FieldNumber(texts.Tp);
-  task.dT = FieldNumber(texts.dT);
-  task.StopTime = FieldNumber(texts.StopTime);
+  task.Kobj = TaskNumber(texts.Kobj);
+  task.Tobj = TaskNumber(texts.Tobj);
+  task.Delay = TaskNumber(texts.Delay);
+  task.Alfa = TaskExponent(texts.Alfa);
+  task.Kp = TaskNumber(texts.Kp);
+  task.Tp = TaskNumber(texts.Tp);
+  task.dT = TaskNumber(texts.dT);
+  task.StopTime = TaskNumber(texts.StopTime);
   task.Z = texts.setpointChannel ? 1 : 0;
   task.V = texts.setpointChannel ? 0 : 1;
 }

@@ -41,6 +41,10 @@ struct TuningTask {
 // fields read before it keep their new values. Alfa keeps the low 16 bits
 // of its integer.
 void ReadTask(const TaskTexts& texts, TuningTask& task);
+// One field as ReadTask converts it (the exit check of a field): a number
+// stored as double, and the exponent as its low 16 bits.
+double TaskNumber(const std::string& text);
+std::int16_t TaskExponent(const std::string& text);
 
 // Tunivar's initial settings: step 1.0, accuracy 0.001 shown as "0.000",
 // iteration limit 10 000, variableCount 0 until a run sets it to 2.

@@ -267,10 +267,15 @@ TEST_F(TunivarCliData, AnOptionBesideTheFileOverridesItsValueWhereverItStands) {
   EXPECT_EQ(LogOfRun({"--accuracy", "1", "--kp", "4", "--data", file}), expected);
 }
 
-TEST_F(TunivarCliData, AFileWithoutTheSectionGivesTheDefaultsAndTheLoadersStep) {
-  const std::string file = WriteDataFile("other.tvn", "[Other]\r\nKobj=7\r\n");
-  // A missing Step loads as "0.1", as the window's load gives it.
-  EXPECT_EQ(LogOfRun({"--data", file}), LogOfRun({"--step", "0.1"}));
+TEST_F(TunivarCliData, WhatTheFileLacksKeepsTheOptionsValues) {
+  // A file without the section gives nothing: every value is the option's.
+  const std::string other = WriteDataFile("other.tvn", "[Other]\r\nKobj=7\r\n");
+  EXPECT_EQ(LogOfRun({"--data", other}), LogOfRun({}));
+  EXPECT_EQ(LogOfRun({"--data", other, "--step", "5"}), LogOfRun({"--step", "5"}));
+  // A section without Step and Kobj: those two stay the options'.
+  const std::string partial = WriteDataFile("partial.tvn", std::string(kSection1251) + "Tobj=100\r\nAccuracy=1\r\n");
+  EXPECT_EQ(LogOfRun({"--data", partial, "--step", "0.5"}),
+            LogOfRun({"--tobj", "100", "--accuracy", "1", "--step", "0.5"}));
 }
 
 TEST_F(TunivarCliData, AnUnreadableFileOrALoadedTextThatIsNoNumberExitsWithTwo) {

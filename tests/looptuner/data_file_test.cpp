@@ -66,29 +66,35 @@ TEST_F(TunivarDataTest, SavingTwiceLeavesOneSectionInTableOrder) {
                                           "Alfa=-2\r\ndT=1E-5\r\nStopTime=300\r\nStep=2\r\nAccuracy=7\r\n");
 }
 
-TEST_F(TunivarDataTest, MissingKeysTakeTheCurrentTaskInGeneralForm) {
-  // Right after the start the task is still zero: a file without Kobj
-  // shows 0.
+TEST_F(TunivarDataTest, MissingKeysKeepWhatTheFieldsShow) {
+  // A file that has the section but lacks keys: each missing or empty one
+  // keeps its field's text as it stands, whatever the task record holds
+  // (right after the start it is still zero).
   const IniDocument doc("[" + kTunivarSectionUpper1251 + "]\r\nTobj=200\r\nKp=\r\nStep=\" 5 \"\r\n");
-  TuningTask current;
-  current.Kp = 0.00002;
-  current.Alfa = 4;
-  current.StopTime = 1e16;
   InputPage page;
+  page.task.Kobj = "2.50";  // typed, not yet left
+  page.task.Kp = "7";
+  page.task.Alfa = "4";
+  page.task.StopTime = "1e16";
   page.accuracy = 6;
   page.method = 1;
   page.task.setpointChannel = false;
-  const InputPage texts = ReadDataFile(doc, current, page);
-  EXPECT_EQ(texts.task.Kobj, "0");
+  const InputPage texts = ReadDataFile(doc, page);
+  EXPECT_EQ(texts.task.Kobj, "2.50");
   EXPECT_EQ(texts.task.Tobj, "200");
-  EXPECT_EQ(texts.task.Kp, "2E-5");  // empty value: the default too
+  EXPECT_EQ(texts.task.Kp, "7");  // an empty value keeps the field too
   EXPECT_EQ(texts.task.Alfa, "4");
-  EXPECT_EQ(texts.task.StopTime, "1E16");
+  EXPECT_EQ(texts.task.StopTime, "1e16");
   EXPECT_EQ(texts.step, " 5 ");  // quotation marks removed, blanks inside kept
   EXPECT_EQ(texts.accuracy, 6);
   EXPECT_EQ(texts.method, 1) << "the file holds no method";
   EXPECT_FALSE(texts.task.setpointChannel) << "nor the channel";
-  EXPECT_EQ(ReadDataFile(IniDocument(), current, page).step, "0.1");
+
+  const IniDocument stepless("[" + kTunivarSection1251 + "]\r\nKobj=3\r\n");
+  page.step = "0.05";
+  const InputPage loaded = ReadDataFile(stepless, page);
+  EXPECT_EQ(loaded.task.Kobj, "3");
+  EXPECT_EQ(loaded.step, "0.05") << "a missing step keeps the box's text";
 }
 
 TEST_F(TunivarDataTest, AccuracyOutsideTheListBecomesTwo) {
@@ -99,15 +105,15 @@ TEST_F(TunivarDataTest, AccuracyOutsideTheListBecomesTwo) {
                {"Accuracy=0\r\n", 0}};
   for (const auto& c : cases) {
     const IniDocument doc("[" + kTunivarSection1251 + "]\r\n" + c.line);
-    EXPECT_EQ(ReadDataFile(doc, {}, Page("", 5)).accuracy, c.accuracy) << c.line;
+    EXPECT_EQ(ReadDataFile(doc, Page("", 5)).accuracy, c.accuracy) << c.line;
   }
-  EXPECT_EQ(ReadDataFile(IniDocument(), {}, Page("", -1)).accuracy, 2);  // nothing selected and nothing stored
+  EXPECT_EQ(ReadDataFile(IniDocument(), Page("", -1)).accuracy, 2);  // nothing selected and nothing stored
 }
 
 TEST_F(TunivarDataTest, LoadRoundTripsASave) {
   const TdIniFile file(Path("data.tvn"));
   SaveDataFile(file, Task(), Page("0.05", 3));
-  const DataFileLoad load = LoadDataFile(file, {}, Page("", 0));
+  const DataFileLoad load = LoadDataFile(file, Page("", 0));
   EXPECT_EQ(load.status, SectionRead::Status::kRead);
   EXPECT_EQ(load.page.task.Kobj, "1.23");
   EXPECT_EQ(load.page.task.dT, "1E-5");
@@ -117,8 +123,8 @@ TEST_F(TunivarDataTest, LoadRoundTripsASave) {
 
 TEST_F(TunivarDataTest, ALoadTellsAFileOfAnotherProgramAndAFolder) {
   WriteBytes(Path("optimor.opn"), "[" + kOptimorSection1251 + "]\r\nXCount=2\r\n");
-  EXPECT_EQ(LoadDataFile(TdIniFile(Path("optimor.opn")), {}, {}).status, SectionRead::Status::kNoSection);
-  const DataFileLoad folder = LoadDataFile(TdIniFile(dir_), {}, {});
+  EXPECT_EQ(LoadDataFile(TdIniFile(Path("optimor.opn")), {}).status, SectionRead::Status::kNoSection);
+  const DataFileLoad folder = LoadDataFile(TdIniFile(dir_), {});
   EXPECT_EQ(folder.status, SectionRead::Status::kUnreadable);
   EXPECT_EQ(folder.reason, "Not a regular file");
 }

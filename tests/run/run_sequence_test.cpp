@@ -25,6 +25,10 @@ class RecordingHost : public RunHost {
   void AfterHeader() override { Hook("header"); }
   void LetEventsRun() override { Hook("events once"); }
   void BeforeMethod() override { Hook("method"); }
+  void MethodReturned(std::optional<MethodEnd> end) override {
+    returned = end;
+    Hook(end == MethodEnd::kByIterationChecks ? "returned by its checks" : "returned");
+  }
   void EndRun() override { Hook("end"); }
   void AfterVerdict() override {
     Hook("verdict");
@@ -36,6 +40,7 @@ class RecordingHost : public RunHost {
   std::uint32_t ticks[2] = {1000, 1250};
   int tick = 0;
   bool failAfterVerdict = false;
+  std::optional<MethodEnd> returned;  // what MethodReturned heard last
 
  private:
   void Hook(const char* name) { events.push_back(std::string(name) + (state_.running ? " (running)" : "")); }
@@ -67,10 +72,10 @@ TEST_F(RunSequenceTest, TheStepsComeInTheirOrder) {
     EXPECT_EQ(state.iterationsAtLastTick, 0);
     return MethodEnd::kByIterationChecks;
   });
-  EXPECT_EQ(host.events,
-            (std::vector<std::string>{"begin", "clear", "line first", "line ", "header (running)",
-                                      "events once (running)", "method (running)", "the method", "end", "line ",
-                                      "line not reached", "line ", "verdict", "line time: 250 мсек."}));
+  EXPECT_EQ(host.events, (std::vector<std::string>{"begin", "clear", "line first", "line ", "header (running)",
+                                                   "events once (running)", "method (running)", "the method",
+                                                   "returned by its checks (running)", "end", "line ",
+                                                   "line not reached", "line ", "verdict", "line time: 250 мсек."}));
   EXPECT_EQ(outcome.verdict, Verdict::kNotReached);
   EXPECT_EQ(outcome.methodEnd, MethodEnd::kByIterationChecks);
   EXPECT_TRUE(outcome.EndedWithoutError());
@@ -112,6 +117,7 @@ TEST_F(RunSequenceTest, TheVerdictFollowsTheFlagsAndTheMethodsEnd) {
     EXPECT_EQ(outcome.verdict, c.verdict) << c.line;
     EXPECT_EQ(host.events[host.events.size() - 4], "line " + std::string(c.line));
     EXPECT_EQ(outcome.EndedWithoutError(), c.end && *c.end != MethodEnd::kFailed);
+    EXPECT_EQ(host.returned, c.end) << "the host hears how the method ended";
   }
 }
 

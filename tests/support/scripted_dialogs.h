@@ -41,8 +41,10 @@ class ScriptedDialogs final : public ui::UserDialogs {
   // No and a file dialog is cancelled.
   std::deque<ui::MessageAnswer> answers;
   std::deque<std::optional<QString>> files;
-  // Runs inside every message box, as the user would act while it is open.
+  // Runs inside every message box or file dialog, as the user (or the
+  // dialog's own event loop) would act while it is open.
   std::function<void(const ShownMessage&)> onMessage;
+  std::function<void(const ShownFileDialog&)> onFileDialog;
 
   ui::MessageAnswer Message(QWidget*, const QString& caption, const QString& text, ui::MessageIcon icon,
                             ui::MessageButtons buttons) override {
@@ -56,10 +58,12 @@ class ScriptedDialogs final : public ui::UserDialogs {
   }
   std::optional<QString> SaveFileName(QWidget*, const ui::FileDialogRequest& request) override {
     fileDialogs.push_back({true, request});
+    if (onFileDialog) onFileDialog(fileDialogs.back());
     return NextFile();
   }
   std::optional<QString> OpenFileName(QWidget*, const ui::FileDialogRequest& request) override {
     fileDialogs.push_back({false, request});
+    if (onFileDialog) onFileDialog(fileDialogs.back());
     return NextFile();
   }
   void Beep(int, int) override { ++beeps; }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -74,6 +75,55 @@ TEST_F(ExitCheckTest, ACheckThatFailsIsReportedAndTheTextStays) {
   EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("'bad' is not a valid floating point value"));
   EXPECT_EQ(combo->currentText(), QStringLiteral("bad"));
   EXPECT_TRUE(window.isVisible());
+}
+
+// A press on a button that takes the focus from a box whose check fails:
+// one box, whether the click reports the same fault itself or not.
+TEST_F(ExitCheckTest, APressOnAButtonShowsOneBoxForAFailedCheck) {
+  auto* button = new QPushButton(QStringLiteral("Розрахувати"), &window);
+  button->setGeometry(0, 0, 90, 25);
+  button->show();
+  bool clickReports = true;
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] {
+    ++clicks;
+    if (clickReports) ShowErrorReport(&window, QStringLiteral("'bad' is not a valid floating point value"));
+  });
+  struct Case {
+    bool clickReports;
+    bool releasedOnTheButton;
+    int clicks;
+  };
+  for (const Case c : {Case{true, true, 1}, Case{false, true, 1}, Case{false, false, 0}}) {
+    SCOPED_TRACE(::testing::Message() << c.clickReports << c.releasedOnTheButton);
+    dialogs.messages.clear();
+    clicks = 0;
+    clickReports = c.clickReports;
+    combo->setFocus();
+    combo->setEditText(QStringLiteral("bad"));
+    QTest::mousePress(button, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.messages.empty()) << "the report waits for the release";
+    EXPECT_TRUE(button->hasFocus());
+    QTest::mouseRelease(button, Qt::LeftButton, {}, c.releasedOnTheButton ? QPoint(10, 10) : QPoint(200, 200));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, c.clicks);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("'bad' is not a valid floating point value"));
+    EXPECT_FALSE(button->isDown());
+  }
+  // A check that passes shows nothing; the keyboard shows a failure at once.
+  dialogs.messages.clear();
+  combo->setFocus();
+  combo->setEditText(QStringLiteral("1"));
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(clicks, 1);
+  dialogs.messages.clear();
+  combo->setFocus();
+  combo->setEditText(QStringLiteral("bad"));
+  button->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
 TEST(FormulaPicture, AClickWhileEnabledActsAsTheLabelsClick) {

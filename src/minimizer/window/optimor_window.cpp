@@ -1,7 +1,6 @@
 #include "minimizer/window/optimor_window.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,13 +9,13 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "minimizer/data_file.h"
 #include "minimizer/window/init_point_grid.h"
 #include "minimizer/window/optimor_run_host.h"
 #include "shell/info/progress_panel.h"
 #include "shell/info/run_menus.h"
+#include "shell/info/window_frame.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/default_button.h"
 #include "shell/ui/exit_check.h"
@@ -30,7 +29,6 @@ namespace {
 
 constexpr int kInitialWidth = 548;
 constexpr int kInitialHeight = 368;
-constexpr int kPanelHeight = 44;
 
 using ui::ConnectGuarded;
 using ui::Named;
@@ -49,8 +47,6 @@ TfrmOptimor::TfrmOptimor(info::SettingsLocation settings, QWidget* parent)
   BuildMenu();
   BuildPlotPage();
   MakeRunHost();
-  shownPage_ = PageControl->currentWidget();
-  ConnectGuarded(PageControl, &QTabWidget::currentChanged, this, &TfrmOptimor::PageControlChange);
   resize(kInitialWidth, kInitialHeight);
   setMinimumSize(kInitialWidth, kInitialHeight);
   if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
@@ -61,27 +57,18 @@ TfrmOptimor::TfrmOptimor(info::SettingsLocation settings, QWidget* parent)
 }
 
 void TfrmOptimor::BuildPages() {
-  auto* central = Named(new QWidget(this), "pnlClient");
-  setCentralWidget(central);
-
-  PageControl = Named(new QTabWidget(central), "PageControl");
-  tsData = Named(new QWidget, "tsData");
-  tsResult = Named(new QWidget, "tsResult");
-  tsGraph = Named(new QWidget, "tsGraph");
-  PageControl->addTab(tsData, QStringLiteral("Исходные данные"));
-  PageControl->addTab(tsResult, QStringLiteral("Результат"));
-  PageControl->addTab(tsGraph, QStringLiteral("График"));
-
+  frame_ = new info::WindowFrame({.calculate = QStringLiteral("Рассчитать"),
+                                  .stop = QStringLiteral("Прервать"),
+                                  .speedSuffix = QStringLiteral(" итераций/сек"),
+                                  .logCopy = QStringLiteral("Копировать"),
+                                  .logSelectAll = QStringLiteral("Выделить все")},
+                                 this);
+  PageControl = frame_->PageControl();
+  tsData = frame_->AddPage("tsData", QStringLiteral("Исходные данные"));
+  tsResult = frame_->AddPage("tsResult", QStringLiteral("Результат"));
+  tsGraph = frame_->AddPage("tsGraph", QStringLiteral("График"));
   BuildDataPage();
-
-  memoResult = Named(new ui::LogView(tsResult), "memoResult");
-  auto* resultLayout = new QVBoxLayout(tsResult);
-  resultLayout->setContentsMargins(0, 0, 0, 0);
-  resultLayout->addWidget(memoResult);
-  memoResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QPalette palette = memoResult->palette();
-  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-  memoResult->setPalette(palette);
+  memoResult = frame_->AddResultLog(tsResult);
 }
 
 void TfrmOptimor::BuildDataPage() {
@@ -156,11 +143,10 @@ void TfrmOptimor::BuildDataPage() {
 }
 
 void TfrmOptimor::BuildBottomPanel() {
-  pnlBottom = Named(new QWidget(centralWidget()), "pnlBottom");
-  btnCalc = Named(new QPushButton(QStringLiteral("Рассчитать"), pnlBottom), "btnCalc");
-  btnCalc->resize(90, 25);
+  pnlBottom = frame_->BottomPanel();
+  btnCalc = frame_->CalcButton();
   ConnectGuarded(btnCalc, &QPushButton::clicked, this, &TfrmOptimor::btnCalcClick);
-  progress_ = new info::ProgressPanel(QStringLiteral(" итераций/сек"), pnlBottom);
+  progress_ = frame_->Progress();
   ConnectGuarded(progress_, &info::ProgressPanel::ticked, this, &TfrmOptimor::UpdateTimerTimer);
 }
 
@@ -197,40 +183,6 @@ void TfrmOptimor::BuildMenu() {
   ConnectGuarded(miCopyX, &QAction::triggered, this, &TfrmOptimor::miCopyXClick);
 
   runMenus_->AddHelpItems(Named(bar->addMenu(QStringLiteral("Справка")), "miHelp"));
-}
-
-void TfrmOptimor::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  ui::Guarded(this, [&] { FormResize(); });
-}
-
-// The page control fills the client area above the bottom panel; the
-// buttons stay right-aligned, the progress display takes the rest.
-void TfrmOptimor::FormResize() {
-  const int width = centralWidget()->width();
-  const int height = centralWidget()->height();
-  PageControl->setGeometry(2, 2, width - 4, height - kPanelHeight - 2);
-  pnlBottom->setGeometry(0, height - kPanelHeight, width, kPanelHeight);
-  btnCalc->move(width - btnCalc->width() - 16, 10);
-  progress_->setGeometry(0, 0, std::max(0, btnCalc->x() - 136), kPanelHeight);
-  PlotResize();
-}
-
-void TfrmOptimor::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (event->spontaneous()) return;
-  ui::Guarded(this, [&] { FormShow(); });
-}
-
-void TfrmOptimor::closeEvent(QCloseEvent* event) {
-  bool allowed = false;
-  ui::Guarded(this, [&] { allowed = FormCloseQuery(); });
-  if (!allowed) {
-    event->ignore();
-    return;
-  }
-  ui::Guarded(this, [&] { FormClose(); });
-  event->accept();
 }
 
 }  // namespace veltrane::minimizer

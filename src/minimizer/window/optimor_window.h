@@ -43,6 +43,7 @@ class TrajectorySource;
 namespace veltrane::info {
 class ProgressPanel;
 class RunMenus;
+class WindowFrame;
 }  // namespace veltrane::info
 
 namespace veltrane::minimizer {
@@ -84,11 +85,6 @@ class TfrmOptimor : public QMainWindow {
   const RunState& State() const { return state_; }
   const formula::TFormulaEvaluator& Function() const { return ceFunction; }
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   class RunHost;
 
@@ -99,11 +95,6 @@ class TfrmOptimor : public QMainWindow {
   void MakeRunHost();
   void FormCreate();
   void FormShow();
-  // FormCloseQuery: true when the window may close.
-  bool FormCloseQuery();
-  void FormClose();
-  void FormResize();
-  void PageControlChange();
   // What the input page holds now.
   InputPage CurrentPage() const;
   void ShowInputError(const std::string& message);
@@ -111,17 +102,16 @@ class TfrmOptimor : public QMainWindow {
   void BeginRun();
   void FinishRun(const run::RunOutcome& outcome);
   void RestoreIdle();
-  // The plot's part of a run: its buttons and read-out before, and after
-  // the run the stale mark, the draw button and the redraw.
+  // The plot's part of a run's start: its buttons off, its read-out hidden.
   void PlotBeforeRun();
-  void PlotAfterRun(bool drawable);
   void BuildPlotPage();
   void BuildPlotOptionsMenu();
-  void PlotResize();
   // Writes of single settings (the registry values of the program).
   void WriteBool(const char* name, bool value);
   void WriteInteger(const char* name, int value);
 
+  // The frame of pages and bottom panel, the window's central widget.
+  info::WindowFrame* frame_ = nullptr;
   // Controls, named as in the rest of the program.
   QTabWidget* PageControl = nullptr;
   QWidget* tsData = nullptr;
@@ -158,9 +148,7 @@ class TfrmOptimor : public QMainWindow {
   info::RunMenus* runMenus_ = nullptr;
 
   std::unique_ptr<RunHost> host_;
-  bool scrollLogWhenShown_ = false;
   std::unique_ptr<plot::TrajectorySource> plotSource_;
-  QWidget* shownPage_ = nullptr;  // the page before the last page change
   const info::SettingsLocation settingsLocation_;
   // The settings store, from window creation to close.
   std::unique_ptr<store::TdRegistry> registry_;

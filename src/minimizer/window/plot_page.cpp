@@ -1,5 +1,5 @@
-// The window's side of the trajectory plot: the page with its options menu,
-// the page change, the plot's part of a run and of a resize.
+// The window's side of the trajectory plot: the page with its options menu
+// and the plot's part of a run's start (the frame does the rest).
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -12,6 +12,7 @@
 #include "minimizer/window/optimor_trajectory.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/info/progress_panel.h"
+#include "shell/info/window_frame.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/guarded.h"
 #include "shell/ui/log_view.h"
@@ -33,18 +34,7 @@ void TfrmOptimor::BuildPlotPage() {
   hooks.bigPoints = [this] { return miBigPoints->isChecked(); };
   hooks.showNumbersDefault = [this] { return miShowNumbersDef->isChecked(); };
   plot_ = new plot::TTrajectoryPlot(plot::OptimorGraphConfig(), *plotSource_, std::move(hooks), tsGraph);
-  auto* layout = new QVBoxLayout(tsGraph);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(plot_);
-  // The plot's buttons and read-out live in the bottom panel.
-  for (QWidget* control : std::initializer_list<QWidget*>{plot_->DrawButton(), plot_->ZoomButton(),
-                                                          plot_->ReadoutLabelX(), plot_->ReadoutLabelY()}) {
-    const bool hidden = control->isHidden();
-    control->setParent(pnlBottom);
-    control->setHidden(hidden);
-  }
-  plot_->ReadoutLabelX()->move(8, 4);
-  plot_->ReadoutLabelY()->move(8, 22);
+  frame_->AddTrajectoryPlot(plot_, tsGraph);
 }
 
 void TfrmOptimor::BuildPlotOptionsMenu() {
@@ -67,42 +57,11 @@ void TfrmOptimor::BuildPlotOptionsMenu() {
   miShowPointsDef->setChecked(true);
 }
 
-void TfrmOptimor::PageControlChange() {
-  QWidget* page = PageControl->currentWidget();
-  if (page == tsResult && scrollLogWhenShown_) {
-    scrollLogWhenShown_ = false;
-    memoResult->ScrollToEnd();
-  }
-  if (shownPage_ == tsGraph && page != tsGraph) plot_->tsGraphHide();
-  if (shownPage_ != tsGraph && page == tsGraph) plot_->tsGraphShow();
-  shownPage_ = page;
-  // The progress display follows the page: hidden on the plot, shown
-  // elsewhere while a run goes on; the plot redraws a stale picture.
-  plot_->PageControlChange(page == tsGraph);
-}
-
 // Steps 8 and 10.
 void TfrmOptimor::PlotBeforeRun() {
   plot_->DrawButton()->setEnabled(false);
   plot_->ZoomButton()->setEnabled(false);
   plot_->HideReadout();
-}
-
-// Step 22, and the drawing button that a method which completed enables.
-void TfrmOptimor::PlotAfterRun(bool drawable) {
-  if (drawable) plot_->DrawButton()->setEnabled(true);
-  state_.plotStale = true;
-  if (PageControl->currentWidget() == tsGraph) plot_->DrawGraph(miAutoScale->isChecked());
-}
-
-void TfrmOptimor::PlotResize() {
-  plot_->ArrangeGraph();
-  QToolButton* draw = plot_->DrawButton();
-  QToolButton* zoom = plot_->ZoomButton();
-  draw->move(btnCalc->x() - draw->width() - 10, btnCalc->y());
-  zoom->move(draw->x() - zoom->width() - 10, btnCalc->y());
-  state_.plotStale = true;
-  if (PageControl->currentWidget() == tsGraph) plot_->DrawGraph(false);
 }
 
 }  // namespace veltrane::minimizer

@@ -16,6 +16,7 @@
 #include "shell/core/numtext.h"
 #include "shell/info/progress_panel.h"
 #include "shell/info/run_menus.h"
+#include "shell/info/window_frame.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/dialogs.h"
 #include "shell/ui/log_view.h"
@@ -81,30 +82,23 @@ void TfrmOptimor::BeginRun() {
   tsGraph->setEnabled(false);
   progress_->Start(settings_.maxIterations);
   miSettings->setEnabled(false);
-  btnCalc->setText(QStringLiteral("Прервать"));
+  frame_->ShowRunning(true);
 }
 
 // Steps 19.-23., after the time line.
 void TfrmOptimor::FinishRun(const run::RunOutcome& outcome) {
-  // 19. A hidden page has not followed the window's size, so the log is
-  // scrolled when its page is shown.
-  const bool resultShown = PageControl->currentWidget() == tsResult;
-  if (!resultShown) scrollLogWhenShown_ = true;
-  host_->CloseBatch(resultShown);
-  // 20.
-  miCopyX->setEnabled(true);
-  // 21.
-  if (PageControl->currentWidget() == tsData) PageControl->setCurrentWidget(tsResult);
-  // 22.
-  PlotAfterRun(outcome.EndedWithoutError());
-  // 23.
-  if (runMenus_->AutoSave()->isChecked()) miSaveResultClick();
+  frame_->FinishRun({.log = host_.get(),
+                     .drawable = outcome.EndedWithoutError(),
+                     .autoScale = miAutoScale->isChecked(),
+                     .autoSave = runMenus_->AutoSave()->isChecked(),
+                     .ownSteps = [this] { miCopyX->setEnabled(true); },
+                     .saveResult = [this] { miSaveResultClick(); }});
 }
 
 // Step 16: the idle state, also when a run is abandoned by an error.
 void TfrmOptimor::RestoreIdle() {
   state_.running = false;
-  btnCalc->setText(QStringLiteral("Рассчитать"));
+  frame_->ShowRunning(false);
   miSettings->setEnabled(true);
   tsData->setEnabled(true);
   tsGraph->setEnabled(true);

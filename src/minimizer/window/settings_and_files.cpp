@@ -13,6 +13,7 @@
 #include "shell/core/rng.h"
 #include "shell/info/progress_panel.h"
 #include "shell/info/run_menus.h"
+#include "shell/info/window_frame.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/store/file_names.h"
 #include "shell/store/registry.h"
@@ -44,6 +45,14 @@ void TfrmOptimor::FormCreate() {
   Random::SeedFromClock();
   if (options.priority == static_cast<int>(info::PriorityClass::Idle))
     runMenus_->Priority().Choose(info::PriorityClass::Idle);
+  // FormShow, FormCloseQuery (the inputs written at every request), FormClose.
+  frame_->HandleWindowEvents({.formShow = [this] { FormShow(); },
+                              .running = [this] { return state_.running; },
+                              .writeSettings =
+                                  [this] {
+                                    if (registry_) WriteStoredInputs(*registry_, CurrentPage());
+                                  },
+                              .formClose = [this] { registry_.reset(); }});
 }
 
 void TfrmOptimor::FormShow() {
@@ -55,23 +64,6 @@ void TfrmOptimor::FormShow() {
   cbMethodChange();
   SetFunction();
   SetAccuracy();
-}
-
-bool TfrmOptimor::FormCloseQuery() {
-  // 1., 2. While the plot draws, only the question; during a run, silence.
-  const bool allowed = plot_->FormCloseQuery() && !state_.running;
-  // 3. A store that cannot be written is reported, but never keeps the
-  // window from closing.
-  ui::Guarded(this, [&] {
-    if (registry_) WriteStoredInputs(*registry_, CurrentPage());
-  });
-  return allowed;
-}
-
-void TfrmOptimor::FormClose() {
-  // No drawing starts any more.
-  plot_->WindowClosing();
-  registry_.reset();
 }
 
 void TfrmOptimor::WriteBool(const char* name, bool value) {

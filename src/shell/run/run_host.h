@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "shell/search/search_host.h"
+#include "shell/search/zero_order.h"
 
 namespace veltrane::run {
 
@@ -27,6 +29,9 @@ class RunHost : public search::SearchHost {
   // The counters and the start time are set: open the log's update batch,
   // show the progress display.
   virtual void BeforeMethod() {}
+  // The method returned, ending as `end` says (none when no method ran);
+  // `running` is still set.
+  virtual void MethodReturned(std::optional<search::MethodEnd> end) { (void)end; }
   // The method returned and `running` is cleared: restore the idle controls.
   virtual void EndRun() {}
   // The verdict lines are written, the time line comes next. An exception

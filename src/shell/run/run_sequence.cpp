@@ -49,6 +49,7 @@ RunOutcome RunSequence(const RunPlan& plan, const RunTexts& texts, search::Searc
     host.BeforeMethod();
     // 6.
     if (plan.method) outcome.methodEnd = plan.method();
+    host.MethodReturned(outcome.methodEnd);
   }
   // 7.
   host.EndRun();

@@ -9,7 +9,7 @@
 //   4. host.LetEventsRun(): pending events run once.
 //   5. iterationsAtLastTick := 0, startTicks := host.Ticks(),
 //      variableCount := n; host.BeforeMethod().
-//   6. The method.
+//   6. The method; host.MethodReturned(how it ended).
 //   7. running := false; host.EndRun().
 //   8. An empty line, the verdict, an empty line; host.AfterVerdict().
 //   9. The time line: the program's prefix + milliseconds + " мсек.".

@@ -67,6 +67,7 @@ QtDialogs& QtImplementation() {
 }
 
 UserDialogs* current = nullptr;
+std::uint64_t errorReports = 0;
 
 }  // namespace
 
@@ -88,7 +89,10 @@ QString QtFilter(const QString& pipeFilter) {
 }
 
 void ShowErrorReport(QWidget* owner, const QString& message) {
+  ++errorReports;
   Dialogs().Message(owner, QApplication::applicationName(), message, MessageIcon::Error, MessageButtons::Ok);
 }
+
+std::uint64_t ErrorReportsShown() { return errorReports; }
 
 }  // namespace veltrane::ui

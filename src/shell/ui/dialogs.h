@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 class QWidget;
@@ -48,5 +49,7 @@ QString QtFilter(const QString& pipeFilter);
 // The standard error report for an error that no handler caught: an error
 // box owned by `owner` with the application's name as caption.
 void ShowErrorReport(QWidget* owner, const QString& message);
+// How many standard error reports have been shown so far.
+std::uint64_t ErrorReportsShown();
 
 }  // namespace veltrane::ui

@@ -1,0 +1,43 @@
+// tunivar_screenshot FILE [PAGE]: Tunivar's picture of the README. Runs the
+// simplex on the default task in the real window on the offscreen platform
+// and saves the window as a PNG picture, showing the page PAGE (process by
+// default; data, result, graph). The settings live in a temporary folder,
+// never in the user's.
+#include <QComboBox>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <filesystem>
+
+#include "looptuner/input_page.h"
+#include "looptuner/window/tunivar_window.h"
+#include "shell/core/rng.h"
+#include "shell/info/guarded_application.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: tunivar_screenshot FILE [data|result|graph|process]\n");
+    return 2;
+  }
+  veltrane::info::GuardedApplication app(argc, argv);
+  app.setApplicationName(QStringLiteral("Tunivar"));
+  QTemporaryDir settings;
+  veltrane::looptuner::TfrmOptimor window(
+      veltrane::info::SettingsLocation::File(std::filesystem::path(settings.path().toStdString()) / "Morvant.conf"));
+  window.show();
+  window.findChild<QComboBox*>("cbMethod")->setCurrentIndex(veltrane::looptuner::kSimplexItem);
+  veltrane::Random::SetState(20240101);
+  window.btnCalcClick();
+
+  const QString page = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("process");
+  auto* pages = window.findChild<QTabWidget*>("PageControl");
+  const char* names[][2] = {{"data", "tsData"}, {"result", "tsResult"}, {"graph", "tsGraph"}, {"process", "tsProcess"}};
+  for (const auto& [shown, name] : names)
+    if (page == shown) pages->setCurrentWidget(window.findChild<QWidget*>(name));
+  QCoreApplication::processEvents();
+  const bool saved = window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
+  if (!saved) std::fprintf(stderr, "cannot write %s\n", argv[1]);
+  return saved ? 0 : 1;
+}

@@ -1,0 +1,84 @@
+// The window's side of its two plots: the trajectory page and the transient
+// page with what each reads of the window, the stale notices, and the
+// keyboard zoom the window sees before its controls.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "looptuner/window/process_plot.h"
+#include "looptuner/window/tunivar_trajectory.h"
+#include "looptuner/window/tunivar_window.h"
+#include "shell/info/window_frame.h"
+#include "shell/plot/graph_image.h"
+#include "shell/plot/trajectory_plot.h"
+#include "shell/ui/guarded.h"
+
+namespace veltrane::looptuner {
+
+// FormKeyPress: the window previews every key typed in it; "+" and "-" zoom
+// the trajectory while its page shows and no bound edit has the focus.
+class TfrmOptimor::KeyPreview : public QObject {
+ public:
+  explicit KeyPreview(TfrmOptimor& window) : QObject(&window), window_(window) { qApp->installEventFilter(this); }
+  ~KeyPreview() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (target == nullptr || target->window() != &window_) return false;
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    if (text.size() != 1) return false;
+    bool zoomed = false;
+    ui::Guarded(&window_, [&] { zoomed = window_.plot_->FormKeyPress(text.front()); });
+    return zoomed;
+  }
+
+ private:
+  TfrmOptimor& window_;
+};
+
+void TfrmOptimor::BuildPlotPages() {
+  plotSource_ = std::make_unique<TunivarTrajectory>(ProcessTrajectory(), state_);
+  plot::GraphHooks graph;
+  graph.accuracy = [this] { return settings_.accuracy; };
+  graph.numberFormat = [this] { return settings_.numberFormat; };
+  graph.plotStale = &state_.plotStale;
+  graph.running = [this] { return state_.running; };
+  // The transient picture is off while the trajectory draws.
+  graph.enableExtraControls = [this](bool enabled) {
+    if (process_ != nullptr) process_->imgProcess->setEnabled(enabled);
+  };
+  graph.startRun = [this] { QueueRun(); };
+  graph.autoScale = [this] { return miAutoScale->isChecked(); };
+  plot_ = new plot::TTrajectoryPlot(plot::TunivarGraphConfig(), *plotSource_, std::move(graph), tsGraph);
+  frame_->AddTrajectoryPlot(plot_, tsGraph);
+
+  ProcessHooks hooks;
+  hooks.readTask = [this] { return ReadTaskFromPage(); };
+  hooks.hasResult = [this] { return hasResult_; };
+  hooks.accuracy = [this] { return settings_.accuracy; };
+  hooks.numberFormat = [this] { return settings_.numberFormat; };
+  hooks.running = [this] { return state_.running; };
+  hooks.lblX1 = plot_->ReadoutLabelX();
+  hooks.lblX2 = plot_->ReadoutLabelY();
+  hooks.enableHideXTimer = [this](bool enabled) {
+    if (enabled) {
+      plot_->ReadoutTimer()->start();
+    } else {
+      plot_->ReadoutTimer()->stop();
+    }
+  };
+  // Qt lays out only the shown page: the page rectangle is the current page's.
+  hooks.drawSize = [this] { return frame_->PageControl()->currentWidget()->size(); };
+  process_ = new TProcessPlot(std::move(hooks), tsProcess);
+  info::WindowFrame::FillPage(tsProcess, process_);
+  plot_->RegisterReadoutPanel(process_->pnlProcess);
+  frame_->WatchPage(
+      tsProcess, [this] { process_->tsProcessShow(); }, [this] { process_->tsProcessHide(); });
+  new KeyPreview(*this);
+}
+
+}  // namespace veltrane::looptuner

@@ -1,0 +1,132 @@
+// The window's start, show and close handlers with the settings they read
+// and write, the data-file commands and the run options.
+#include <QAction>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <filesystem>
+
+#include "looptuner/data_file.h"
+#include "looptuner/window/tunivar_window.h"
+#include "shell/core/rng.h"
+#include "shell/info/progress_panel.h"
+#include "shell/info/run_menus.h"
+#include "shell/info/window_frame.h"
+#include "shell/store/file_names.h"
+#include "shell/store/registry.h"
+#include "shell/ui/dialogs.h"
+
+namespace veltrane::looptuner {
+namespace {
+
+constexpr char kDataFilter[] = "Файли вхідних даних Tunivar (*.tvn)|*.tvn|Всі файли (*.*)|*.*";
+constexpr char kDataSuffix[] = "tvn";
+
+ui::FileDialogRequest DataFileRequest(const QString& title) {
+  ui::FileDialogRequest request;
+  request.title = title;
+  request.filter = QString::fromUtf8(kDataFilter);
+  request.defaultSuffix = QString::fromLatin1(kDataSuffix);
+  return request;
+}
+
+// Why a load changed nothing, in the program's language.
+QString RefusedLoad(const QString& file, const store::SectionRead::Status status, const std::string& reason) {
+  if (status == store::SectionRead::Status::kNoSection)
+    return QStringLiteral("У файлі «%1» немає вхідних даних Tunivar (розділу «Вхідні дані»). Вхідні дані не змінено.")
+        .arg(file);
+  return QStringLiteral("Файл «%1» не вдалося прочитати (%2). Вхідні дані не змінено.")
+      .arg(file, QString::fromStdString(reason));
+}
+
+}  // namespace
+
+void TfrmOptimor::FormCreate() {
+  // 1. The settings store, for the window's life.
+  registry_ = settingsLocation_.Open();
+  registry_->SetBrokenSettingsHandler(
+      [this](const store::BrokenSettingsMoved& moved) { ShowBrokenSettings(moved.file, moved.keptAs); });
+  // 2. Numbers are read and written with "." whatever the locale: the number
+  // text functions never consult it. 3.
+  frame_->PageControl()->setCurrentWidget(tsData);
+  // 4. The options.
+  const store::ShellOptions options = store::ReadShellOptions(*registry_);
+  miAutoScale->setChecked(options.autoScale);
+  runMenus_->AutoSave()->setChecked(options.autoSave);
+  // 5. (The plot's focus catcher has no size of its own.) 6.
+  Random::SeedFromClock();
+  // 7. Only the idle priority survives a restart.
+  if (options.priority == static_cast<int>(info::PriorityClass::Idle))
+    runMenus_->Priority().Choose(info::PriorityClass::Idle);
+  // FormShow, FormCloseQuery (the eleven inputs written at every request),
+  // FormClose.
+  frame_->HandleWindowEvents({.formShow = [this] { FormShow(); },
+                              .running = [this] { return state_.running; },
+                              .writeSettings =
+                                  [this] {
+                                    if (registry_) WriteStoredInputs(*registry_, CurrentPage());
+                                  },
+                              .formClose = [this] { registry_.reset(); }});
+}
+
+void TfrmOptimor::FormShow() {
+  // At the first show: the inputs as stored, each control's own text being
+  // the default. The task record is left to the exit checks and the next run.
+  InputPage stored = CurrentPage();
+  if (registry_) ReadStoredInputs(*registry_, stored);
+  PutTexts(stored);
+  cbAccuracy->setCurrentIndex(stored.accuracy);
+  SetAccuracy();
+  cbMethod->setCurrentIndex(stored.method);  // -1, no selection, for an item outside the list
+}
+
+void TfrmOptimor::ShowBrokenSettings(const std::string& file, const std::string& keptAs) {
+  if (brokenSettingsShown_) return;
+  brokenSettingsShown_ = true;
+  ui::Dialogs().Message(this, QStringLiteral("Tunivar"),
+                        QStringLiteral("Файл налаштувань «%1» не вдалося прочитати; його збережено як «%2», "
+                                       "налаштування записано заново.")
+                            .arg(QString::fromStdString(file), QString::fromStdString(keptAs)),
+                        ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+}
+
+void TfrmOptimor::OnMaxStepClick(int tag, const QString& caption) {
+  settings_.maxIterations = tag;
+  progress_->SetLimitCaption(caption);
+}
+
+// A failed write raises EFileWriteError, which the standard error report
+// shows; the file that was there stays as it was.
+void TfrmOptimor::miSaveClick() {
+  // 1. The proposed name, 2. the numbers (a field that is not one is
+  // reported before the dialog), 3. the dialog, 4. the section replaced.
+  const QString proposed = QString::fromStdString(store::DefaultDataFileName());
+  const TuningTask& task = ReadTaskFromPage();
+  ui::FileDialogRequest request = DataFileRequest(QStringLiteral("Сохранить исходные данные в файл..."));
+  request.initialName = proposed;
+  request.confirmOverwrite = true;
+  const std::optional<QString> chosen = ui::Dialogs().SaveFileName(this, request);
+  if (!chosen) return;
+  SaveDataFile(store::TdIniFile(std::filesystem::path(chosen->toStdString())), task, CurrentPage());
+}
+
+void TfrmOptimor::miLoadClick() {
+  ui::FileDialogRequest request = DataFileRequest(QStringLiteral("Загрузить исходные данные из файла..."));
+  request.confirmOverwrite = false;
+  const std::optional<QString> chosen = ui::Dialogs().OpenFileName(this, request);
+  if (!chosen) return;
+  // A file that cannot be read, or that is no Tunivar data file, changes
+  // nothing; what a Tunivar file lacks keeps the field's text.
+  const DataFileLoad load = LoadDataFile(store::TdIniFile(std::filesystem::path(chosen->toStdString())), CurrentPage());
+  if (load.status != store::SectionRead::Status::kRead) {
+    ui::Dialogs().Message(this, QStringLiteral("Tunivar"), RefusedLoad(*chosen, load.status, load.reason),
+                          ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+    return;
+  }
+  const InputPage& data = load.page;
+  PutTexts(data);
+  cbAccuracy->setCurrentIndex(data.accuracy);
+  SetAccuracy();
+}
+
+}  // namespace veltrane::looptuner

@@ -1,0 +1,37 @@
+// The window's host of a run, for the window's own sources.
+#pragma once
+
+#include "looptuner/window/process_plot.h"
+#include "looptuner/window/tunivar_window.h"
+#include "shell/ui/guarded.h"
+#include "shell/ui/log_host.h"
+
+namespace veltrane::looptuner {
+
+// The window's part of a run on top of the log's: the hooks are the
+// window's steps 4, 6-7, 8-9, 11 and 13 of a run.
+class TfrmOptimor::RunHost final : public ui::LogHost {
+ public:
+  explicit RunHost(TfrmOptimor& window) : LogHost(*window.memoResult), window_(window) {}
+
+  void BeginRun() override { window_.BeginRun(); }
+  void AfterHeader() override { window_.AfterHeader(); }
+  void BeforeMethod() override {
+    OpenBatch();
+    window_.ShowProgress(true);
+  }
+  void MethodReturned(std::optional<search::MethodEnd> end) override {
+    if (end == search::MethodEnd::kByIterationChecks) window_.hasResult_ = true;
+  }
+  void EndRun() override { window_.RestoreIdle(); }
+  // The picture reports its own failures; whatever else goes wrong there is
+  // reported too, and the run goes on to its time line.
+  void AfterVerdict() override {
+    ui::Guarded(&window_, [this] { window_.process_->DrawProcess(); });
+  }
+
+ private:
+  TfrmOptimor& window_;
+};
+
+}  // namespace veltrane::looptuner

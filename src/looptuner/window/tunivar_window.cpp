@@ -1,0 +1,110 @@
+#include "looptuner/window/tunivar_window.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+
+#include "looptuner/data_file.h"
+#include "looptuner/window/process_plot.h"
+#include "looptuner/window/tunivar_run_host.h"
+#include "shell/info/progress_panel.h"
+#include "shell/info/run_menus.h"
+#include "shell/info/window_frame.h"
+#include "shell/plot/trajectory_plot.h"
+#include "shell/ui/guarded.h"
+#include "shell/ui/object_names.h"
+
+namespace veltrane::looptuner {
+namespace {
+
+constexpr int kInitialWidth = 600;
+constexpr int kInitialHeight = 475;
+
+using ui::ConnectGuarded;
+using ui::Named;
+
+}  // namespace
+
+TfrmOptimor::TfrmOptimor(info::SettingsLocation settings, QWidget* parent)
+    : QMainWindow(parent), settingsLocation_(std::move(settings)) {
+  setObjectName(QStringLiteral("frmOptimor"));
+  setWindowTitle(QStringLiteral("Параметричний синтез одноконтурної САР v1.0"));
+  BuildPages();
+  BuildMenu();
+  BuildPlotPages();
+  host_ = std::make_unique<RunHost>(*this);
+  resize(kInitialWidth, kInitialHeight);
+  setMinimumSize(kInitialWidth, kInitialHeight);
+  if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+  FormCreate();
+}
+
+TfrmOptimor::~TfrmOptimor() = default;
+
+void TfrmOptimor::BuildPages() {
+  frame_ = new info::WindowFrame({.calculate = QStringLiteral("Розрахувати"),
+                                  .stop = QStringLiteral("Припинити"),
+                                  .speedSuffix = QStringLiteral(" ітерацій/сек"),
+                                  .logCopy = QStringLiteral("Копіювати"),
+                                  .logSelectAll = QStringLiteral("Виділити все")},
+                                 this);
+  tsData = frame_->AddPage("tsData", QStringLiteral("Вхідні дані"));
+  tsResult = frame_->AddPage("tsResult", QStringLiteral("Результат"));
+  tsGraph = frame_->AddPage("tsGraph", QStringLiteral("Траєкторія пошуку"));
+  tsProcess = frame_->AddPage("tsProcess", QStringLiteral("Перехідний процес"));
+  BuildDataPage();
+  memoResult = frame_->AddResultLog(tsResult);
+  ConnectGuarded(frame_->CalcButton(), &QPushButton::clicked, this, &TfrmOptimor::btnCalcClick);
+  progress_ = frame_->Progress();
+  ConnectGuarded(progress_, &info::ProgressPanel::ticked, this, &TfrmOptimor::UpdateTimerTimer);
+}
+
+void TfrmOptimor::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  runMenus_ =
+      new info::RunMenus(this, *memoResult, info::TunivarRunMenus(),
+                         {.autoSaveChanged =
+                              [this](bool checked) {
+                                if (registry_) registry_->WriteBool(settings_keys::kAutoSave, checked);
+                              },
+                          .storePriority =
+                              [this](int tag) {
+                                if (registry_) registry_->WriteInteger(settings_keys::kPriority, tag);
+                              },
+                          .limitChosen = [this](int tag, const QString& caption) { OnMaxStepClick(tag, caption); }});
+
+  miFile = Named(bar->addMenu(QStringLiteral("Файл")), "miFile");
+  runMenus_->AddResultItems(miFile);
+  miFile->addSeparator();
+  QAction* miLoad = Named(miFile->addAction(QStringLiteral("Завантажити дані...")), "miLoad");
+  miLoad->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  ConnectGuarded(miLoad, &QAction::triggered, this, &TfrmOptimor::miLoadClick);
+  QAction* miSave = Named(miFile->addAction(QStringLiteral("Зберегти дані...")), "miSave");
+  miSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ConnectGuarded(miSave, &QAction::triggered, this, &TfrmOptimor::miSaveClick);
+
+  miSettings = Named(bar->addMenu(QStringLiteral("Налаштування")), "miSettings");
+  miAutoScale = Named(miSettings->addAction(QStringLiteral("Підгоняти графік траекторії автоматично")), "miAutoScale");
+  miAutoScale->setCheckable(true);
+  miAutoScale->setChecked(true);
+  ConnectGuarded(miAutoScale, &QAction::triggered, this, [this] {
+    if (registry_) registry_->WriteBool(settings_keys::kAutoScale, miAutoScale->isChecked());
+  });
+  runMenus_->AddAutoSave(miSettings);
+  miSettings->addSeparator();
+  runMenus_->AddPriorityMenu(miSettings);
+  runMenus_->AddIterationLimitMenu(miSettings);
+  miMax = miSettings->findChild<QMenu*>(QStringLiteral("miMax"));
+
+  // A command of the menu bar itself.
+  miCopy = Named(bar->addAction(QStringLiteral("Оновити початкові значення")), "miCopy");
+  miCopy->setEnabled(false);
+  ConnectGuarded(miCopy, &QAction::triggered, this, &TfrmOptimor::miCopyClick);
+
+  runMenus_->AddHelpItems(Named(bar->addMenu(QStringLiteral("Допомога")), "miHelp"));
+}
+
+}  // namespace veltrane::looptuner

@@ -1,0 +1,194 @@
+// TfrmOptimor: Tunivar's main window. Its own pages (the input page with
+// the plant, the controller, the criterion and the search settings; the
+// transient-response page) and their handlers; the rest is the window kit:
+// the frame of pages and bottom panel with the result log and the
+// trajectory plot (shell/info/window_frame.h), the run menus, the exit
+// checks and the formula pictures, and the run contract (RunTuning).
+//
+// One user-interface thread: a run happens inside btnCalcClick and keeps
+// the window alive by letting events run once per iteration; re-entrance is
+// made safe by the run flags and the disabled controls. A press of the
+// calculate button during a trajectory drawing stops the drawing; the run
+// starts once the drawing and whatever handler started it have returned.
+//
+// Controls carry their names as object names; the handlers are public so
+// that a test can run them as their events would.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "looptuner/input_page.h"
+#include "looptuner/tuning.h"
+#include "shell/info/settings_location.h"
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QToolButton;
+
+namespace veltrane::ui {
+class FormulaPicture;
+class LogView;
+}  // namespace veltrane::ui
+namespace veltrane::plot {
+class TTrajectoryPlot;
+class TrajectorySource;
+}  // namespace veltrane::plot
+namespace veltrane::info {
+class ProgressPanel;
+class RunMenus;
+class WindowFrame;
+}  // namespace veltrane::info
+namespace veltrane::store {
+class TdRegistry;
+}
+
+namespace veltrane::looptuner {
+
+class TProcessPlot;
+
+class TfrmOptimor : public QMainWindow {
+  Q_OBJECT
+ public:
+  // The window keeps its settings where `settings` says.
+  explicit TfrmOptimor(info::SettingsLocation settings, QWidget* parent = nullptr);
+  ~TfrmOptimor() override;
+
+  // Input page (tsData). The exit checks convert one field into the task
+  // record; a text that is not a number raises EConvertError and leaves the
+  // field's number as it was.
+  void edKobjExit();
+  void edTobjExit();
+  void edDelayExit();
+  void edKpExit();
+  void edTpExit();
+  void cbAlfaExit();
+  void cbPeriodExit();
+  void cbStopTimeExit();
+  void SetStep();
+  void SetAccuracy();
+  void SpeedButton1Click();
+
+  // The run.
+  void btnCalcClick();
+  void ShowProgress(bool visible);
+  void UpdateTimerTimer();
+  void miCopyClick();
+  void MarkPlotsStale();
+  void SetMenusEnabled(bool enabled);
+
+  // Menus.
+  void miSaveResultClick();
+  void miSaveClick();
+  void miLoadClick();
+  void OnMaxStepClick(int tag, const QString& caption);
+
+  // What the input page holds now, as text.
+  InputPage CurrentPage() const;
+
+  // What the window's controls have set, read-only.
+  bool Running() const { return state_.running; }
+  const SearchSettings& Settings() const { return settings_; }
+  const RunState& State() const { return state_; }
+  const TuningTask& Task() const { return task_; }
+  // Some search has ended through its iteration checks: KpOpt, TpOpt hold
+  // a setting it found.
+  bool HasResult() const { return hasResult_; }
+
+ private:
+  class RunHost;
+  class KeyPreview;
+
+  void BuildPages();
+  void BuildDataPage();
+  void BuildObjectGroup(QWidget* page);
+  void BuildControllerGroup(QWidget* page);
+  void BuildSearchSettings(QWidget* page);
+  void BuildMenu();
+  void BuildPlotPages();
+  void FormCreate();
+  void FormShow();
+  // An editable box of the input page: its list, its text, as typed.
+  QComboBox* EditableBox(const char* name, std::span<const std::string_view> items, const std::string& text,
+                         QWidget* parent);
+  // The page's fields into the task record, as the run reads them.
+  const TuningTask& ReadTaskFromPage();
+  // The nine texts of `page` into their controls (the settings at the first
+  // show, a data file), unchecked.
+  void PutTexts(const InputPage& page);
+
+  // The run's steps around the sequence (the host's hooks call them).
+  void BeginRun();
+  void AfterHeader();
+  void RestoreIdle();
+  void FinishRun();
+  // A press that a drawing deferred: the run starts once the handler that
+  // ran the drawing has returned, never inside it.
+  void QueueRun();
+  void StartQueuedRun();
+
+  void ShowBrokenSettings(const std::string& file, const std::string& keptAs);
+
+  // The frame of pages and bottom panel, the window's central widget.
+  info::WindowFrame* frame_ = nullptr;
+  // Controls, named as in the rest of the program.
+  QWidget* tsData = nullptr;
+  QWidget* tsResult = nullptr;
+  QWidget* tsGraph = nullptr;
+  QWidget* tsProcess = nullptr;
+
+  QLineEdit* edKobj = nullptr;
+  QLineEdit* edTobj = nullptr;
+  QLineEdit* edDelay = nullptr;
+  QLineEdit* edKp = nullptr;
+  QLineEdit* edTp = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  QComboBox* cbAlfa = nullptr;
+  QComboBox* cbPeriod = nullptr;
+  QComboBox* cbStopTime = nullptr;
+  QComboBox* cbMethod = nullptr;
+  QComboBox* cbStep = nullptr;
+  QComboBox* cbAccuracy = nullptr;
+  QRadioButton* rbByZ = nullptr;
+  QRadioButton* rbByV = nullptr;
+
+  ui::LogView* memoResult = nullptr;
+  plot::TTrajectoryPlot* plot_ = nullptr;  // the content of tsGraph
+  TProcessPlot* process_ = nullptr;        // the content of tsProcess
+  info::ProgressPanel* progress_ = nullptr;
+
+  QMenu* miFile = nullptr;
+  QMenu* miSettings = nullptr;
+  QMenu* miMax = nullptr;
+  QAction* miAutoScale = nullptr;
+  QAction* miCopy = nullptr;
+  info::RunMenus* runMenus_ = nullptr;
+
+  std::unique_ptr<RunHost> host_;
+  std::unique_ptr<plot::TrajectorySource> plotSource_;
+  const info::SettingsLocation settingsLocation_;
+  // The settings store, from window creation to close.
+  std::unique_ptr<store::TdRegistry> registry_;
+  bool brokenSettingsShown_ = false;
+
+  // The run data: the task record, the settings and the run flags.
+  TuningTask task_;
+  SearchSettings settings_ = TunivarSearchSettings();
+  RunState state_;
+  bool hasResult_ = false;
+  // A run is under way, its finishing steps included; and it has got past
+  // its input checks.
+  bool inRun_ = false;
+  bool runBegun_ = false;
+  // A deferred press waits for the run under way to finish.
+  bool runQueued_ = false;
+};
+
+}  // namespace veltrane::looptuner

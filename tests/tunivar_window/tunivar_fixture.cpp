@@ -1,0 +1,57 @@
+#include "tunivar_fixture.h"
+
+#include "shell/core/rng.h"
+
+namespace veltrane::testing {
+
+std::vector<std::string> TunivarWindowTest::Log() const {
+  const auto* log = Find<ui::LogView>("memoResult");
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < log->LineCount(); ++i) lines.emplace_back(log->Line(i));
+  return lines;
+}
+
+QString TunivarWindowTest::Text(const char* name) const {
+  if (auto* box = window->findChild<QComboBox*>(QString::fromLatin1(name))) return box->currentText();
+  return Find<QLineEdit>(name)->text();
+}
+
+void TunivarWindowTest::Type(const char* name, const QString& text) {
+  const QString objectName = QString::fromLatin1(name);
+  if (auto* box = window->findChild<QComboBox*>(objectName)) {
+    box->setFocus();
+    box->setEditText(text);
+    return;
+  }
+  auto* edit = Find<QLineEdit>(name);
+  edit->setFocus();
+  edit->setText(text);
+}
+
+void TunivarWindowTest::ChooseMethod(int item) { Find<QComboBox>("cbMethod")->setCurrentIndex(item); }
+
+void TunivarWindowTest::ChooseAccuracy(int item) { Find<QComboBox>("cbAccuracy")->setCurrentIndex(item); }
+
+void TunivarWindowTest::Run(std::uint32_t seed) {
+  Random::SetState(seed);
+  window->btnCalcClick();
+}
+
+void LongRunTest::DuringTheRun(std::function<void()> action) {
+  QTimer::singleShot(0, window.get(), [this, action = std::move(action)] {
+    QTimer::singleShot(0, window.get(), [this, action] {
+      action();
+      if (window->Running()) Find<QPushButton>("btnCalc")->click();
+    });
+  });
+  window->btnCalcClick();
+}
+
+int CountPixels(const QImage& image, QRgb colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour ? 1 : 0;
+  return count;
+}
+
+}  // namespace veltrane::testing
