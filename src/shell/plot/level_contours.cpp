@@ -1,0 +1,422 @@
+// The levels, marching squares and label places of the level lines.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "shell/core/errors.h"
+#include "shell/core/numtext.h"
+#include "shell/plot/level_lines.h"
+#include "shell/plot/level_trace.h"
+
+namespace veltrane::plot {
+
+long double Interpolate(long double min, long double max, long double fraction) {
+  // A weighted sum rather than min + (max - min) * fraction: the difference
+  // of two finite bounds can overflow, the weighted sum cannot.
+  return min * (1 - fraction) + max * fraction;
+}
+
+namespace detail {
+
+long double SamplePoint(LevelFunction& function, long double x, long double y) {
+  constexpr long double kUndefined = std::numeric_limits<long double>::quiet_NaN();
+  try {
+    const long double value = function.Value(x, y);
+    return std::isfinite(value) ? value : kUndefined;
+  } catch (const EAppError&) {
+    return kUndefined;
+  }
+}
+
+std::vector<long double> GatherSample(std::span<const long double> values, int sampleSize) {
+  std::vector<long double> sample;
+  if (values.empty() || sampleSize <= 0) return sample;
+  const std::size_t stride = (values.size() + sampleSize - 1) / static_cast<std::size_t>(sampleSize);
+  sample.reserve(values.size() / stride + 1);
+  for (std::size_t p = 0; p < values.size(); p += stride) {
+    if (!std::isnan(values[p])) sample.push_back(values[p]);
+  }
+  return sample;
+}
+
+}  // namespace detail
+
+namespace {
+
+constexpr int kMaxLevels = 250;  // bands 0..250 fit a byte beside kUndefined
+
+// `value` rounded to a multiple of a power of ten no larger than `tolerance`,
+// or `value` itself when no such rounding exists in range.
+long double ShortDecimal(long double value, long double tolerance) {
+  if (!(tolerance > 0) || !std::isfinite(tolerance)) return value;
+  const long double unit = std::pow(10.0L, std::floor(std::log10(tolerance)));
+  if (!(unit > 0) || !std::isfinite(unit)) return value;
+  const long double rounded = std::round(value / unit) * unit;
+  return std::isfinite(rounded) && std::fabs(rounded - value) <= tolerance ? rounded : value;
+}
+
+}  // namespace
+
+std::vector<long double> ChooseLevels(long double min, long double max, std::span<long double> sample,
+                                      const LevelLineSettings& settings) {
+  std::vector<long double> levels;
+  const int count = std::clamp(settings.levelCount, 0, kMaxLevels);
+  if (sample.empty() || !(max > min) || count == 0) return levels;
+  // 1. The top level: the quantile, or the maximum where most values lie at
+  // the minimum (a plateau with a small pit).
+  const double q = std::clamp(settings.levelQuantile, 0.0, 1.0);
+  const auto rank = static_cast<std::size_t>(std::floor(q * static_cast<double>(sample.size() - 1)));
+  std::nth_element(sample.begin(), sample.begin() + rank, sample.end());
+  long double top = sample[rank];
+  if (!(top > min)) top = max;
+  // 2. Evenly spaced in sqrt(F - min): level k at min + (top - min) (k / n)^2.
+  // 3. Each rounded to a short decimal within 1/200 of its distance to the
+  // level below, so that labels read "4.44" rather than "4.43712881523346",
+  // and circles stay evenly spaced to a small fraction of their spacing.
+  long double below = min;
+  levels.reserve(count);
+  for (int k = 1; k <= count; ++k) {
+    const long double fraction = static_cast<long double>(k) * k / (static_cast<long double>(count) * count);
+    const long double exact = k == count ? top : Interpolate(min, top, fraction);
+    // Halves: the gap of two finite values may overflow, its half cannot.
+    const long double halfGap = exact / 2 - below / 2;
+    below = exact;
+    const long double level = ShortDecimal(exact, halfGap / 100);
+    // Levels too close for the precision collapse into one.
+    if (!levels.empty() && !(level > levels.back())) continue;
+    if (!(level > min)) continue;
+    levels.push_back(level);
+  }
+  return levels;
+}
+
+std::vector<long double> ChooseLevels(std::span<const long double> values, const LevelLineSettings& settings) {
+  long double min = std::numeric_limits<long double>::infinity();
+  long double max = -min;
+  for (const long double v : values) {
+    if (v < min) min = v;
+    if (v > max) max = v;
+  }
+  std::vector<long double> sample = detail::GatherSample(values, settings.quantileSampleSize);
+  return ChooseLevels(min, max, sample, settings);
+}
+
+namespace detail {
+
+LevelBands::LevelBands(const std::vector<LevelLine>& levels) {
+  int size = 1;
+  while (size < static_cast<int>(levels.size()) + 1) size *= 2;
+  padded_.assign(size, std::numeric_limits<long double>::infinity());
+  for (std::size_t k = 0; k < levels.size(); ++k) padded_[k] = levels[k].value;
+  half_ = size / 2;
+}
+
+namespace {
+
+// Cell corners: 0 at (i, j), 1 at (i + 1, j), 2 at (i + 1, j + 1), 3 at
+// (i, j + 1); bit c of a cell's case is set when corner c is inside (its
+// value at least the level). Edges: 0 bottom (corners 0-1), 1 right (1-2),
+// 2 top (3-2), 3 left (0-3).
+//
+// The edges a line crosses in each case; the saddles 5 and 10 have four.
+constexpr std::array<std::array<std::int8_t, 2>, 16> kCrossedEdges = {{
+    {-1, -1},
+    {3, 0},
+    {0, 1},
+    {1, 3},
+    {1, 2},
+    {-1, -1},
+    {0, 2},
+    {2, 3},
+    {2, 3},
+    {0, 2},
+    {-1, -1},
+    {1, 2},
+    {1, 3},
+    {0, 1},
+    {3, 0},
+    {-1, -1},
+}};
+
+constexpr int kCaseSaddleA = 5;   // corners 0 and 2 inside
+constexpr int kCaseSaddleB = 10;  // corners 1 and 3 inside
+
+constexpr std::uint8_t kCrossed = 4;  // flag beside the two segments' bits
+
+int OppositeEdge(int edge) { return edge ^ 2; }
+
+}  // namespace
+
+// One cell for the current level: its case and, for a saddle, which pair of
+// corners its two segments cut off.
+struct LevelTracer::Cell {
+  int index;
+  int kase;
+  // Saddles only: true when the segments cut off corners 1 and 3 (edges
+  // 0-1 and 2-3), false when they cut off corners 0 and 2 (3-0 and 1-2).
+  bool cutsOneAndThree;
+
+  bool Saddle() const { return kase == kCaseSaddleA || kase == kCaseSaddleB; }
+  // The segment an edge belongs to (0, or 1 for the second of a saddle).
+  int Segment(int edge) const {
+    if (!Saddle()) return 0;
+    return cutsOneAndThree ? (edge >= 2 ? 1 : 0) : (edge == 1 || edge == 2 ? 1 : 0);
+  }
+  int OtherEnd(int edge) const {
+    if (!Saddle()) return kCrossedEdges[kase][0] == edge ? kCrossedEdges[kase][1] : kCrossedEdges[kase][0];
+    return cutsOneAndThree ? edge ^ 1 : 3 - edge;
+  }
+  // The two edges of segment s.
+  std::array<int, 2> Ends(int s) const {
+    if (!Saddle()) return {kCrossedEdges[kase][0], kCrossedEdges[kase][1]};
+    if (cutsOneAndThree) return s == 0 ? std::array<int, 2>{0, 1} : std::array<int, 2>{2, 3};
+    return s == 0 ? std::array<int, 2>{3, 0} : std::array<int, 2>{1, 2};
+  }
+};
+
+LevelTracer::LevelTracer(const LevelGrid& grid)
+    : grid_(grid),
+      cellColumns_(grid.columns - 1),
+      cellRows_(grid.rows - 1),
+      pixelsPerColumn_(cellColumns_ > 0 ? static_cast<double>(grid.pixelWidth) / cellColumns_ : 0),
+      pixelsPerRow_(cellRows_ > 0 ? static_cast<double>(grid.pixelHeight) / cellRows_ : 0),
+      flags_(static_cast<std::size_t>(std::max(cellColumns_, 0)) * std::max(cellRows_, 0), 0) {}
+
+LevelTracer::Cell LevelTracer::Examine(int cell) const {
+  const int i = cell % cellColumns_;
+  const int j = cell / cellColumns_;
+  const long double* below = &grid_.values[static_cast<std::size_t>(j) * grid_.columns + i];
+  const long double* above = below + grid_.columns;
+  const long double c0 = below[0], c1 = below[1], c2 = above[1], c3 = above[0];
+  const int kase = (c0 >= level_ ? 1 : 0) | (c1 >= level_ ? 2 : 0) | (c2 >= level_ ? 4 : 0) | (c3 >= level_ ? 8 : 0);
+  bool cutsOneAndThree = false;
+  if (kase == kCaseSaddleA || kase == kCaseSaddleB) {
+    // The centre value decides whether the inside corners join through the
+    // middle; quarters, so that the sum cannot overflow.
+    const bool centreInside = c0 / 4 + c1 / 4 + c2 / 4 + c3 / 4 >= level_;
+    // Inside corners joined: the segments cut off the outside ones.
+    cutsOneAndThree = (kase == kCaseSaddleA) == centreInside;
+  }
+  return {cell, kase, cutsOneAndThree};
+}
+
+LevelTracer::GridPoint LevelTracer::EdgePoint(int cell, int edge) const {
+  const int i = cell % cellColumns_;
+  const int j = cell / cellColumns_;
+  // The edge from its lower-left end p to q, whichever cell asks: the two
+  // cells beside an edge compute the same point, so closed lines close
+  // exactly.
+  int pi = i, pj = j;
+  bool horizontal = true;
+  switch (edge) {
+    case 0:
+      break;
+    case 1:
+      pi = i + 1, horizontal = false;
+      break;
+    case 2:
+      pj = j + 1;
+      break;
+    default:
+      horizontal = false;
+      break;
+  }
+  const long double vp = grid_.At(pi, pj);
+  const long double vq = horizontal ? grid_.At(pi + 1, pj) : grid_.At(pi, pj + 1);
+  // Halves, so that neither difference overflows; vp and vq lie on either
+  // side of the level, so the quotient is in [0, 1] but for rounding.
+  long double t = (level_ / 2 - vp / 2) / (vq / 2 - vp / 2);
+  t = std::clamp(t, 0.0L, 1.0L);
+  return horizontal ? GridPoint{pi + t, static_cast<long double>(pj)} : GridPoint{static_cast<long double>(pi), pj + t};
+}
+
+bool LevelTracer::Walk(int cell, int edge, std::vector<GridPoint>& points) {
+  for (;;) {
+    const int i = cell % cellColumns_;
+    const int j = cell / cellColumns_;
+    int next;
+    switch (edge) {
+      case 0:
+        next = j > 0 ? cell - cellColumns_ : -1;
+        break;
+      case 1:
+        next = i + 1 < cellColumns_ ? cell + 1 : -1;
+        break;
+      case 2:
+        next = j + 1 < cellRows_ ? cell + cellColumns_ : -1;
+        break;
+      default:
+        next = i > 0 ? cell - 1 : -1;
+        break;
+    }
+    if (next < 0 || (flags_[next] & kCrossed) == 0) return false;
+    const Cell into = Examine(next);
+    const int entry = OppositeEdge(edge);
+    const std::uint8_t walked = static_cast<std::uint8_t>(1 << into.Segment(entry));
+    if (flags_[next] & walked) return true;
+    flags_[next] |= walked;
+    cell = next;
+    edge = into.OtherEnd(entry);
+    points.push_back(EdgePoint(cell, edge));
+  }
+}
+
+void LevelTracer::Emit(std::vector<GridPoint>& backward, const std::vector<GridPoint>& forward, bool closed,
+                       LevelLine& line) {
+  LevelPolyline polyline;
+  polyline.first = static_cast<int>(line.vertices.size());
+  polyline.closed = closed;
+  std::reverse(backward.begin(), backward.end());
+  GridPoint last{-1, -1};
+  bool any = false;
+  auto add = [&](const GridPoint& p) {
+    // A line through a grid point meets it from two edges: one vertex.
+    if (any && p.column == last.column && p.row == last.row) return;
+    if (any) {
+      const double dx = static_cast<double>(p.column - last.column) * pixelsPerColumn_;
+      const double dy = static_cast<double>(p.row - last.row) * pixelsPerRow_;
+      polyline.pixelLength += std::sqrt(dx * dx + dy * dy);
+    }
+    line.vertices.push_back({grid_.X(p.column), grid_.Y(p.row)});
+    last = p;
+    any = true;
+  };
+  for (const GridPoint& p : backward) add(p);
+  for (const GridPoint& p : forward) add(p);
+  polyline.count = static_cast<int>(line.vertices.size()) - polyline.first;
+  if (polyline.count < 2) {
+    line.vertices.resize(polyline.first);
+    return;
+  }
+  line.polylines.push_back(polyline);
+}
+
+void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, LevelLine& line) {
+  level_ = line.value;
+  for (const std::span<const int> cells : cellLists) {
+    for (const int cell : cells) flags_[cell] = kCrossed;
+  }
+  for (const std::span<const int> cells : cellLists) {
+    for (const int cell : cells) {
+      const Cell start = Examine(cell);
+      for (int s = 0; s < (start.Saddle() ? 2 : 1); ++s) {
+        if (flags_[cell] & (1 << s)) continue;
+        flags_[cell] |= static_cast<std::uint8_t>(1 << s);
+        // Out through one end and, unless the line closes, back out through
+        // the other; the backward part comes first.
+        const std::array<int, 2> ends = start.Ends(s);
+        forward_.clear();
+        backward_.clear();
+        forward_.push_back(EdgePoint(cell, ends[0]));
+        forward_.push_back(EdgePoint(cell, ends[1]));
+        const bool closed = Walk(cell, ends[1], forward_);
+        if (!closed) Walk(cell, ends[0], backward_);
+        Emit(backward_, forward_, closed, line);
+      }
+    }
+  }
+  for (const std::span<const int> cells : cellLists) {
+    for (const int cell : cells) flags_[cell] = 0;
+  }
+}
+
+}  // namespace detail
+
+void TraceLevel(const LevelGrid& grid, LevelLine& line) {
+  if (grid.columns < 2 || grid.rows < 2) return;
+  const int cellColumns = grid.columns - 1;
+  std::vector<int> cells;
+  for (int j = 0; j + 1 < grid.rows; ++j) {
+    for (int i = 0; i < cellColumns; ++i) {
+      const long double corners[4] = {grid.At(i, j), grid.At(i + 1, j), grid.At(i + 1, j + 1), grid.At(i, j + 1)};
+      int inside = 0;
+      bool defined = true;
+      for (const long double c : corners) {
+        defined = defined && !std::isnan(c);
+        inside += c >= line.value ? 1 : 0;
+      }
+      if (defined && inside > 0 && inside < 4) cells.push_back(j * cellColumns + i);
+    }
+  }
+  detail::LevelTracer tracer(grid);
+  const std::span<const int> lists[] = {cells};
+  tracer.Trace(lists, line);
+}
+
+// --- Labels ------------------------------------------------------------------
+
+namespace {
+
+struct Pixel {
+  double x, y;
+};
+
+// A point of the plot's values in pixels of the grid's picture area, counted
+// from minX and minY. Halves, so that no difference overflows.
+Pixel ToPixel(const LevelGrid& grid, const LevelPoint& p) {
+  const long double fx = (p.x / 2 - grid.minX / 2) / (grid.maxX / 2 - grid.minX / 2);
+  const long double fy = (p.y / 2 - grid.minY / 2) / (grid.maxY / 2 - grid.minY / 2);
+  return {static_cast<double>(fx * grid.pixelWidth), static_cast<double>(fy * grid.pixelHeight)};
+}
+
+double Distance(const Pixel& a, const Pixel& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}  // namespace
+
+std::vector<LevelLabel> PlaceLabels(const LevelGrid& grid, const std::vector<LevelLine>& levels,
+                                    const LevelLineSettings& settings) {
+  std::vector<LevelLabel> labels;
+  const int levelCount = static_cast<int>(levels.size());
+  const int wanted = std::min(settings.labelledLevelCount, levelCount);
+  if (wanted <= 0 || grid.pixelWidth <= 0 || grid.pixelHeight <= 0) return labels;
+  const double border = settings.labelBorderPixels;
+  std::vector<Pixel> placed;
+  std::vector<Pixel> pixels;
+  for (int m = 0; m < wanted; ++m) {
+    // Levels spread evenly: with 12 levels and 4 labels, levels 1, 4, 7, 10.
+    const int level = static_cast<int>((m + 0.5) * levelCount / wanted);
+    const LevelLine& line = levels[level];
+    std::vector<const LevelPolyline*> byLength;
+    for (const LevelPolyline& p : line.polylines) {
+      if (p.pixelLength >= settings.labelMinPolylinePixels) byLength.push_back(&p);
+    }
+    std::stable_sort(byLength.begin(), byLength.end(),
+                     [](const LevelPolyline* a, const LevelPolyline* b) { return a->pixelLength > b->pixelLength; });
+    // On the longest polyline that has room: the vertex farthest from the
+    // labels placed (beyond twice the spacing all count alike), nearest the
+    // polyline's middle among equals.
+    for (const LevelPolyline* polyline : byLength) {
+      pixels.clear();
+      for (int v = 0; v < polyline->count; ++v) {
+        pixels.push_back(ToPixel(grid, line.vertices[polyline->first + v]));
+      }
+      const double enough = 2 * settings.labelSpacingPixels;
+      double arc = 0;
+      int best = -1;
+      double bestScore = -1, bestFromMiddle = 0;
+      for (int v = 0; v < polyline->count; ++v) {
+        if (v > 0) arc += Distance(pixels[v - 1], pixels[v]);
+        const Pixel& p = pixels[v];
+        if (p.x < border || p.x > grid.pixelWidth - border || p.y < border || p.y > grid.pixelHeight - border) {
+          continue;
+        }
+        double score = enough;
+        for (const Pixel& q : placed) score = std::min(score, Distance(p, q));
+        const double fromMiddle = std::fabs(arc - polyline->pixelLength / 2);
+        if (score > bestScore || (score == bestScore && fromMiddle < bestFromMiddle)) {
+          best = v;
+          bestScore = score;
+          bestFromMiddle = fromMiddle;
+        }
+      }
+      if (best < 0 || bestScore < settings.labelSpacingPixels) continue;
+      placed.push_back(pixels[best]);
+      labels.push_back({level, FormatGeneral(line.value), line.vertices[polyline->first + best]});
+      break;
+    }
+  }
+  return labels;
+}
+
+}  // namespace veltrane::plot

@@ -1,0 +1,444 @@
+// The level-line pass on its worker threads.
+//
+// Every worker runs the same phases; a barrier separates them, and the one
+// thread that completes a phase prepares the next:
+//   1. the coarsest grid (maxCellPixels), which also times the objective;
+//      then the finest cell whose whole grid fits the processor budget;
+//   2. the rest of that grid; then the levels, from the grid's extremes and
+//      a sample of its values;
+//   3. for each band of cell rows, the cells each level crosses;
+//   4. marching squares, one level at a time; then the labels, and the
+//      result is final.
+// Rows, bands and levels go to whichever worker is free, but each value and
+// each level's lines are computed one way only, so the result does not
+// depend on the number of workers.
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <stop_token>
+#include <system_error>
+#include <thread>
+
+#include "shell/plot/level_lines.h"
+#include "shell/plot/level_trace.h"
+
+namespace veltrane::plot {
+
+int WorkerCount(const LevelLineSettings& settings) {
+  if (settings.workerCount > 0) return std::min(settings.workerCount, 64);
+  const int hardware = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(hardware, 1, 8);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+
+// Cell rows per band of the crossing phase.
+constexpr int kBandRows = 8;
+
+bool CoversArea(const LevelRequest& r) {
+  return std::isfinite(r.minX) && std::isfinite(r.maxX) && std::isfinite(r.minY) && std::isfinite(r.maxY) &&
+         r.minX != r.maxX && r.minY != r.maxY && r.pixelWidth > 0 && r.pixelHeight > 0;
+}
+
+LevelGrid EmptyGrid(const LevelRequest& request, int columns, int rows) {
+  LevelGrid grid;
+  grid.minX = request.minX;
+  grid.maxX = request.maxX;
+  grid.minY = request.minY;
+  grid.maxY = request.maxY;
+  grid.columns = columns;
+  grid.rows = rows;
+  grid.pixelWidth = request.pixelWidth;
+  grid.pixelHeight = request.pixelHeight;
+  grid.values.assign(static_cast<std::size_t>(columns) * rows, kNaN);
+  return grid;
+}
+
+// What one worker learnt, on a cache line of its own.
+struct alignas(64) WorkerStats {
+  long double min = std::numeric_limits<long double>::infinity();
+  long double max = -std::numeric_limits<long double>::infinity();
+  Clock::duration busy{};
+};
+
+// Row j of `grid` at columns first, first + step, ...; `xs` holds the
+// columns' values.
+void SampleRow(LevelFunction& function, LevelGrid& grid, const std::vector<long double>& xs, int j, int first, int step,
+               WorkerStats& stats, const std::stop_token& stop) {
+  const long double y = grid.Y(j);
+  long double* row = &grid.values[static_cast<std::size_t>(j) * grid.columns];
+  for (int i = first; i < grid.columns; i += step) {
+    if (stop.stop_requested()) return;
+    const long double v = detail::SamplePoint(function, xs[i], y);
+    row[i] = v;
+    if (v < stats.min) stats.min = v;
+    if (v > stats.max) stats.max = v;
+  }
+}
+
+std::vector<long double> ColumnValues(const LevelGrid& grid) {
+  std::vector<long double> xs(grid.columns);
+  for (int i = 0; i < grid.columns; ++i) xs[i] = grid.X(i);
+  return xs;
+}
+
+// Intervals of the coarsest grid along a side of `pixels`.
+int CoarseIntervals(int pixels, double cellPixels) {
+  return std::max(1, static_cast<int>(std::ceil(pixels / std::max(cellPixels, 1.0))));
+}
+
+}  // namespace
+
+LevelGrid SampleGrid(const LevelRequest& request, const LevelObjective& objective, int columns, int rows, int workers) {
+  if (!CoversArea(request) || columns < 2 || rows < 2) return EmptyGrid(request, 0, 0);
+  LevelGrid grid = EmptyGrid(request, columns, rows);
+  const std::vector<long double> xs = ColumnValues(grid);
+  std::atomic<int> nextRow{0};
+  std::vector<WorkerStats> stats(std::max(workers, 1));
+  std::stop_source stop;
+  {
+    std::vector<std::jthread> threads;
+    for (int w = 0; w < std::max(workers, 1); ++w) {
+      threads.emplace_back([&, w] {
+        std::unique_ptr<LevelFunction> function;
+        try {
+          function = objective();
+        } catch (...) {
+        }
+        // Without a function of its own a worker leaves the rows to the others.
+        if (!function) return;
+        for (int j; (j = nextRow.fetch_add(1)) < rows;) {
+          SampleRow(*function, grid, xs, j, 0, 1, stats[w], stop.get_token());
+        }
+      });
+    }
+  }
+  return grid;
+}
+
+// --- The pass ------------------------------------------------------------------
+
+struct LevelPass::State {
+  struct PhaseEnd {
+    State* state;
+    void operator()() noexcept { state->EndPhase(); }
+  };
+
+  LevelRequest request;
+  LevelObjective objective;
+  LevelLineSettings settings;
+  std::function<void()> onFinished;
+  std::stop_source stop;
+
+  // The workers wait at the gate until all are made, so the barrier can
+  // count only the threads that really started.
+  std::mutex gateMutex;
+  std::condition_variable gateOpened;
+  bool gateOpen = false;
+  int workers = 0;
+  std::optional<std::barrier<PhaseEnd>> barrier;
+  int phase = 0;
+  std::atomic<int> nextTask{0};
+  std::vector<WorkerStats> stats;
+
+  // Phase 1: the coarsest grid, `refine` times coarser than the final one.
+  bool covers = false;
+  int coarseColumns = 0, coarseRows = 0;
+  LevelGrid coarse;
+  std::vector<long double> coarseXs;
+  int refine = 1;
+  // Phase 2 on: the grid.
+  std::vector<long double> xs;
+  // Phase 3: per band of cell rows and per level, the cells crossed.
+  std::optional<detail::LevelBands> bands;
+  int bandCount = 0;
+  std::vector<std::vector<int>> crossed;  // [band * levels + level]
+
+  std::mutex failureMutex;
+  bool failed = false;
+  LevelLines result;
+  mutable std::mutex finishedMutex;
+  mutable std::condition_variable finishedSignal;
+  std::atomic<bool> finished{false};
+
+  std::vector<std::jthread> threads;  // last: joined before the rest goes
+
+  bool Stopped() const { return stop.stop_requested(); }
+
+  void Fail(const char* what) {
+    {
+      std::lock_guard lock(failureMutex);
+      if (!failed) result.error = what;
+      failed = true;
+    }
+    stop.request_stop();
+  }
+
+  template <class F>
+  void Guarded(F&& work) noexcept {
+    try {
+      work();
+    } catch (const std::exception& e) {
+      Fail(e.what());
+    } catch (...) {
+      Fail("unknown error");
+    }
+  }
+
+  void Work(int w) {
+    {
+      std::unique_lock lock(gateMutex);
+      gateOpened.wait(lock, [&] { return gateOpen; });
+    }
+    std::unique_ptr<LevelFunction> function;
+    Guarded([&] {
+      if (!covers || Stopped()) return;
+      function = objective();
+      if (!function) throw std::runtime_error("the objective made no evaluation function");
+    });
+    Guarded([&] { SampleCoarse(function.get(), stats[w]); });
+    barrier->arrive_and_wait();
+    Guarded([&] { SampleFine(function.get(), stats[w]); });
+    function.reset();
+    barrier->arrive_and_wait();
+    Guarded([&] { FindCrossings(); });
+    barrier->arrive_and_wait();
+    Guarded([&] { TraceLevels(); });
+    barrier->arrive_and_wait();
+  }
+
+  // Phase 1.
+  void SampleCoarse(LevelFunction* function, WorkerStats& mine) {
+    if (!function || Stopped()) return;
+    const Clock::time_point start = Clock::now();
+    for (int j; (j = nextTask.fetch_add(1)) < coarse.rows && !Stopped();) {
+      SampleRow(*function, coarse, coarseXs, j, 0, 1, mine, stop.get_token());
+    }
+    mine.busy += Clock::now() - start;
+  }
+
+  // End of phase 1: the finest grid that the budget allows, holding the
+  // coarse one's points.
+  void PlanGrid() {
+    Clock::duration busy{};
+    for (const WorkerStats& s : stats) busy += s.busy;
+    const double perPoint = std::chrono::duration<double>(busy).count() / coarse.values.size();
+    const double finest = std::max(settings.minCellPixels, 0.0);
+    auto points = [&](int r) {
+      return (static_cast<double>(coarseColumns) * r + 1) * (static_cast<double>(coarseRows) * r + 1);
+    };
+    refine = 1;
+    for (int r = 2; r <= 1 << 12 && settings.maxCellPixels / r >= finest; r *= 2) {
+      if (points(r) > settings.maxGridPoints || points(r) * perPoint > settings.gridCpuSeconds) break;
+      refine = r;
+    }
+    result.grid = EmptyGrid(request, coarseColumns * refine + 1, coarseRows * refine + 1);
+    result.cellPixels = static_cast<double>(request.pixelWidth) / (coarseColumns * refine);
+    for (int j = 0; j < coarse.rows; ++j) {
+      for (int i = 0; i < coarse.columns; ++i) {
+        result.grid.values[static_cast<std::size_t>(j) * refine * result.grid.columns + i * refine] = coarse.At(i, j);
+      }
+    }
+    xs = ColumnValues(result.grid);
+  }
+
+  // Phase 2: rows on the coarse grid need only their new columns.
+  void SampleFine(LevelFunction* function, WorkerStats& mine) {
+    if (!function || Stopped() || refine == 1) return;
+    LevelGrid& grid = result.grid;
+    for (int j; (j = nextTask.fetch_add(1)) < grid.rows && !Stopped();) {
+      if (j % refine != 0) {
+        SampleRow(*function, grid, xs, j, 0, 1, mine, stop.get_token());
+        continue;
+      }
+      for (int first = 1; first < refine; ++first) {
+        SampleRow(*function, grid, xs, j, first, refine, mine, stop.get_token());
+      }
+    }
+  }
+
+  // End of phase 2.
+  void SetLevels() {
+    long double min = std::numeric_limits<long double>::infinity(), max = -min;
+    for (const WorkerStats& s : stats) {
+      min = std::min(min, s.min);
+      max = std::max(max, s.max);
+    }
+    std::vector<long double> sample = detail::GatherSample(result.grid.values, settings.quantileSampleSize);
+    for (const long double value : ChooseLevels(min, max, sample, settings)) {
+      result.levels.push_back({value, {}, {}});
+    }
+    bands.emplace(result.levels);
+    bandCount = (result.grid.rows - 1 + kBandRows - 1) / kBandRows;
+    crossed.assign(static_cast<std::size_t>(bandCount) * result.levels.size(), {});
+  }
+
+  // Phase 3: classifies each point by its band once per band of rows (plus
+  // the row the next band starts with) and lists each cell under the levels
+  // between its corners' bands.
+  void FindCrossings() {
+    const LevelGrid& grid = result.grid;
+    const int levelCount = static_cast<int>(result.levels.size());
+    if (Stopped() || levelCount == 0) return;
+    const int cellColumns = grid.columns - 1;
+    std::vector<std::uint8_t> lower(grid.columns), upper(grid.columns);
+    auto classify = [&](int j, std::vector<std::uint8_t>& out) {
+      const long double* row = &grid.values[static_cast<std::size_t>(j) * grid.columns];
+      for (int i = 0; i < grid.columns; ++i) out[i] = bands->Band(row[i]);
+    };
+    for (int band; (band = nextTask.fetch_add(1)) < bandCount && !Stopped();) {
+      const int firstRow = band * kBandRows;
+      const int endRow = std::min(firstRow + kBandRows, grid.rows - 1);
+      std::vector<int>* lists = &crossed[static_cast<std::size_t>(band) * levelCount];
+      classify(firstRow, lower);
+      for (int j = firstRow; j < endRow; ++j) {
+        classify(j + 1, upper);
+        for (int i = 0; i < cellColumns; ++i) {
+          const std::uint8_t a = lower[i], b = lower[i + 1], c = upper[i], d = upper[i + 1];
+          const std::uint8_t lo = std::min(std::min(a, b), std::min(c, d));
+          const std::uint8_t hi = std::max(std::max(a, b), std::max(c, d));
+          if (lo == hi || hi == detail::LevelBands::kUndefined) continue;
+          for (int k = lo; k < hi; ++k) lists[k].push_back(j * cellColumns + i);
+        }
+        lower.swap(upper);
+      }
+    }
+  }
+
+  // Phase 4.
+  void TraceLevels() {
+    const int levelCount = static_cast<int>(result.levels.size());
+    if (Stopped() || levelCount == 0) return;
+    detail::LevelTracer tracer(result.grid);
+    std::vector<std::span<const int>> lists(bandCount);
+    for (int k; (k = nextTask.fetch_add(1)) < levelCount && !Stopped();) {
+      for (int band = 0; band < bandCount; ++band)
+        lists[band] = crossed[static_cast<std::size_t>(band) * levelCount + k];
+      tracer.Trace(lists, result.levels[k]);
+    }
+  }
+
+  // The barrier's completion, on the last thread to arrive.
+  void EndPhase() noexcept {
+    const int ended = phase++;
+    nextTask = 0;
+    Guarded([&] {
+      if (Stopped() || !covers) return;
+      if (ended == 0) PlanGrid();
+      if (ended == 1) SetLevels();
+      if (ended == 3) result.labels = PlaceLabels(result.grid, result.levels, settings);
+    });
+    if (ended == 3) Finish();
+  }
+
+  void Finish() noexcept {
+    if (failed) {
+      result.status = LevelLines::Status::kFailed;
+    } else if (Stopped()) {
+      result.status = LevelLines::Status::kCancelled;
+    }
+    if (result.status != LevelLines::Status::kComplete) {
+      // A partial result is of no use to anyone: only the status and the
+      // error stay.
+      result.grid = EmptyGrid(request, 0, 0);
+      result.levels.clear();
+      result.labels.clear();
+    }
+    {
+      std::lock_guard lock(finishedMutex);
+      finished = true;
+    }
+    finishedSignal.notify_all();
+    if (onFinished) {
+      try {
+        onFinished();
+      } catch (...) {
+        // A callback that throws has nowhere to report to on a worker.
+      }
+    }
+  }
+};
+
+LevelPass::LevelPass(const LevelRequest& request, LevelObjective objective, const LevelLineSettings& settings,
+                     std::function<void()> onFinished)
+    : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.request = request;
+  s.objective = std::move(objective);
+  s.settings = settings;
+  s.onFinished = std::move(onFinished);
+  s.covers = CoversArea(request) && s.objective;
+  s.result.grid = EmptyGrid(request, 0, 0);
+  if (s.covers) {
+    s.coarseColumns = CoarseIntervals(request.pixelWidth, settings.maxCellPixels);
+    s.coarseRows = CoarseIntervals(request.pixelHeight, settings.maxCellPixels);
+    s.coarse = EmptyGrid(request, s.coarseColumns + 1, s.coarseRows + 1);
+    s.coarseXs = ColumnValues(s.coarse);
+  }
+  const int wanted = WorkerCount(settings);
+  s.stats.resize(wanted);
+  for (int w = 0; w < wanted; ++w) {
+    try {
+      s.threads.emplace_back([&s, w] { s.Work(w); });
+    } catch (const std::system_error&) {
+      break;  // fewer workers; none at all is reported below
+    }
+  }
+  s.workers = static_cast<int>(s.threads.size());
+  if (s.workers == 0) {
+    s.Fail("no worker thread could be started");
+    s.result.grid = EmptyGrid(request, 0, 0);
+    s.Finish();
+    return;
+  }
+  s.barrier.emplace(s.workers, State::PhaseEnd{&s});
+  {
+    std::lock_guard lock(s.gateMutex);
+    s.gateOpen = true;
+  }
+  s.gateOpened.notify_all();
+}
+
+LevelPass::~LevelPass() {
+  Cancel();
+  for (std::jthread& t : state_->threads) t.join();
+}
+
+void LevelPass::Cancel() { state_->stop.request_stop(); }
+
+bool LevelPass::Finished() const { return state_->finished; }
+
+void LevelPass::Wait() const {
+  std::unique_lock lock(state_->finishedMutex);
+  state_->finishedSignal.wait(lock, [&] { return state_->finished.load(); });
+}
+
+const LevelLines& LevelPass::Result() const {
+  Wait();
+  return state_->result;
+}
+
+LevelLines LevelPass::TakeResult() {
+  Wait();
+  return std::move(state_->result);
+}
+
+LevelLines ComputeLevelLines(const LevelRequest& request, const LevelObjective& objective,
+                             const LevelLineSettings& settings) {
+  LevelPass pass(request, objective, settings);
+  return pass.TakeResult();
+}
+
+}  // namespace veltrane::plot
