@@ -33,7 +33,7 @@ inline LevelGrid GridOf(int columns, int rows, std::vector<long double> values, 
   grid.maxY = maxY;
   grid.columns = columns;
   grid.rows = rows;
-  grid.values = std::move(values);
+  grid.values.assign(values.begin(), values.end());
   return grid;
 }
 

@@ -78,11 +78,14 @@ TEST(MarchingSquares, EverySixteenCasesAndBothSaddleResolutions) {
     TraceLevel(grid, line);
     SCOPED_TRACE("case " + std::to_string(c.kase) + " at level " + FormatGeneral(c.level));
     ASSERT_EQ(line.polylines.size(), c.segments.size());
-    std::set<std::pair<std::pair<long double, long double>, std::pair<long double, long double>>> expected, found;
+    // The lines run on floats: a crossing is where it should be to 1E-6.
+    using Key = std::pair<std::pair<long long, long long>, std::pair<long long, long long>>;
     auto key = [](LevelPoint a, LevelPoint b) {
-      auto pa = std::make_pair(a.x, a.y), pb = std::make_pair(b.x, b.y);
-      return pa < pb ? std::make_pair(pa, pb) : std::make_pair(pb, pa);
+      auto pa = std::make_pair(std::llround(a.x * 1e6L), std::llround(a.y * 1e6L));
+      auto pb = std::make_pair(std::llround(b.x * 1e6L), std::llround(b.y * 1e6L));
+      return pa < pb ? Key(pa, pb) : Key(pb, pa);
     };
+    std::set<Key> expected, found;
     for (const auto& [e1, e2] : c.segments) {
       expected.insert(key(CrossingOnEdge(corner, c.level, e1), CrossingOnEdge(corner, c.level, e2)));
     }
@@ -141,8 +144,9 @@ TEST(MarchingSquares, CircleIsOneClosedPolyline) {
   const LevelPolyline& p = line.polylines[0];
   EXPECT_TRUE(p.closed);
   EXPECT_EQ(line.vertices[p.first], line.vertices[p.first + p.count - 1]);
-  // 4 crossings per row the circle spans, give or take those at grid points.
-  EXPECT_GT(p.count, 70);
+  // About 4 crossings per row the circle spans, fewer where it passes
+  // through grid points.
+  EXPECT_GT(p.count, 60);
   for (int v = 0; v < p.count; ++v) {
     const LevelPoint q = line.vertices[p.first + v];
     EXPECT_NEAR(static_cast<double>(std::hypot(q.x, q.y)), 0.5, 0.003);
@@ -165,44 +169,49 @@ TEST(MarchingSquares, RandomGridsJoinEverySegmentExactlyOnce) {
     for (const long double level : {0.3L, 0.5L, 0.7L}) {
       LevelLine line{level, {}, {}};
       TraceLevel(grid, line);
-      // Expected crossings: edge -> number of valid cells beside it that it
-      // crosses (as vertex appearances it counts once).
-      std::map<std::pair<long double, long double>, int> expected;
+      // Expected crossings of the edges of cells that are not skipped.
+      std::vector<LevelPoint> expected;
       auto defined = [&](int i, int j) {
         return !std::isnan(grid.At(i, j)) && !std::isnan(grid.At(i + 1, j)) && !std::isnan(grid.At(i + 1, j + 1)) &&
                !std::isnan(grid.At(i, j + 1));
       };
+      std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> edgesSeen;
       for (int j = 0; j + 1 < rows; ++j) {
         for (int i = 0; i + 1 < columns; ++i) {
           if (!defined(i, j)) continue;
-          const int pts[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+          const std::pair<int, int> pts[4] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
           const int edges[4][2] = {{0, 1}, {1, 2}, {3, 2}, {0, 3}};
           for (const auto& e : edges) {
-            const long double a = grid.At(pts[e[0]][0], pts[e[0]][1]), b = grid.At(pts[e[1]][0], pts[e[1]][1]);
-            if ((a >= level) == (b >= level)) continue;
+            const auto [p, q] = std::make_pair(pts[e[0]], pts[e[1]]);
+            const long double a = grid.At(p.first, p.second), b = grid.At(q.first, q.second);
+            if ((a >= level) == (b >= level) || !edgesSeen.insert({p, q}).second) continue;
             const long double t = (level - a) / (b - a);
-            const long double x = pts[e[0]][0] + t * (pts[e[1]][0] - pts[e[0]][0]);
-            const long double y = pts[e[0]][1] + t * (pts[e[1]][1] - pts[e[0]][1]);
-            expected[{std::round(x * 1e9L), std::round(y * 1e9L)}] = 1;
+            expected.push_back({p.first + t * (q.first - p.first), p.second + t * (q.second - p.second)});
           }
         }
       }
-      std::map<std::pair<long double, long double>, int> found;
+      // Every vertex is one of them, and each of them is one vertex.
+      std::vector<int> found(expected.size(), 0);
       for (const LevelPolyline& p : line.polylines) {
         const int distinct = p.closed ? p.count - 1 : p.count;
         for (int v = 0; v < distinct; ++v) {
           const LevelPoint q = line.vertices[p.first + v];
-          ++found[{std::round(q.x * 1e9L), std::round(q.y * 1e9L)}];
+          int match = -1;
+          for (std::size_t e = 0; e < expected.size(); ++e) {
+            if (std::fabs(expected[e].x - q.x) < 1e-5L && std::fabs(expected[e].y - q.y) < 1e-5L) match = e;
+          }
+          ASSERT_GE(match, 0) << "a vertex on no crossed edge";
+          ++found[match];
         }
         for (int v = 1; v < p.count; ++v) {
           const LevelPoint a = line.vertices[p.first + v - 1], b = line.vertices[p.first + v];
           // Both on the border of one cell: within one cell of each other.
-          EXPECT_LE(std::fabs(a.x - b.x), 1.0L);
-          EXPECT_LE(std::fabs(a.y - b.y), 1.0L);
+          EXPECT_LE(std::fabs(a.x - b.x), 1 + 1e-12L);
+          EXPECT_LE(std::fabs(a.y - b.y), 1 + 1e-12L);
           EXPECT_FALSE(a == b);
         }
       }
-      EXPECT_EQ(found, expected) << "round " << round << ", level " << FormatGeneral(level);
+      EXPECT_EQ(found, std::vector<int>(expected.size(), 1)) << "round " << round << ", level " << FormatGeneral(level);
     }
   }
 }

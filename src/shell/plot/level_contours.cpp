@@ -56,6 +56,14 @@ long double ShortDecimal(long double value, long double tolerance) {
   return std::isfinite(rounded) && std::fabs(rounded - value) <= tolerance ? rounded : value;
 }
 
+// The value at rank q (0..1) of the sample, which is reordered.
+long double Quantile(std::span<long double> sample, double q) {
+  const double clamped = std::clamp(q, 0.0, 1.0);
+  const auto rank = static_cast<std::size_t>(std::floor(clamped * static_cast<double>(sample.size() - 1)));
+  std::nth_element(sample.begin(), sample.begin() + rank, sample.end());
+  return sample[rank];
+}
+
 }  // namespace
 
 std::vector<long double> ChooseLevels(long double min, long double max, std::span<long double> sample,
@@ -65,21 +73,35 @@ std::vector<long double> ChooseLevels(long double min, long double max, std::spa
   if (sample.empty() || !(max > min) || count == 0) return levels;
   // 1. The top level: the quantile, or the maximum where most values lie at
   // the minimum (a plateau with a small pit).
-  const double q = std::clamp(settings.levelQuantile, 0.0, 1.0);
-  const auto rank = static_cast<std::size_t>(std::floor(q * static_cast<double>(sample.size() - 1)));
-  std::nth_element(sample.begin(), sample.begin() + rank, sample.end());
-  long double top = sample[rank];
+  long double top = Quantile(sample, settings.levelQuantile);
   if (!(top > min)) top = max;
-  // 2. Evenly spaced in sqrt(F - min): level k at min + (top - min) (k / n)^2.
+  // 2. Each level as a fraction of the way from min to top, which no range
+  // can overflow: evenly spaced in sqrt(F - min), level k at (k / n)^2 ...
+  std::vector<long double> fractions(count);
+  for (int k = 1; k <= count; ++k) {
+    fractions[k - 1] = static_cast<long double>(k) * k / (static_cast<long double>(count) * count);
+  }
+  // ... unless the first of them would enclose too much: then evenly spaced
+  // in log(F - min) from the low quantile's excess up.
+  const long double first = Interpolate(min, top, fractions[0]);
+  const auto enclosed = std::count_if(sample.begin(), sample.end(), [&](long double v) { return v < first; });
+  if (count > 1 && enclosed > settings.maxFirstLevelFraction * static_cast<double>(sample.size())) {
+    const long double low = Quantile(sample, settings.logLowQuantile);
+    // Halves: the excess of two finite values may overflow, its half cannot.
+    const long double logLow = std::log(low / 2 - min / 2), logTop = std::log(top / 2 - min / 2);
+    if (low > min && logTop > logLow) {
+      for (int k = 1; k <= count; ++k) {
+        fractions[k - 1] = std::exp((logTop - logLow) * (k - count) / (count - 1));
+      }
+    }
+  }
   // 3. Each rounded to a short decimal within 1/200 of its distance to the
   // level below, so that labels read "4.44" rather than "4.43712881523346",
   // and circles stay evenly spaced to a small fraction of their spacing.
   long double below = min;
   levels.reserve(count);
   for (int k = 1; k <= count; ++k) {
-    const long double fraction = static_cast<long double>(k) * k / (static_cast<long double>(count) * count);
-    const long double exact = k == count ? top : Interpolate(min, top, fraction);
-    // Halves: the gap of two finite values may overflow, its half cannot.
+    const long double exact = k == count ? top : Interpolate(min, top, fractions[k - 1]);
     const long double halfGap = exact / 2 - below / 2;
     below = exact;
     const long double level = ShortDecimal(exact, halfGap / 100);
@@ -103,14 +125,6 @@ std::vector<long double> ChooseLevels(std::span<const long double> values, const
 }
 
 namespace detail {
-
-LevelBands::LevelBands(const std::vector<LevelLine>& levels) {
-  int size = 1;
-  while (size < static_cast<int>(levels.size()) + 1) size *= 2;
-  padded_.assign(size, std::numeric_limits<long double>::infinity());
-  for (std::size_t k = 0; k < levels.size(); ++k) padded_[k] = levels[k].value;
-  half_ = size / 2;
-}
 
 namespace {
 
@@ -151,7 +165,6 @@ int OppositeEdge(int edge) { return edge ^ 2; }
 // One cell for the current level: its case and, for a saddle, which pair of
 // corners its two segments cut off.
 struct LevelTracer::Cell {
-  int index;
   int kase;
   // Saddles only: true when the segments cut off corners 1 and 3 (edges
   // 0-1 and 2-3), false when they cut off corners 0 and 2 (3-0 and 1-2).
@@ -175,35 +188,35 @@ struct LevelTracer::Cell {
   }
 };
 
-LevelTracer::LevelTracer(const LevelGrid& grid)
+LevelTracer::LevelTracer(const LevelGrid& grid, const float* field)
     : grid_(grid),
+      field_(field),
+      columns_(grid.columns),
       cellColumns_(grid.columns - 1),
       cellRows_(grid.rows - 1),
+      perColumn_(cellColumns_ > 0 ? 1.0L / cellColumns_ : 0),
+      perRow_(cellRows_ > 0 ? 1.0L / cellRows_ : 0),
       pixelsPerColumn_(cellColumns_ > 0 ? static_cast<double>(grid.pixelWidth) / cellColumns_ : 0),
       pixelsPerRow_(cellRows_ > 0 ? static_cast<double>(grid.pixelHeight) / cellRows_ : 0),
       flags_(static_cast<std::size_t>(std::max(cellColumns_, 0)) * std::max(cellRows_, 0), 0) {}
 
-LevelTracer::Cell LevelTracer::Examine(int cell) const {
-  const int i = cell % cellColumns_;
-  const int j = cell / cellColumns_;
-  const long double* below = &grid_.values[static_cast<std::size_t>(j) * grid_.columns + i];
-  const long double* above = below + grid_.columns;
-  const long double c0 = below[0], c1 = below[1], c2 = above[1], c3 = above[0];
+LevelTracer::Cell LevelTracer::Examine(int i, int j) const {
+  const float* below = &field_[static_cast<std::size_t>(j) * columns_ + i];
+  const float* above = below + columns_;
+  const float c0 = below[0], c1 = below[1], c2 = above[1], c3 = above[0];
   const int kase = (c0 >= level_ ? 1 : 0) | (c1 >= level_ ? 2 : 0) | (c2 >= level_ ? 4 : 0) | (c3 >= level_ ? 8 : 0);
   bool cutsOneAndThree = false;
   if (kase == kCaseSaddleA || kase == kCaseSaddleB) {
     // The centre value decides whether the inside corners join through the
-    // middle; quarters, so that the sum cannot overflow.
-    const bool centreInside = c0 / 4 + c1 / 4 + c2 / 4 + c3 / 4 >= level_;
+    // middle.
+    const bool centreInside = (static_cast<double>(c0) + c1 + c2 + c3) / 4 >= level_;
     // Inside corners joined: the segments cut off the outside ones.
     cutsOneAndThree = (kase == kCaseSaddleA) == centreInside;
   }
-  return {cell, kase, cutsOneAndThree};
+  return {kase, cutsOneAndThree};
 }
 
-LevelTracer::GridPoint LevelTracer::EdgePoint(int cell, int edge) const {
-  const int i = cell % cellColumns_;
-  const int j = cell / cellColumns_;
+LevelTracer::GridPoint LevelTracer::EdgePoint(int i, int j, int edge) const {
   // The edge from its lower-left end p to q, whichever cell asks: the two
   // cells beside an edge compute the same point, so closed lines close
   // exactly.
@@ -222,43 +235,41 @@ LevelTracer::GridPoint LevelTracer::EdgePoint(int cell, int edge) const {
       horizontal = false;
       break;
   }
-  const long double vp = grid_.At(pi, pj);
-  const long double vq = horizontal ? grid_.At(pi + 1, pj) : grid_.At(pi, pj + 1);
-  // Halves, so that neither difference overflows; vp and vq lie on either
-  // side of the level, so the quotient is in [0, 1] but for rounding.
-  long double t = (level_ / 2 - vp / 2) / (vq / 2 - vp / 2);
-  t = std::clamp(t, 0.0L, 1.0L);
-  return horizontal ? GridPoint{pi + t, static_cast<long double>(pj)} : GridPoint{static_cast<long double>(pi), pj + t};
+  const float* p = &field_[static_cast<std::size_t>(pj) * columns_ + pi];
+  const double vp = p[0];
+  const double vq = horizontal ? p[1] : p[columns_];
+  // vp and vq lie on either side of the level, so t is in [0, 1] but for
+  // rounding.
+  const double t = std::clamp((level_ - vp) / (vq - vp), 0.0, 1.0);
+  return horizontal ? GridPoint{pi + t, static_cast<double>(pj)} : GridPoint{static_cast<double>(pi), pj + t};
 }
 
-bool LevelTracer::Walk(int cell, int edge, std::vector<GridPoint>& points) {
+bool LevelTracer::Walk(int i, int j, int edge, std::vector<GridPoint>& points) {
   for (;;) {
-    const int i = cell % cellColumns_;
-    const int j = cell / cellColumns_;
-    int next;
     switch (edge) {
       case 0:
-        next = j > 0 ? cell - cellColumns_ : -1;
+        --j;
         break;
       case 1:
-        next = i + 1 < cellColumns_ ? cell + 1 : -1;
+        ++i;
         break;
       case 2:
-        next = j + 1 < cellRows_ ? cell + cellColumns_ : -1;
+        ++j;
         break;
       default:
-        next = i > 0 ? cell - 1 : -1;
+        --i;
         break;
     }
-    if (next < 0 || (flags_[next] & kCrossed) == 0) return false;
-    const Cell into = Examine(next);
+    if (i < 0 || j < 0 || i >= cellColumns_ || j >= cellRows_) return false;
+    std::uint8_t& flags = flags_[static_cast<std::size_t>(j) * cellColumns_ + i];
+    if ((flags & kCrossed) == 0) return false;
+    const Cell into = Examine(i, j);
     const int entry = OppositeEdge(edge);
     const std::uint8_t walked = static_cast<std::uint8_t>(1 << into.Segment(entry));
-    if (flags_[next] & walked) return true;
-    flags_[next] |= walked;
-    cell = next;
+    if (flags & walked) return true;
+    flags |= walked;
     edge = into.OtherEnd(entry);
-    points.push_back(EdgePoint(cell, edge));
+    points.push_back(EdgePoint(i, j, edge));
   }
 }
 
@@ -274,11 +285,12 @@ void LevelTracer::Emit(std::vector<GridPoint>& backward, const std::vector<GridP
     // A line through a grid point meets it from two edges: one vertex.
     if (any && p.column == last.column && p.row == last.row) return;
     if (any) {
-      const double dx = static_cast<double>(p.column - last.column) * pixelsPerColumn_;
-      const double dy = static_cast<double>(p.row - last.row) * pixelsPerRow_;
+      const double dx = (p.column - last.column) * pixelsPerColumn_;
+      const double dy = (p.row - last.row) * pixelsPerRow_;
       polyline.pixelLength += std::sqrt(dx * dx + dy * dy);
     }
-    line.vertices.push_back({grid_.X(p.column), grid_.Y(p.row)});
+    line.vertices.push_back({Interpolate(grid_.minX, grid_.maxX, p.column * perColumn_),
+                             Interpolate(grid_.minY, grid_.maxY, p.row * perRow_)});
     last = p;
     any = true;
   };
@@ -292,14 +304,15 @@ void LevelTracer::Emit(std::vector<GridPoint>& backward, const std::vector<GridP
   line.polylines.push_back(polyline);
 }
 
-void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, LevelLine& line) {
-  level_ = line.value;
+void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float level, LevelLine& line) {
+  level_ = level;
   for (const std::span<const int> cells : cellLists) {
     for (const int cell : cells) flags_[cell] = kCrossed;
   }
   for (const std::span<const int> cells : cellLists) {
     for (const int cell : cells) {
-      const Cell start = Examine(cell);
+      const int i = cell % cellColumns_, j = cell / cellColumns_;
+      const Cell start = Examine(i, j);
       for (int s = 0; s < (start.Saddle() ? 2 : 1); ++s) {
         if (flags_[cell] & (1 << s)) continue;
         flags_[cell] |= static_cast<std::uint8_t>(1 << s);
@@ -308,10 +321,10 @@ void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, LevelLi
         const std::array<int, 2> ends = start.Ends(s);
         forward_.clear();
         backward_.clear();
-        forward_.push_back(EdgePoint(cell, ends[0]));
-        forward_.push_back(EdgePoint(cell, ends[1]));
-        const bool closed = Walk(cell, ends[1], forward_);
-        if (!closed) Walk(cell, ends[0], backward_);
+        forward_.push_back(EdgePoint(i, j, ends[0]));
+        forward_.push_back(EdgePoint(i, j, ends[1]));
+        const bool closed = Walk(i, j, ends[1], forward_);
+        if (!closed) Walk(i, j, ends[0], backward_);
         Emit(backward_, forward_, closed, line);
       }
     }
@@ -325,23 +338,33 @@ void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, LevelLi
 
 void TraceLevel(const LevelGrid& grid, LevelLine& line) {
   if (grid.columns < 2 || grid.rows < 2) return;
+  long double min = std::numeric_limits<long double>::infinity(), max = -min;
+  for (const long double v : grid.values) {
+    if (v < min) min = v;
+    if (v > max) max = v;
+  }
+  const detail::LevelScale scale(min, max);
+  detail::LevelField field(grid.values.size());
+  scale.Map(grid.values.data(), static_cast<int>(grid.values.size()), field.data());
+  const float level = scale(line.value);
   const int cellColumns = grid.columns - 1;
   std::vector<int> cells;
   for (int j = 0; j + 1 < grid.rows; ++j) {
     for (int i = 0; i < cellColumns; ++i) {
-      const long double corners[4] = {grid.At(i, j), grid.At(i + 1, j), grid.At(i + 1, j + 1), grid.At(i, j + 1)};
+      const float* below = &field[static_cast<std::size_t>(j) * grid.columns + i];
+      const float corners[4] = {below[0], below[1], below[grid.columns + 1], below[grid.columns]};
       int inside = 0;
       bool defined = true;
-      for (const long double c : corners) {
+      for (const float c : corners) {
         defined = defined && !std::isnan(c);
-        inside += c >= line.value ? 1 : 0;
+        inside += c >= level ? 1 : 0;
       }
       if (defined && inside > 0 && inside < 4) cells.push_back(j * cellColumns + i);
     }
   }
-  detail::LevelTracer tracer(grid);
+  detail::LevelTracer tracer(grid, field.data());
   const std::span<const int> lists[] = {cells};
-  tracer.Trace(lists, line);
+  tracer.Trace(lists, level, line);
 }
 
 // --- Labels ------------------------------------------------------------------
@@ -352,13 +375,22 @@ struct Pixel {
   double x, y;
 };
 
-// A point of the plot's values in pixels of the grid's picture area, counted
+// Points of the plot's values in pixels of the grid's picture area, counted
 // from minX and minY. Halves, so that no difference overflows.
-Pixel ToPixel(const LevelGrid& grid, const LevelPoint& p) {
-  const long double fx = (p.x / 2 - grid.minX / 2) / (grid.maxX / 2 - grid.minX / 2);
-  const long double fy = (p.y / 2 - grid.minY / 2) / (grid.maxY / 2 - grid.minY / 2);
-  return {static_cast<double>(fx * grid.pixelWidth), static_cast<double>(fy * grid.pixelHeight)};
-}
+class PixelMap {
+ public:
+  explicit PixelMap(const LevelGrid& grid)
+      : halfMinX_(grid.minX / 2),
+        halfMinY_(grid.minY / 2),
+        perX_(grid.pixelWidth / (grid.maxX / 2 - grid.minX / 2)),
+        perY_(grid.pixelHeight / (grid.maxY / 2 - grid.minY / 2)) {}
+  Pixel operator()(const LevelPoint& p) const {
+    return {static_cast<double>((p.x / 2 - halfMinX_) * perX_), static_cast<double>((p.y / 2 - halfMinY_) * perY_)};
+  }
+
+ private:
+  long double halfMinX_, halfMinY_, perX_, perY_;
+};
 
 double Distance(const Pixel& a, const Pixel& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -371,6 +403,7 @@ std::vector<LevelLabel> PlaceLabels(const LevelGrid& grid, const std::vector<Lev
   const int wanted = std::min(settings.labelledLevelCount, levelCount);
   if (wanted <= 0 || grid.pixelWidth <= 0 || grid.pixelHeight <= 0) return labels;
   const double border = settings.labelBorderPixels;
+  const PixelMap toPixel(grid);
   std::vector<Pixel> placed;
   std::vector<Pixel> pixels;
   for (int m = 0; m < wanted; ++m) {
@@ -389,7 +422,7 @@ std::vector<LevelLabel> PlaceLabels(const LevelGrid& grid, const std::vector<Lev
     for (const LevelPolyline* polyline : byLength) {
       pixels.clear();
       for (int v = 0; v < polyline->count; ++v) {
-        pixels.push_back(ToPixel(grid, line.vertices[polyline->first + v]));
+        pixels.push_back(toPixel(line.vertices[polyline->first + v]));
       }
       const double enough = 2 * settings.labelSpacingPixels;
       double arc = 0;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace veltrane::plot {
@@ -57,16 +58,25 @@ struct LevelLineSettings {
 
   // --- The levels -----------------------------------------------------------
   // Number of level lines. They are evenly spaced in sqrt(F - Fmin) from the
-  // grid's minimum up to the quantile below, so that near any quadratic
-  // minimum they are evenly spaced circles or ellipses and the floor of a
-  // narrow valley gets the first lines. At most 250.
+  // grid's minimum up to the quantile below: the square root of a
+  // quadratic's excess over its minimum is a distance, so near any quadratic
+  // minimum the lines are evenly spaced circles or ellipses, and the floor of
+  // a narrow valley gets the first lines. At most 250.
   int levelCount = 12;
   // The highest level is this quantile of the grid's defined values: the
   // steep rim of a picture, where a few values are huge, gets no lines of
   // its own and does not squeeze the others into the minimum.
   double levelQuantile = 0.9;
-  // The quantile is estimated from at most this many grid values, taken at
-  // an even stride through the grid.
+  // Values spanning decades (a criterion that explodes toward an unstable
+  // loop, an exponential) pile up near the minimum: when the first of the
+  // square-root levels would enclose more than this fraction of the values,
+  // the levels are spaced evenly in log(F - Fmin) instead, from the excess
+  // of the quantile below up to the highest level. Polynomial valleys stay
+  // far below it (Rosenbrock's at most about 0.1, a paraboloid 0.01).
+  double maxFirstLevelFraction = 0.2;
+  double logLowQuantile = 0.02;
+  // The quantiles are estimated from at most this many grid values, taken
+  // at an even stride through the grid.
   int quantileSampleSize = 4096;
 
   // --- The labels -----------------------------------------------------------
@@ -93,6 +103,28 @@ struct LevelRequest {
 // and free of overflow for any finite bounds.
 long double Interpolate(long double min, long double max, long double fraction);
 
+// Storage whose resize leaves new values uninitialised: the workers write
+// every value of a grid, each touching the memory of its own rows first.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <class U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using LevelValues = std::vector<long double, UninitializedAllocator<long double>>;
+
 // Values of F on a regular grid of columns x rows points.
 struct LevelGrid {
   long double minX = 0, maxX = 0;
@@ -103,7 +135,7 @@ struct LevelGrid {
   // distances.
   int pixelWidth = 0, pixelHeight = 0;
   // Row by row from minY, each row from minX; NaN where F is not defined.
-  std::vector<long double> values;
+  LevelValues values;
 
   long double X(long double column) const { return Interpolate(minX, maxX, column / (columns - 1)); }
   long double Y(long double row) const { return Interpolate(minY, maxY, row / (rows - 1)); }
@@ -152,9 +184,10 @@ struct LevelLines {
 // --- The steps of a pass, each usable alone --------------------------------
 
 // The levels for a set of values (NaN ignored): levelCount values evenly
-// spaced in sqrt(F - min) up to the quantile, each rounded to a short
-// decimal a small fraction of its distance to the level below. None for a
-// constant F or no defined value.
+// spaced in sqrt(F - min), or in log(F - min) for values spanning decades,
+// up to the quantile, each rounded to a short decimal a small fraction of
+// its distance to the level below. None for a constant F or no defined
+// value.
 std::vector<long double> ChooseLevels(std::span<const long double> values, const LevelLineSettings& settings);
 // The same from the extremes already known; `sample` holds defined values
 // and is reordered.

@@ -14,7 +14,6 @@
 // depend on the number of workers.
 #include <algorithm>
 #include <atomic>
-#include <barrier>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -44,6 +43,77 @@ using Clock = std::chrono::steady_clock;
 
 constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
 
+// A barrier for phases that often last well under a millisecond: a worker
+// that arrives early spins a while before it sleeps, so that the next phase
+// starts without a wake-up's delay, while a long phase (a dear objective)
+// still finds the early ones asleep.
+class PhaseBarrier {
+ public:
+  explicit PhaseBarrier(int count) : state_(Pack(count, 0)) {}
+
+  // The last to arrive runs `complete` before any worker goes on.
+  template <class Completion>
+  void ArriveAndWait(Completion&& complete) {
+    const unsigned generation = generation_.load(std::memory_order_acquire);
+    if (Change(0, 1)) {
+      complete();
+      Release();
+      return;
+    }
+    const Clock::time_point spinUntil = Clock::now() + kSpin;
+    for (unsigned k = 0; generation_.load(std::memory_order_acquire) == generation; ++k) {
+      if (k % 64 == 63 && Clock::now() > spinUntil) {
+        generation_.wait(generation, std::memory_order_acquire);
+      } else {
+        Pause();
+      }
+    }
+  }
+
+  // A participant that will never arrive (its thread could not be made)
+  // leaves for good; when the others were only waiting for it, `complete`
+  // runs here.
+  template <class Completion>
+  void Drop(Completion&& complete) {
+    if (Change(-1, 0)) {
+      complete();
+      Release();
+    }
+  }
+
+ private:
+  static constexpr std::chrono::microseconds kSpin{300};
+  // The participants in the high half, those arrived in the current phase
+  // in the low half: changed together, so that a leaving participant and a
+  // last arrival cannot both miss (or both take) the end of a phase.
+  static std::uint64_t Pack(std::uint32_t count, std::uint32_t arrived) {
+    return static_cast<std::uint64_t>(count) << 32 | arrived;
+  }
+  // Applies the change; true when it ends the phase (then arrivals restart).
+  bool Change(int count, int arrived) {
+    std::uint64_t old = state_.load(std::memory_order_acquire);
+    for (;;) {
+      const auto c = static_cast<std::uint32_t>((old >> 32) + count);
+      const auto a = static_cast<std::uint32_t>((old & 0xFFFFFFFFu) + arrived);
+      const bool ends = c > 0 && a == c;
+      if (state_.compare_exchange_weak(old, Pack(c, ends ? 0 : a), std::memory_order_acq_rel)) return ends;
+    }
+  }
+  void Release() {
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+  }
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+  }
+  std::atomic<std::uint64_t> state_;
+  std::atomic<unsigned> generation_{0};
+};
+
 // Cell rows per band of the crossing phase.
 constexpr int kBandRows = 8;
 
@@ -52,8 +122,9 @@ bool CoversArea(const LevelRequest& r) {
          r.minX != r.maxX && r.minY != r.maxY && r.pixelWidth > 0 && r.pixelHeight > 0;
 }
 
-LevelGrid EmptyGrid(const LevelRequest& request, int columns, int rows) {
-  LevelGrid grid;
+// Makes `grid` one of columns x rows points over the request's bounds, its
+// values not yet written; storage already reserved is kept.
+void Shape(LevelGrid& grid, const LevelRequest& request, int columns, int rows) {
   grid.minX = request.minX;
   grid.maxX = request.maxX;
   grid.minY = request.minY;
@@ -62,7 +133,12 @@ LevelGrid EmptyGrid(const LevelRequest& request, int columns, int rows) {
   grid.rows = rows;
   grid.pixelWidth = request.pixelWidth;
   grid.pixelHeight = request.pixelHeight;
-  grid.values.assign(static_cast<std::size_t>(columns) * rows, kNaN);
+  grid.values.resize(static_cast<std::size_t>(columns) * rows);
+}
+
+LevelGrid GridShape(const LevelRequest& request, int columns, int rows) {
+  LevelGrid grid;
+  Shape(grid, request, columns, rows);
   return grid;
 }
 
@@ -99,11 +175,27 @@ int CoarseIntervals(int pixels, double cellPixels) {
   return std::max(1, static_cast<int>(std::ceil(pixels / std::max(cellPixels, 1.0))));
 }
 
+// Points of the coarse grid refined r times.
+double GridPoints(int coarseColumns, int coarseRows, int r) {
+  return (static_cast<double>(coarseColumns) * r + 1) * (static_cast<double>(coarseRows) * r + 1);
+}
+
+// The largest refinement, a power of two, that keeps cells of at least
+// minCellPixels and at most maxGridPoints points.
+int MaxRefinement(int coarseColumns, int coarseRows, const LevelLineSettings& settings) {
+  int refine = 1;
+  for (int r = 2; r <= 1 << 12 && settings.maxCellPixels / r >= settings.minCellPixels; r *= 2) {
+    if (GridPoints(coarseColumns, coarseRows, r) > settings.maxGridPoints) break;
+    refine = r;
+  }
+  return refine;
+}
+
 }  // namespace
 
 LevelGrid SampleGrid(const LevelRequest& request, const LevelObjective& objective, int columns, int rows, int workers) {
-  if (!CoversArea(request) || columns < 2 || rows < 2) return EmptyGrid(request, 0, 0);
-  LevelGrid grid = EmptyGrid(request, columns, rows);
+  if (!CoversArea(request) || columns < 2 || rows < 2) return GridShape(request, 0, 0);
+  LevelGrid grid = GridShape(request, columns, rows);
   const std::vector<long double> xs = ColumnValues(grid);
   std::atomic<int> nextRow{0};
   std::vector<WorkerStats> stats(std::max(workers, 1));
@@ -117,10 +209,12 @@ LevelGrid SampleGrid(const LevelRequest& request, const LevelObjective& objectiv
           function = objective();
         } catch (...) {
         }
-        // Without a function of its own a worker leaves the rows to the others.
-        if (!function) return;
         for (int j; (j = nextRow.fetch_add(1)) < rows;) {
-          SampleRow(*function, grid, xs, j, 0, 1, stats[w], stop.get_token());
+          if (function) {
+            SampleRow(*function, grid, xs, j, 0, 1, stats[w], stop.get_token());
+          } else {
+            std::fill_n(&grid.values[static_cast<std::size_t>(j) * columns], columns, kNaN);
+          }
         }
       });
     }
@@ -131,24 +225,14 @@ LevelGrid SampleGrid(const LevelRequest& request, const LevelObjective& objectiv
 // --- The pass ------------------------------------------------------------------
 
 struct LevelPass::State {
-  struct PhaseEnd {
-    State* state;
-    void operator()() noexcept { state->EndPhase(); }
-  };
-
   LevelRequest request;
   LevelObjective objective;
   LevelLineSettings settings;
   std::function<void()> onFinished;
   std::stop_source stop;
 
-  // The workers wait at the gate until all are made, so the barrier can
   // count only the threads that really started.
-  std::mutex gateMutex;
-  std::condition_variable gateOpened;
-  bool gateOpen = false;
-  int workers = 0;
-  std::optional<std::barrier<PhaseEnd>> barrier;
+  std::optional<PhaseBarrier> barrier;
   int phase = 0;
   std::atomic<int> nextTask{0};
   std::vector<WorkerStats> stats;
@@ -159,9 +243,13 @@ struct LevelPass::State {
   LevelGrid coarse;
   std::vector<long double> coarseXs;
   int refine = 1;
+  int maxRefine = 1;
   // Phase 2 on: the grid.
   std::vector<long double> xs;
   // Phase 3: per band of cell rows and per level, the cells crossed.
+  std::optional<detail::LevelScale> scale;
+  detail::LevelField field;  // the grid's values mapped by `scale`
+  std::vector<float> mappedLevels;
   std::optional<detail::LevelBands> bands;
   int bandCount = 0;
   std::vector<std::vector<int>> crossed;  // [band * levels + level]
@@ -198,10 +286,6 @@ struct LevelPass::State {
   }
 
   void Work(int w) {
-    {
-      std::unique_lock lock(gateMutex);
-      gateOpened.wait(lock, [&] { return gateOpen; });
-    }
     std::unique_ptr<LevelFunction> function;
     Guarded([&] {
       if (!covers || Stopped()) return;
@@ -209,14 +293,14 @@ struct LevelPass::State {
       if (!function) throw std::runtime_error("the objective made no evaluation function");
     });
     Guarded([&] { SampleCoarse(function.get(), stats[w]); });
-    barrier->arrive_and_wait();
+    barrier->ArriveAndWait([this] { EndPhase(); });
     Guarded([&] { SampleFine(function.get(), stats[w]); });
     function.reset();
-    barrier->arrive_and_wait();
+    barrier->ArriveAndWait([this] { EndPhase(); });
     Guarded([&] { FindCrossings(); });
-    barrier->arrive_and_wait();
+    barrier->ArriveAndWait([this] { EndPhase(); });
     Guarded([&] { TraceLevels(); });
-    barrier->arrive_and_wait();
+    barrier->ArriveAndWait([this] { EndPhase(); });
   }
 
   // Phase 1.
@@ -235,16 +319,14 @@ struct LevelPass::State {
     Clock::duration busy{};
     for (const WorkerStats& s : stats) busy += s.busy;
     const double perPoint = std::chrono::duration<double>(busy).count() / coarse.values.size();
-    const double finest = std::max(settings.minCellPixels, 0.0);
-    auto points = [&](int r) {
-      return (static_cast<double>(coarseColumns) * r + 1) * (static_cast<double>(coarseRows) * r + 1);
-    };
     refine = 1;
-    for (int r = 2; r <= 1 << 12 && settings.maxCellPixels / r >= finest; r *= 2) {
-      if (points(r) > settings.maxGridPoints || points(r) * perPoint > settings.gridCpuSeconds) break;
+    for (int r = 2; r <= maxRefine; r *= 2) {
+      if (GridPoints(coarseColumns, coarseRows, r) * perPoint > settings.gridCpuSeconds) break;
       refine = r;
     }
-    result.grid = EmptyGrid(request, coarseColumns * refine + 1, coarseRows * refine + 1);
+    // The storage was reserved by the thread that started the pass: no
+    // allocation here, and each page is first touched by its rows' worker.
+    Shape(result.grid, request, coarseColumns * refine + 1, coarseRows * refine + 1);
     result.cellPixels = static_cast<double>(request.pixelWidth) / (coarseColumns * refine);
     for (int j = 0; j < coarse.rows; ++j) {
       for (int i = 0; i < coarse.columns; ++i) {
@@ -280,31 +362,41 @@ struct LevelPass::State {
     for (const long double value : ChooseLevels(min, max, sample, settings)) {
       result.levels.push_back({value, {}, {}});
     }
-    bands.emplace(result.levels);
+    scale.emplace(min, max);
+    for (const LevelLine& line : result.levels) mappedLevels.push_back((*scale)(line.value));
+    bands.emplace(mappedLevels);
+    field.resize(result.grid.values.size());
     bandCount = (result.grid.rows - 1 + kBandRows - 1) / kBandRows;
     crossed.assign(static_cast<std::size_t>(bandCount) * result.levels.size(), {});
   }
 
-  // Phase 3: classifies each point by its band once per band of rows (plus
-  // the row the next band starts with) and lists each cell under the levels
-  // between its corners' bands.
+  // Phase 3: maps each band's rows into the field, classifies each point by
+  // its band (the row the next band starts with too, mapped on the side)
+  // and lists each cell under the levels between its corners' bands.
   void FindCrossings() {
     const LevelGrid& grid = result.grid;
     const int levelCount = static_cast<int>(result.levels.size());
     if (Stopped() || levelCount == 0) return;
-    const int cellColumns = grid.columns - 1;
-    std::vector<std::uint8_t> lower(grid.columns), upper(grid.columns);
-    auto classify = [&](int j, std::vector<std::uint8_t>& out) {
-      const long double* row = &grid.values[static_cast<std::size_t>(j) * grid.columns];
-      for (int i = 0; i < grid.columns; ++i) out[i] = bands->Band(row[i]);
+    const int columns = grid.columns;
+    const int cellColumns = columns - 1;
+    std::vector<std::uint8_t> lower(columns), upper(columns);
+    std::vector<float> borrowed(columns);
+    // Row j mapped: into the field if this band owns it, else on the side.
+    auto mapped = [&](int j, bool owned) {
+      float* out = owned ? &field[static_cast<std::size_t>(j) * columns] : borrowed.data();
+      scale->Map(&grid.values[static_cast<std::size_t>(j) * columns], columns, out);
+      return out;
     };
     for (int band; (band = nextTask.fetch_add(1)) < bandCount && !Stopped();) {
+      // Cell rows firstRow .. endRow - 1; point rows firstRow .. endRow, the
+      // last owned by the next band unless it is the grid's last.
       const int firstRow = band * kBandRows;
       const int endRow = std::min(firstRow + kBandRows, grid.rows - 1);
       std::vector<int>* lists = &crossed[static_cast<std::size_t>(band) * levelCount];
-      classify(firstRow, lower);
+      bands->Classify(mapped(firstRow, true), columns, lower.data());
       for (int j = firstRow; j < endRow; ++j) {
-        classify(j + 1, upper);
+        const bool owned = j + 1 < endRow || j + 1 == grid.rows - 1;
+        bands->Classify(mapped(j + 1, owned), columns, upper.data());
         for (int i = 0; i < cellColumns; ++i) {
           const std::uint8_t a = lower[i], b = lower[i + 1], c = upper[i], d = upper[i + 1];
           const std::uint8_t lo = std::min(std::min(a, b), std::min(c, d));
@@ -321,12 +413,12 @@ struct LevelPass::State {
   void TraceLevels() {
     const int levelCount = static_cast<int>(result.levels.size());
     if (Stopped() || levelCount == 0) return;
-    detail::LevelTracer tracer(result.grid);
+    detail::LevelTracer tracer(result.grid, field.data());
     std::vector<std::span<const int>> lists(bandCount);
     for (int k; (k = nextTask.fetch_add(1)) < levelCount && !Stopped();) {
       for (int band = 0; band < bandCount; ++band)
         lists[band] = crossed[static_cast<std::size_t>(band) * levelCount + k];
-      tracer.Trace(lists, result.levels[k]);
+      tracer.Trace(lists, mappedLevels[k], result.levels[k]);
     }
   }
 
@@ -352,7 +444,7 @@ struct LevelPass::State {
     if (result.status != LevelLines::Status::kComplete) {
       // A partial result is of no use to anyone: only the status and the
       // error stay.
-      result.grid = EmptyGrid(request, 0, 0);
+      result.grid = GridShape(request, 0, 0);
       result.levels.clear();
       result.labels.clear();
     }
@@ -380,35 +472,39 @@ LevelPass::LevelPass(const LevelRequest& request, LevelObjective objective, cons
   s.settings = settings;
   s.onFinished = std::move(onFinished);
   s.covers = CoversArea(request) && s.objective;
-  s.result.grid = EmptyGrid(request, 0, 0);
+  s.result.grid = GridShape(request, 0, 0);
   if (s.covers) {
     s.coarseColumns = CoarseIntervals(request.pixelWidth, settings.maxCellPixels);
     s.coarseRows = CoarseIntervals(request.pixelHeight, settings.maxCellPixels);
-    s.coarse = EmptyGrid(request, s.coarseColumns + 1, s.coarseRows + 1);
+    s.coarse = GridShape(request, s.coarseColumns + 1, s.coarseRows + 1);
+    // The finest grid's storage comes from this thread's heap, which a
+    // program making pass after pass keeps warm; a worker's heap would give
+    // fresh pages each time.
+    s.maxRefine = MaxRefinement(s.coarseColumns, s.coarseRows, settings);
+    const auto points = static_cast<std::size_t>(GridPoints(s.coarseColumns, s.coarseRows, s.maxRefine));
+    s.result.grid.values.reserve(points);
+    s.field.reserve(points);
     s.coarseXs = ColumnValues(s.coarse);
   }
   const int wanted = WorkerCount(settings);
   s.stats.resize(wanted);
+  s.barrier.emplace(wanted);
+  // Each worker starts as soon as it is made: thread creation takes a good
+  // part of a cheap objective's whole pass.
   for (int w = 0; w < wanted; ++w) {
     try {
       s.threads.emplace_back([&s, w] { s.Work(w); });
     } catch (const std::system_error&) {
-      break;  // fewer workers; none at all is reported below
+      // Fewer workers: those that run do all the work.
+      for (int missing = w; missing < wanted; ++missing) s.barrier->Drop([&s] { s.EndPhase(); });
+      break;
     }
   }
-  s.workers = static_cast<int>(s.threads.size());
-  if (s.workers == 0) {
+  if (s.threads.empty()) {
     s.Fail("no worker thread could be started");
-    s.result.grid = EmptyGrid(request, 0, 0);
+    s.result.grid = GridShape(request, 0, 0);
     s.Finish();
-    return;
   }
-  s.barrier.emplace(s.workers, State::PhaseEnd{&s});
-  {
-    std::lock_guard lock(s.gateMutex);
-    s.gateOpen = true;
-  }
-  s.gateOpened.notify_all();
 }
 
 LevelPass::~LevelPass() {

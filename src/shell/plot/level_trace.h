@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -17,57 +18,92 @@ long double SamplePoint(LevelFunction& function, long double x, long double y);
 // of them (the quantile's sample).
 std::vector<long double> GatherSample(std::span<const long double> values, int sampleSize);
 
-// The number of levels at or below a value: a point's band. A cell whose
-// corners lie in bands lo..hi is crossed by the levels lo .. hi - 1.
-class LevelBands {
+// The grid's values and the levels mapped into [0, 1] as floats by one
+// increasing map, (v - min) / (max - min) over the grid's defined values.
+// Marching squares run on these: a quarter of the memory of the extended
+// values, so that a line wandering across rows stays in the cache, and free
+// of overflow whatever the range. A float's precision lies far below what a
+// pixel shows; both the classification of points and the crossings use the
+// mapped values, so they always agree.
+class LevelScale {
  public:
-  static constexpr std::uint8_t kUndefined = 0xFF;
-  explicit LevelBands(const std::vector<LevelLine>& levels);
-  std::uint8_t Band(long double value) const {
-    if (value != value) return kUndefined;
-    // Binary search over levels padded with +infinity to a power of two,
-    // with the same comparison (value >= level) as the cells' corners.
-    int count = 0;
-    for (int step = half_; step > 0; step /= 2) {
-      if (value >= padded_[count + step - 1]) count += step;
-    }
-    return static_cast<std::uint8_t>(count);
+  LevelScale(long double min, long double max) : halfMin_(min / 2), per_(max > min ? 1 / (max / 2 - min / 2) : 0) {}
+  float operator()(long double v) const { return static_cast<float>((v / 2 - halfMin_) * per_); }
+  void Map(const long double* values, int count, float* out) const {
+    for (int i = 0; i < count; ++i) out[i] = (*this)(values[i]);
   }
 
  private:
-  std::vector<long double> padded_;
-  int half_ = 0;
+  long double halfMin_, per_;
 };
 
-// Marching squares of one level at a time over one grid; one per worker.
+using LevelField = std::vector<float, UninitializedAllocator<float>>;
+
+// The number of levels at or below a mapped value: a point's band. A cell
+// whose corners lie in bands lo..hi is crossed by the levels lo .. hi - 1.
+class LevelBands {
+ public:
+  static constexpr std::uint8_t kUndefined = 0xFF;
+  explicit LevelBands(const std::vector<float>& levels) {
+    bounds_.push_back(-std::numeric_limits<float>::infinity());
+    bounds_.insert(bounds_.end(), levels.begin(), levels.end());
+    bounds_.push_back(std::numeric_limits<float>::infinity());
+  }
+  // The bands of `count` values. Neighbours mostly share a band, so each
+  // search starts from the last point's band; the comparison (value >=
+  // level) is the one the cells' corners are classified by.
+  void Classify(const float* values, int count, std::uint8_t* bands) const {
+    int band = 0;
+    for (int i = 0; i < count; ++i) {
+      const float v = values[i];
+      if (v != v) {
+        bands[i] = kUndefined;
+        continue;
+      }
+      while (v >= bounds_[band + 1]) ++band;
+      while (v < bounds_[band]) --band;
+      bands[i] = static_cast<std::uint8_t>(band);
+    }
+  }
+
+ private:
+  std::vector<float> bounds_;  // -infinity, the levels, +infinity
+};
+
+// Marching squares of one level at a time over one grid's mapped values;
+// one per worker.
 class LevelTracer {
  public:
-  explicit LevelTracer(const LevelGrid& grid);
+  LevelTracer(const LevelGrid& grid, const float* field);
 
-  // Traces `line.value` through the cells it crosses, given in row-major
-  // order (cell index j * (columns - 1) + i) as one or more lists; every
-  // listed cell is crossed by the level and has four defined corners, and
-  // no other cell qualifies. Appends the polylines to `line`.
-  void Trace(std::span<const std::span<const int>> cellLists, LevelLine& line);
+  // Traces the level whose mapped value is `level` through the cells it
+  // crosses, given in row-major order (cell index j * (columns - 1) + i) as
+  // one or more lists; every listed cell is crossed by the level and has four
+  // defined corners, and no other cell qualifies. Appends the polylines to
+  // `line`.
+  void Trace(std::span<const std::span<const int>> cellLists, float level, LevelLine& line);
 
  private:
   struct GridPoint {
-    long double column, row;
+    double column, row;
   };
   struct Cell;
 
-  Cell Examine(int cell) const;
-  GridPoint EdgePoint(int cell, int edge) const;
-  // Follows the line out of `cell` through `edge` until it leaves the grid,
-  // meets a skipped cell or comes back to a segment already walked; appends
-  // the points beyond `edge`. True when it came back (a closed line).
-  bool Walk(int cell, int edge, std::vector<GridPoint>& points);
+  Cell Examine(int i, int j) const;
+  GridPoint EdgePoint(int i, int j, int edge) const;
+  // Follows the line out of cell (i, j) through `edge` until it leaves the
+  // grid, meets a skipped cell or comes back to a segment already walked;
+  // appends the points beyond `edge`. True when it came back (a closed line).
+  bool Walk(int i, int j, int edge, std::vector<GridPoint>& points);
   void Emit(std::vector<GridPoint>& backward, const std::vector<GridPoint>& forward, bool closed, LevelLine& line);
 
   const LevelGrid& grid_;
+  const float* field_;
+  int columns_;
   int cellColumns_;
   int cellRows_;
-  long double level_ = 0;
+  float level_ = 0;
+  long double perColumn_, perRow_;  // 1 / intervals: grid position to fraction
   double pixelsPerColumn_, pixelsPerRow_;
   // Per cell: which of its segments were walked, and whether the current
   // level crosses it (only listed cells are ever set, and reset after).
