@@ -392,7 +392,10 @@ class PixelMap {
   long double halfMinX_, halfMinY_, perX_, perY_;
 };
 
-double Distance(const Pixel& a, const Pixel& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double SquaredDistance(const Pixel& a, const Pixel& b) {
+  const double dx = a.x - b.x, dy = a.y - b.y;
+  return dx * dx + dy * dy;
+}
 
 }  // namespace
 
@@ -403,9 +406,9 @@ std::vector<LevelLabel> PlaceLabels(const LevelGrid& grid, const std::vector<Lev
   const int wanted = std::min(settings.labelledLevelCount, levelCount);
   if (wanted <= 0 || grid.pixelWidth <= 0 || grid.pixelHeight <= 0) return labels;
   const double border = settings.labelBorderPixels;
+  const double spacing = settings.labelSpacingPixels * settings.labelSpacingPixels;
   const PixelMap toPixel(grid);
   std::vector<Pixel> placed;
-  std::vector<Pixel> pixels;
   for (int m = 0; m < wanted; ++m) {
     // Levels spread evenly: with 12 levels and 4 labels, levels 1, 4, 7, 10.
     const int level = static_cast<int>((m + 0.5) * levelCount / wanted);
@@ -420,32 +423,28 @@ std::vector<LevelLabel> PlaceLabels(const LevelGrid& grid, const std::vector<Lev
     // labels placed (beyond twice the spacing all count alike), nearest the
     // polyline's middle among equals.
     for (const LevelPolyline* polyline : byLength) {
-      pixels.clear();
-      for (int v = 0; v < polyline->count; ++v) {
-        pixels.push_back(toPixel(line.vertices[polyline->first + v]));
-      }
-      const double enough = 2 * settings.labelSpacingPixels;
-      double arc = 0;
+      const double enough = 4 * spacing;
       int best = -1;
-      double bestScore = -1, bestFromMiddle = 0;
+      double bestScore = -1;
+      int bestFromMiddle = 0;
       for (int v = 0; v < polyline->count; ++v) {
-        if (v > 0) arc += Distance(pixels[v - 1], pixels[v]);
-        const Pixel& p = pixels[v];
+        const Pixel p = toPixel(line.vertices[polyline->first + v]);
         if (p.x < border || p.x > grid.pixelWidth - border || p.y < border || p.y > grid.pixelHeight - border) {
           continue;
         }
         double score = enough;
-        for (const Pixel& q : placed) score = std::min(score, Distance(p, q));
-        const double fromMiddle = std::fabs(arc - polyline->pixelLength / 2);
+        for (const Pixel& q : placed) score = std::min(score, SquaredDistance(p, q));
+        const int fromMiddle = std::abs(2 * v - polyline->count);
         if (score > bestScore || (score == bestScore && fromMiddle < bestFromMiddle)) {
           best = v;
           bestScore = score;
           bestFromMiddle = fromMiddle;
         }
       }
-      if (best < 0 || bestScore < settings.labelSpacingPixels) continue;
-      placed.push_back(pixels[best]);
-      labels.push_back({level, FormatGeneral(line.value), line.vertices[polyline->first + best]});
+      if (best < 0 || bestScore < spacing) continue;
+      const LevelPoint at = line.vertices[polyline->first + best];
+      placed.push_back(toPixel(at));
+      labels.push_back({level, FormatGeneral(line.value), at});
       break;
     }
   }

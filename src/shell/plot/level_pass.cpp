@@ -246,6 +246,8 @@ struct LevelPass::State {
   int maxRefine = 1;
   // Phase 2 on: the grid.
   std::vector<long double> xs;
+  std::size_t sampleStride = 1;
+  std::vector<long double> sampleSlots;
   // Phase 3: per band of cell rows and per level, the cells crossed.
   std::optional<detail::LevelScale> scale;
   detail::LevelField field;  // the grid's values mapped by `scale`
@@ -253,6 +255,9 @@ struct LevelPass::State {
   std::optional<detail::LevelBands> bands;
   int bandCount = 0;
   std::vector<std::vector<int>> crossed;  // [band * levels + level]
+  // Phase 4: the levels by the cells they cross, most first, so that the
+  // longest lines start first and the workers end together.
+  std::vector<int> levelOrder;
 
   std::mutex failureMutex;
   bool failed = false;
@@ -334,6 +339,13 @@ struct LevelPass::State {
       }
     }
     xs = ColumnValues(result.grid);
+    const std::size_t points = result.grid.values.size();
+    const auto sampleSize = static_cast<std::size_t>(std::max(settings.quantileSampleSize, 1));
+    sampleStride = (points + sampleSize - 1) / sampleSize;
+    sampleSlots.assign((points + sampleStride - 1) / sampleStride, kNaN);
+    if (refine == 1) {
+      for (int j = 0; j < result.grid.rows; ++j) TakeSample(j);
+    }
   }
 
   // Phase 2: rows on the coarse grid need only their new columns.
@@ -343,11 +355,23 @@ struct LevelPass::State {
     for (int j; (j = nextTask.fetch_add(1)) < grid.rows && !Stopped();) {
       if (j % refine != 0) {
         SampleRow(*function, grid, xs, j, 0, 1, mine, stop.get_token());
-        continue;
+      } else {
+        for (int first = 1; first < refine; ++first) {
+          SampleRow(*function, grid, xs, j, first, refine, mine, stop.get_token());
+        }
       }
-      for (int first = 1; first < refine; ++first) {
-        SampleRow(*function, grid, xs, j, first, refine, mine, stop.get_token());
-      }
+      TakeSample(j);
+    }
+  }
+
+  // The quantiles' sample: the values at an even stride through the grid,
+  // as GatherSample takes them, copied by the worker that made each row
+  // while the row is still in its cache.
+  void TakeSample(int j) {
+    const LevelGrid& grid = result.grid;
+    const std::size_t begin = static_cast<std::size_t>(j) * grid.columns, end = begin + grid.columns;
+    for (std::size_t slot = (begin + sampleStride - 1) / sampleStride; slot * sampleStride < end; ++slot) {
+      sampleSlots[slot] = grid.values[slot * sampleStride];
     }
   }
 
@@ -358,7 +382,11 @@ struct LevelPass::State {
       min = std::min(min, s.min);
       max = std::max(max, s.max);
     }
-    std::vector<long double> sample = detail::GatherSample(result.grid.values, settings.quantileSampleSize);
+    std::vector<long double> sample;
+    sample.reserve(sampleSlots.size());
+    for (const long double v : sampleSlots) {
+      if (!std::isnan(v)) sample.push_back(v);
+    }
     for (const long double value : ChooseLevels(min, max, sample, settings)) {
       result.levels.push_back({value, {}, {}});
     }
@@ -409,13 +437,26 @@ struct LevelPass::State {
     }
   }
 
+  // End of phase 3.
+  void OrderLevels() {
+    const int levelCount = static_cast<int>(result.levels.size());
+    std::vector<std::size_t> cells(levelCount, 0);
+    for (int band = 0; band < bandCount; ++band) {
+      for (int k = 0; k < levelCount; ++k) cells[k] += crossed[static_cast<std::size_t>(band) * levelCount + k].size();
+    }
+    levelOrder.resize(levelCount);
+    for (int k = 0; k < levelCount; ++k) levelOrder[k] = k;
+    std::stable_sort(levelOrder.begin(), levelOrder.end(), [&](int a, int b) { return cells[a] > cells[b]; });
+  }
+
   // Phase 4.
   void TraceLevels() {
     const int levelCount = static_cast<int>(result.levels.size());
     if (Stopped() || levelCount == 0) return;
     detail::LevelTracer tracer(result.grid, field.data());
     std::vector<std::span<const int>> lists(bandCount);
-    for (int k; (k = nextTask.fetch_add(1)) < levelCount && !Stopped();) {
+    for (int next; (next = nextTask.fetch_add(1)) < levelCount && !Stopped();) {
+      const int k = levelOrder[next];
       for (int band = 0; band < bandCount; ++band)
         lists[band] = crossed[static_cast<std::size_t>(band) * levelCount + k];
       tracer.Trace(lists, mappedLevels[k], result.levels[k]);
@@ -430,6 +471,7 @@ struct LevelPass::State {
       if (Stopped() || !covers) return;
       if (ended == 0) PlanGrid();
       if (ended == 1) SetLevels();
+      if (ended == 2) OrderLevels();
       if (ended == 3) result.labels = PlaceLabels(result.grid, result.levels, settings);
     });
     if (ended == 3) Finish();
