@@ -1,18 +1,22 @@
 // The level-line pass on its worker threads.
 //
-// Every worker runs the same phases; a barrier separates them, and the one
-// thread that completes a phase prepares the next:
-//   1. the coarsest grid (maxCellPixels), which also times the objective;
-//      then the finest cell whose whole grid fits the processor budget;
-//   2. the rest of that grid; then the levels, from the grid's extremes and
-//      a sample of its values;
-//   3. for each band of cell rows, the cells each level crosses;
-//   4. marching squares, one level at a time; then the labels, and the
-//      result is final.
-// Rows, bands and levels go to whichever worker is free, but each value and
-// each level's lines are computed one way only, so the result does not
-// depend on the number of workers.
+// The pass is four phases, each a set of tasks that go to whichever worker
+// is free; the worker that ends a phase's last task prepares the next:
+//   1. the rows of the coarsest grid (maxCellPixels), which also time the
+//      objective; then the finest cell whose whole grid fits the processor
+//      budget;
+//   2. the other rows of that grid; then the levels, from the grid's
+//      extremes and a sample of its values;
+//   3. bands of cell rows: the cells each level crosses;
+//   4. the levels, by marching squares; then the labels, and the result is
+//      final.
+// A phase waits for its tasks, not for the workers: one that starts late
+// (making threads takes a good part of a cheap objective's pass) or is
+// descheduled between tasks holds nobody up. Each value and each level's
+// lines are computed one way only, so the result does not depend on the
+// number of workers.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -22,7 +26,6 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <stop_token>
 #include <system_error>
 #include <thread>
 
@@ -43,76 +46,18 @@ using Clock = std::chrono::steady_clock;
 
 constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
 
-// A barrier for phases that often last well under a millisecond: a worker
-// that arrives early spins a while before it sleeps, so that the next phase
-// starts without a wake-up's delay, while a long phase (a dear objective)
-// still finds the early ones asleep.
-class PhaseBarrier {
- public:
-  explicit PhaseBarrier(int count) : state_(Pack(count, 0)) {}
+// How long a worker without a task spins before it sleeps until the next
+// phase: a cheap objective's phases last well under a millisecond, and a
+// wake-up would cost more than the spin.
+constexpr std::chrono::microseconds kSpin{300};
 
-  // The last to arrive runs `complete` before any worker goes on.
-  template <class Completion>
-  void ArriveAndWait(Completion&& complete) {
-    const unsigned generation = generation_.load(std::memory_order_acquire);
-    if (Change(0, 1)) {
-      complete();
-      Release();
-      return;
-    }
-    const Clock::time_point spinUntil = Clock::now() + kSpin;
-    for (unsigned k = 0; generation_.load(std::memory_order_acquire) == generation; ++k) {
-      if (k % 64 == 63 && Clock::now() > spinUntil) {
-        generation_.wait(generation, std::memory_order_acquire);
-      } else {
-        Pause();
-      }
-    }
-  }
-
-  // A participant that will never arrive (its thread could not be made)
-  // leaves for good; when the others were only waiting for it, `complete`
-  // runs here.
-  template <class Completion>
-  void Drop(Completion&& complete) {
-    if (Change(-1, 0)) {
-      complete();
-      Release();
-    }
-  }
-
- private:
-  static constexpr std::chrono::microseconds kSpin{300};
-  // The participants in the high half, those arrived in the current phase
-  // in the low half: changed together, so that a leaving participant and a
-  // last arrival cannot both miss (or both take) the end of a phase.
-  static std::uint64_t Pack(std::uint32_t count, std::uint32_t arrived) {
-    return static_cast<std::uint64_t>(count) << 32 | arrived;
-  }
-  // Applies the change; true when it ends the phase (then arrivals restart).
-  bool Change(int count, int arrived) {
-    std::uint64_t old = state_.load(std::memory_order_acquire);
-    for (;;) {
-      const auto c = static_cast<std::uint32_t>((old >> 32) + count);
-      const auto a = static_cast<std::uint32_t>((old & 0xFFFFFFFFu) + arrived);
-      const bool ends = c > 0 && a == c;
-      if (state_.compare_exchange_weak(old, Pack(c, ends ? 0 : a), std::memory_order_acq_rel)) return ends;
-    }
-  }
-  void Release() {
-    generation_.fetch_add(1, std::memory_order_release);
-    generation_.notify_all();
-  }
-  static void Pause() {
+void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
+  __builtin_ia32_pause();
 #else
-    std::this_thread::yield();
+  std::this_thread::yield();
 #endif
-  }
-  std::atomic<std::uint64_t> state_;
-  std::atomic<unsigned> generation_{0};
-};
+}
 
 // Cell rows per band of the crossing phase.
 constexpr int kBandRows = 8;
@@ -149,19 +94,32 @@ struct alignas(64) WorkerStats {
   Clock::duration busy{};
 };
 
+// The request to stop, on a cache line of its own: every evaluation reads
+// it, and nothing else may make it travel between the cores.
+struct alignas(64) StopFlag {
+  std::atomic<bool> requested{false};
+  bool operator()() const { return requested.load(std::memory_order_relaxed); }
+  void Request() { requested.store(true, std::memory_order_relaxed); }
+};
+
 // Row j of `grid` at columns first, first + step, ...; `xs` holds the
 // columns' values.
 void SampleRow(LevelFunction& function, LevelGrid& grid, const std::vector<long double>& xs, int j, int first, int step,
-               WorkerStats& stats, const std::stop_token& stop) {
+               WorkerStats& stats, const StopFlag& stop) {
   const long double y = grid.Y(j);
   long double* row = &grid.values[static_cast<std::size_t>(j) * grid.columns];
+  // The extremes in registers: a store of an extended value cannot be
+  // forwarded to the next load, which would stall every point.
+  long double min = stats.min, max = stats.max;
   for (int i = first; i < grid.columns; i += step) {
-    if (stop.stop_requested()) return;
+    if (stop()) break;
     const long double v = detail::SamplePoint(function, xs[i], y);
     row[i] = v;
-    if (v < stats.min) stats.min = v;
-    if (v > stats.max) stats.max = v;
+    if (v < min) min = v;
+    if (v > max) max = v;
   }
+  stats.min = min;
+  stats.max = max;
 }
 
 std::vector<long double> ColumnValues(const LevelGrid& grid) {
@@ -199,7 +157,7 @@ LevelGrid SampleGrid(const LevelRequest& request, const LevelObjective& objectiv
   const std::vector<long double> xs = ColumnValues(grid);
   std::atomic<int> nextRow{0};
   std::vector<WorkerStats> stats(std::max(workers, 1));
-  std::stop_source stop;
+  const StopFlag stop;
   {
     std::vector<std::jthread> threads;
     for (int w = 0; w < std::max(workers, 1); ++w) {
@@ -211,7 +169,7 @@ LevelGrid SampleGrid(const LevelRequest& request, const LevelObjective& objectiv
         }
         for (int j; (j = nextRow.fetch_add(1)) < rows;) {
           if (function) {
-            SampleRow(*function, grid, xs, j, 0, 1, stats[w], stop.get_token());
+            SampleRow(*function, grid, xs, j, 0, 1, stats[w], stop);
           } else {
             std::fill_n(&grid.values[static_cast<std::size_t>(j) * columns], columns, kNaN);
           }
@@ -229,13 +187,29 @@ struct LevelPass::State {
   LevelObjective objective;
   LevelLineSettings settings;
   std::function<void()> onFinished;
-  std::stop_source stop;
+  StopFlag stop;
 
-  // count only the threads that really started.
-  std::optional<PhaseBarrier> barrier;
-  int phase = 0;
-  std::atomic<int> nextTask{0};
+  // The phases' tasks. `next` holds the open phase and its next task, so
+  // that a ticket always names the phase it belongs to.
+  static constexpr int kPhases = 4;
+  std::array<int, kPhases> taskCount{};
+  alignas(64) std::atomic<std::uint64_t> next{0};
+  struct alignas(64) Counter {
+    std::atomic<int> value{0};
+  };
+  std::array<Counter, kPhases> done;
+  alignas(64) std::atomic<int> open{0};  // the open phase; kPhases once final
   std::vector<WorkerStats> stats;
+
+  // What a worker keeps between its tasks.
+  struct Worker {
+    WorkerStats* stats;
+    std::unique_ptr<LevelFunction> function;
+    bool functionMade = false;
+    std::optional<detail::LevelTracer> tracer;
+    std::vector<std::uint8_t> lower, upper;
+    std::vector<float> borrowed;
+  };
 
   // Phase 1: the coarsest grid, `refine` times coarser than the final one.
   bool covers = false;
@@ -268,7 +242,7 @@ struct LevelPass::State {
 
   std::vector<std::jthread> threads;  // last: joined before the rest goes
 
-  bool Stopped() const { return stop.stop_requested(); }
+  bool Stopped() const { return stop(); }
 
   void Fail(const char* what) {
     {
@@ -276,7 +250,7 @@ struct LevelPass::State {
       if (!failed) result.error = what;
       failed = true;
     }
-    stop.request_stop();
+    stop.Request();
   }
 
   template <class F>
@@ -291,31 +265,75 @@ struct LevelPass::State {
   }
 
   void Work(int w) {
-    std::unique_ptr<LevelFunction> function;
-    Guarded([&] {
-      if (!covers || Stopped()) return;
-      function = objective();
-      if (!function) throw std::runtime_error("the objective made no evaluation function");
-    });
-    Guarded([&] { SampleCoarse(function.get(), stats[w]); });
-    barrier->ArriveAndWait([this] { EndPhase(); });
-    Guarded([&] { SampleFine(function.get(), stats[w]); });
-    function.reset();
-    barrier->ArriveAndWait([this] { EndPhase(); });
-    Guarded([&] { FindCrossings(); });
-    barrier->ArriveAndWait([this] { EndPhase(); });
-    Guarded([&] { TraceLevels(); });
-    barrier->ArriveAndWait([this] { EndPhase(); });
+    Worker worker{&stats[w], {}, false, {}, {}, {}, {}};
+    for (;;) {
+      const std::uint64_t ticket = next.fetch_add(1, std::memory_order_acq_rel);
+      const auto phase = static_cast<int>(ticket >> 32);
+      const auto task = static_cast<int>(ticket & 0xFFFFFFFFu);
+      if (phase >= kPhases) return;
+      if (task >= taskCount[phase]) {
+        WaitBeyond(phase);
+        continue;
+      }
+      Guarded([&] { RunTask(phase, task, worker); });
+      if (done[phase].value.fetch_add(1, std::memory_order_acq_rel) + 1 == taskCount[phase]) Open(phase + 1);
+    }
   }
 
-  // Phase 1.
-  void SampleCoarse(LevelFunction* function, WorkerStats& mine) {
-    if (!function || Stopped()) return;
-    const Clock::time_point start = Clock::now();
-    for (int j; (j = nextTask.fetch_add(1)) < coarse.rows && !Stopped();) {
-      SampleRow(*function, coarse, coarseXs, j, 0, 1, mine, stop.get_token());
+  void WaitBeyond(int phase) {
+    const Clock::time_point spinUntil = Clock::now() + kSpin;
+    for (unsigned k = 0;; ++k) {
+      const int current = open.load(std::memory_order_acquire);
+      if (current > phase) return;
+      if (k % 64 == 63 && Clock::now() > spinUntil) {
+        open.wait(current, std::memory_order_acquire);
+      } else {
+        Pause();
+      }
     }
-    mine.busy += Clock::now() - start;
+  }
+
+  // Ends the phases before `phase` that are done and opens the next one
+  // with tasks; past the last, the result is final.
+  void Open(int phase) {
+    for (;; ++phase) {
+      EndPhase(phase - 1);
+      if (phase == kPhases || taskCount[phase] > 0) break;
+    }
+    if (phase == kPhases) Finish();
+    next.store(static_cast<std::uint64_t>(phase) << 32, std::memory_order_release);
+    open.store(phase, std::memory_order_release);
+    open.notify_all();
+  }
+
+  void RunTask(int phase, int task, Worker& worker) {
+    if (Stopped() || !covers) return;
+    if (phase < 2 && !worker.functionMade) {
+      worker.functionMade = true;
+      worker.function = objective();
+      if (!worker.function) throw std::runtime_error("the objective made no evaluation function");
+    }
+    switch (phase) {
+      case 0:
+        SampleCoarse(task, worker);
+        break;
+      case 1:
+        SampleFine(task, worker);
+        break;
+      case 2:
+        FindCrossings(task, worker);
+        break;
+      default:
+        TraceLevel(task, worker);
+        break;
+    }
+  }
+
+  // Phase 1: a row of the coarsest grid.
+  void SampleCoarse(int j, Worker& worker) {
+    const Clock::time_point start = Clock::now();
+    SampleRow(*worker.function, coarse, coarseXs, j, 0, 1, *worker.stats, stop);
+    worker.stats->busy += Clock::now() - start;
   }
 
   // End of phase 1: the finest grid that the budget allows, holding the
@@ -339,6 +357,7 @@ struct LevelPass::State {
       }
     }
     xs = ColumnValues(result.grid);
+    taskCount[1] = refine > 1 ? result.grid.rows : 0;
     const std::size_t points = result.grid.values.size();
     const auto sampleSize = static_cast<std::size_t>(std::max(settings.quantileSampleSize, 1));
     sampleStride = (points + sampleSize - 1) / sampleSize;
@@ -348,20 +367,18 @@ struct LevelPass::State {
     }
   }
 
-  // Phase 2: rows on the coarse grid need only their new columns.
-  void SampleFine(LevelFunction* function, WorkerStats& mine) {
-    if (!function || Stopped() || refine == 1) return;
+  // Phase 2: a row of the finest grid; those on the coarse grid need only
+  // their new columns.
+  void SampleFine(int j, Worker& worker) {
     LevelGrid& grid = result.grid;
-    for (int j; (j = nextTask.fetch_add(1)) < grid.rows && !Stopped();) {
-      if (j % refine != 0) {
-        SampleRow(*function, grid, xs, j, 0, 1, mine, stop.get_token());
-      } else {
-        for (int first = 1; first < refine; ++first) {
-          SampleRow(*function, grid, xs, j, first, refine, mine, stop.get_token());
-        }
+    if (j % refine != 0) {
+      SampleRow(*worker.function, grid, xs, j, 0, 1, *worker.stats, stop);
+    } else {
+      for (int first = 1; first < refine; ++first) {
+        SampleRow(*worker.function, grid, xs, j, first, refine, *worker.stats, stop);
       }
-      TakeSample(j);
     }
+    TakeSample(j);
   }
 
   // The quantiles' sample: the values at an even stride through the grid,
@@ -396,44 +413,45 @@ struct LevelPass::State {
     field.resize(result.grid.values.size());
     bandCount = (result.grid.rows - 1 + kBandRows - 1) / kBandRows;
     crossed.assign(static_cast<std::size_t>(bandCount) * result.levels.size(), {});
+    taskCount[2] = result.levels.empty() ? 0 : bandCount;
   }
 
-  // Phase 3: maps each band's rows into the field, classifies each point by
-  // its band (the row the next band starts with too, mapped on the side)
-  // and lists each cell under the levels between its corners' bands.
-  void FindCrossings() {
+  // Phase 3: maps a band's rows into the field, classifies each point by its
+  // band (the row the next band starts with too, mapped on the side) and
+  // lists each cell under the levels between its corners' bands.
+  void FindCrossings(int band, Worker& worker) {
     const LevelGrid& grid = result.grid;
     const int levelCount = static_cast<int>(result.levels.size());
-    if (Stopped() || levelCount == 0) return;
     const int columns = grid.columns;
     const int cellColumns = columns - 1;
-    std::vector<std::uint8_t> lower(columns), upper(columns);
-    std::vector<float> borrowed(columns);
+    worker.lower.resize(columns);
+    worker.upper.resize(columns);
+    worker.borrowed.resize(columns);
     // Row j mapped: into the field if this band owns it, else on the side.
     auto mapped = [&](int j, bool owned) {
-      float* out = owned ? &field[static_cast<std::size_t>(j) * columns] : borrowed.data();
+      float* out = owned ? &field[static_cast<std::size_t>(j) * columns] : worker.borrowed.data();
       scale->Map(&grid.values[static_cast<std::size_t>(j) * columns], columns, out);
       return out;
     };
-    for (int band; (band = nextTask.fetch_add(1)) < bandCount && !Stopped();) {
-      // Cell rows firstRow .. endRow - 1; point rows firstRow .. endRow, the
-      // last owned by the next band unless it is the grid's last.
-      const int firstRow = band * kBandRows;
-      const int endRow = std::min(firstRow + kBandRows, grid.rows - 1);
-      std::vector<int>* lists = &crossed[static_cast<std::size_t>(band) * levelCount];
-      bands->Classify(mapped(firstRow, true), columns, lower.data());
-      for (int j = firstRow; j < endRow; ++j) {
-        const bool owned = j + 1 < endRow || j + 1 == grid.rows - 1;
-        bands->Classify(mapped(j + 1, owned), columns, upper.data());
-        for (int i = 0; i < cellColumns; ++i) {
-          const std::uint8_t a = lower[i], b = lower[i + 1], c = upper[i], d = upper[i + 1];
-          const std::uint8_t lo = std::min(std::min(a, b), std::min(c, d));
-          const std::uint8_t hi = std::max(std::max(a, b), std::max(c, d));
-          if (lo == hi || hi == detail::LevelBands::kUndefined) continue;
-          for (int k = lo; k < hi; ++k) lists[k].push_back(j * cellColumns + i);
-        }
-        lower.swap(upper);
+    // Cell rows firstRow .. endRow - 1; point rows firstRow .. endRow, the
+    // last owned by the next band unless it is the grid's last.
+    const int firstRow = band * kBandRows;
+    const int endRow = std::min(firstRow + kBandRows, grid.rows - 1);
+    std::vector<int>* lists = &crossed[static_cast<std::size_t>(band) * levelCount];
+    bands->Classify(mapped(firstRow, true), columns, worker.lower.data());
+    for (int j = firstRow; j < endRow; ++j) {
+      const bool owned = j + 1 < endRow || j + 1 == grid.rows - 1;
+      bands->Classify(mapped(j + 1, owned), columns, worker.upper.data());
+      const std::uint8_t* lower = worker.lower.data();
+      const std::uint8_t* upper = worker.upper.data();
+      for (int i = 0; i < cellColumns; ++i) {
+        const std::uint8_t a = lower[i], b = lower[i + 1], c = upper[i], d = upper[i + 1];
+        const std::uint8_t lo = std::min(std::min(a, b), std::min(c, d));
+        const std::uint8_t hi = std::max(std::max(a, b), std::max(c, d));
+        if (lo == hi || hi == detail::LevelBands::kUndefined) continue;
+        for (int k = lo; k < hi; ++k) lists[k].push_back(j * cellColumns + i);
       }
+      worker.lower.swap(worker.upper);
     }
   }
 
@@ -447,34 +465,43 @@ struct LevelPass::State {
     levelOrder.resize(levelCount);
     for (int k = 0; k < levelCount; ++k) levelOrder[k] = k;
     std::stable_sort(levelOrder.begin(), levelOrder.end(), [&](int a, int b) { return cells[a] > cells[b]; });
+    taskCount[3] = levelCount;
   }
 
-  // Phase 4.
-  void TraceLevels() {
+  // Phase 4: one level, the level with most crossed cells first, so that the
+  // longest lines start first and the workers end together.
+  void TraceLevel(int task, Worker& worker) {
     const int levelCount = static_cast<int>(result.levels.size());
-    if (Stopped() || levelCount == 0) return;
-    detail::LevelTracer tracer(result.grid, field.data());
+    const int k = levelOrder[task];
+    if (!worker.tracer) worker.tracer.emplace(result.grid, field.data());
     std::vector<std::span<const int>> lists(bandCount);
-    for (int next; (next = nextTask.fetch_add(1)) < levelCount && !Stopped();) {
-      const int k = levelOrder[next];
-      for (int band = 0; band < bandCount; ++band)
-        lists[band] = crossed[static_cast<std::size_t>(band) * levelCount + k];
-      tracer.Trace(lists, mappedLevels[k], result.levels[k]);
+    for (int band = 0; band < bandCount; ++band) {
+      lists[band] = crossed[static_cast<std::size_t>(band) * levelCount + k];
     }
+    worker.tracer->Trace(lists, mappedLevels[k], result.levels[k]);
   }
 
-  // The barrier's completion, on the last thread to arrive.
-  void EndPhase() noexcept {
-    const int ended = phase++;
-    nextTask = 0;
+  // The end of a phase, on the worker that ended its last task: prepares the
+  // next phase and says how many tasks it has (none once stopped).
+  void EndPhase(int phase) noexcept {
     Guarded([&] {
       if (Stopped() || !covers) return;
-      if (ended == 0) PlanGrid();
-      if (ended == 1) SetLevels();
-      if (ended == 2) OrderLevels();
-      if (ended == 3) result.labels = PlaceLabels(result.grid, result.levels, settings);
+      switch (phase) {
+        case 0:
+          PlanGrid();
+          break;
+        case 1:
+          SetLevels();
+          break;
+        case 2:
+          OrderLevels();
+          break;
+        case 3:
+          result.labels = PlaceLabels(result.grid, result.levels, settings);
+          break;
+      }
     });
-    if (ended == 3) Finish();
+    if (phase + 1 < kPhases && Stopped()) taskCount[phase + 1] = 0;
   }
 
   void Finish() noexcept {
@@ -530,16 +557,13 @@ LevelPass::LevelPass(const LevelRequest& request, LevelObjective objective, cons
   }
   const int wanted = WorkerCount(settings);
   s.stats.resize(wanted);
-  s.barrier.emplace(wanted);
-  // Each worker starts as soon as it is made: thread creation takes a good
-  // part of a cheap objective's whole pass.
+  // One task even without an area, so that a worker ends the pass.
+  s.taskCount[0] = s.covers ? s.coarse.rows : 1;
   for (int w = 0; w < wanted; ++w) {
     try {
       s.threads.emplace_back([&s, w] { s.Work(w); });
     } catch (const std::system_error&) {
-      // Fewer workers: those that run do all the work.
-      for (int missing = w; missing < wanted; ++missing) s.barrier->Drop([&s] { s.EndPhase(); });
-      break;
+      break;  // fewer workers do all the tasks
     }
   }
   if (s.threads.empty()) {
@@ -554,7 +578,7 @@ LevelPass::~LevelPass() {
   for (std::jthread& t : state_->threads) t.join();
 }
 
-void LevelPass::Cancel() { state_->stop.request_stop(); }
+void LevelPass::Cancel() { state_->stop.Request(); }
 
 bool LevelPass::Finished() const { return state_->finished; }
 
