@@ -156,8 +156,6 @@ constexpr std::array<std::array<std::int8_t, 2>, 16> kCrossedEdges = {{
 constexpr int kCaseSaddleA = 5;   // corners 0 and 2 inside
 constexpr int kCaseSaddleB = 10;  // corners 1 and 3 inside
 
-constexpr std::uint8_t kCrossed = 4;  // flag beside the two segments' bits
-
 int OppositeEdge(int edge) { return edge ^ 2; }
 
 }  // namespace
@@ -197,8 +195,14 @@ LevelTracer::LevelTracer(const LevelGrid& grid, const float* field)
       perColumn_(cellColumns_ > 0 ? 1.0L / cellColumns_ : 0),
       perRow_(cellRows_ > 0 ? 1.0L / cellRows_ : 0),
       pixelsPerColumn_(cellColumns_ > 0 ? static_cast<double>(grid.pixelWidth) / cellColumns_ : 0),
-      pixelsPerRow_(cellRows_ > 0 ? static_cast<double>(grid.pixelHeight) / cellRows_ : 0),
-      flags_(static_cast<std::size_t>(std::max(cellColumns_, 0)) * std::max(cellRows_, 0), 0) {}
+      pixelsPerRow_(cellRows_ > 0 ? static_cast<double>(grid.pixelHeight) / cellRows_ : 0) {}
+
+int LevelTracer::Find(int i, int j) const {
+  const int cell = j * cellColumns_ + i;
+  const auto begin = cells_.begin() + rowBegin_[j], end = cells_.begin() + rowBegin_[j + 1];
+  const auto at = std::lower_bound(begin, end, cell);
+  return at != end && *at == cell ? static_cast<int>(at - cells_.begin()) : -1;
+}
 
 LevelTracer::Cell LevelTracer::Examine(int i, int j) const {
   const float* below = &field_[static_cast<std::size_t>(j) * columns_ + i];
@@ -261,8 +265,9 @@ bool LevelTracer::Walk(int i, int j, int edge, std::vector<GridPoint>& points) {
         break;
     }
     if (i < 0 || j < 0 || i >= cellColumns_ || j >= cellRows_) return false;
-    std::uint8_t& flags = flags_[static_cast<std::size_t>(j) * cellColumns_ + i];
-    if ((flags & kCrossed) == 0) return false;
+    const int at = Find(i, j);
+    if (at < 0) return false;
+    std::uint8_t& flags = walked_[at];
     const Cell into = Examine(i, j);
     const int entry = OppositeEdge(edge);
     const std::uint8_t walked = static_cast<std::uint8_t>(1 << into.Segment(entry));
@@ -306,31 +311,29 @@ void LevelTracer::Emit(std::vector<GridPoint>& backward, const std::vector<GridP
 
 void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float level, LevelLine& line) {
   level_ = level;
-  for (const std::span<const int> cells : cellLists) {
-    for (const int cell : cells) flags_[cell] = kCrossed;
-  }
-  for (const std::span<const int> cells : cellLists) {
-    for (const int cell : cells) {
-      const int i = cell % cellColumns_, j = cell / cellColumns_;
-      const Cell start = Examine(i, j);
-      for (int s = 0; s < (start.Saddle() ? 2 : 1); ++s) {
-        if (flags_[cell] & (1 << s)) continue;
-        flags_[cell] |= static_cast<std::uint8_t>(1 << s);
-        // Out through one end and, unless the line closes, back out through
-        // the other; the backward part comes first.
-        const std::array<int, 2> ends = start.Ends(s);
-        forward_.clear();
-        backward_.clear();
-        forward_.push_back(EdgePoint(i, j, ends[0]));
-        forward_.push_back(EdgePoint(i, j, ends[1]));
-        const bool closed = Walk(i, j, ends[1], forward_);
-        if (!closed) Walk(i, j, ends[0], backward_);
-        Emit(backward_, forward_, closed, line);
-      }
+  cells_.clear();
+  for (const std::span<const int> cells : cellLists) cells_.insert(cells_.end(), cells.begin(), cells.end());
+  rowBegin_.assign(cellRows_ + 1, 0);
+  for (const int cell : cells_) ++rowBegin_[cell / cellColumns_ + 1];
+  for (int j = 0; j < cellRows_; ++j) rowBegin_[j + 1] += rowBegin_[j];
+  walked_.assign(cells_.size(), 0);
+  for (std::size_t at = 0; at < cells_.size(); ++at) {
+    const int i = cells_[at] % cellColumns_, j = cells_[at] / cellColumns_;
+    const Cell start = Examine(i, j);
+    for (int s = 0; s < (start.Saddle() ? 2 : 1); ++s) {
+      if (walked_[at] & (1 << s)) continue;
+      walked_[at] |= static_cast<std::uint8_t>(1 << s);
+      // Out through one end and, unless the line closes, back out through
+      // the other; the backward part comes first.
+      const std::array<int, 2> ends = start.Ends(s);
+      forward_.clear();
+      backward_.clear();
+      forward_.push_back(EdgePoint(i, j, ends[0]));
+      forward_.push_back(EdgePoint(i, j, ends[1]));
+      const bool closed = Walk(i, j, ends[1], forward_);
+      if (!closed) Walk(i, j, ends[0], backward_);
+      Emit(backward_, forward_, closed, line);
     }
-  }
-  for (const std::span<const int> cells : cellLists) {
-    for (const int cell : cells) flags_[cell] = 0;
   }
 }
 
@@ -427,7 +430,9 @@ std::vector<LevelLabel> PlaceLabels(const LevelGrid& grid, const std::vector<Lev
       int best = -1;
       double bestScore = -1;
       int bestFromMiddle = 0;
-      for (int v = 0; v < polyline->count; ++v) {
+      // A few hundred candidates are plenty on any polyline.
+      const int stride = std::max(1, polyline->count / 256);
+      for (int v = 0; v < polyline->count; v += stride) {
         const Pixel p = toPixel(line.vertices[polyline->first + v]);
         if (p.x < border || p.x > grid.pixelWidth - border || p.y < border || p.y > grid.pixelHeight - border) {
           continue;

@@ -77,7 +77,7 @@ struct LevelLineSettings {
   double logLowQuantile = 0.02;
   // The quantiles are estimated from at most this many grid values, taken
   // at an even stride through the grid.
-  int quantileSampleSize = 4096;
+  int quantileSampleSize = 1024;
 
   // --- The labels -----------------------------------------------------------
   // Number of levels that get a label, spread evenly over the levels.

@@ -351,20 +351,27 @@ struct LevelPass::State {
     // allocation here, and each page is first touched by its rows' worker.
     Shape(result.grid, request, coarseColumns * refine + 1, coarseRows * refine + 1);
     result.cellPixels = static_cast<double>(request.pixelWidth) / (coarseColumns * refine);
-    for (int j = 0; j < coarse.rows; ++j) {
-      for (int i = 0; i < coarse.columns; ++i) {
-        result.grid.values[static_cast<std::size_t>(j) * refine * result.grid.columns + i * refine] = coarse.At(i, j);
-      }
-    }
     xs = ColumnValues(result.grid);
     taskCount[1] = refine > 1 ? result.grid.rows : 0;
     const std::size_t points = result.grid.values.size();
     const auto sampleSize = static_cast<std::size_t>(std::max(settings.quantileSampleSize, 1));
     sampleStride = (points + sampleSize - 1) / sampleSize;
     sampleSlots.assign((points + sampleStride - 1) / sampleStride, kNaN);
+    // Without a finer grid the coarse one is the grid, and no worker
+    // passes its rows again.
     if (refine == 1) {
-      for (int j = 0; j < result.grid.rows; ++j) TakeSample(j);
+      for (int j = 0; j < result.grid.rows; ++j) {
+        CopyCoarseRow(j);
+        TakeSample(j);
+      }
     }
+  }
+
+  // The coarse grid's row j into the finest grid, whose memory is first
+  // touched by the worker of that row.
+  void CopyCoarseRow(int j) {
+    long double* row = &result.grid.values[static_cast<std::size_t>(j) * refine * result.grid.columns];
+    for (int i = 0; i < coarse.columns; ++i) row[i * refine] = coarse.At(i, j);
   }
 
   // Phase 2: a row of the finest grid; those on the coarse grid need only
@@ -374,6 +381,7 @@ struct LevelPass::State {
     if (j % refine != 0) {
       SampleRow(*worker.function, grid, xs, j, 0, 1, *worker.stats, stop);
     } else {
+      CopyCoarseRow(j / refine);
       for (int first = 1; first < refine; ++first) {
         SampleRow(*worker.function, grid, xs, j, first, refine, *worker.stats, stop);
       }

@@ -96,6 +96,9 @@ class LevelTracer {
   // appends the points beyond `edge`. True when it came back (a closed line).
   bool Walk(int i, int j, int edge, std::vector<GridPoint>& points);
   void Emit(std::vector<GridPoint>& backward, const std::vector<GridPoint>& forward, bool closed, LevelLine& line);
+  // The position of cell (i, j) among the level's cells, or -1 when the
+  // level does not cross it (or skips it).
+  int Find(int i, int j) const;
 
   const LevelGrid& grid_;
   const float* field_;
@@ -105,9 +108,12 @@ class LevelTracer {
   float level_ = 0;
   long double perColumn_, perRow_;  // 1 / intervals: grid position to fraction
   double pixelsPerColumn_, pixelsPerRow_;
-  // Per cell: which of its segments were walked, and whether the current
-  // level crosses it (only listed cells are ever set, and reset after).
-  std::vector<std::uint8_t> flags_;
+  // The current level's cells in row-major order, where each row's begin,
+  // and which of each cell's segments were walked: a few thousand entries
+  // for a level, rather than a flag for every cell of the grid.
+  std::vector<int> cells_;
+  std::vector<int> rowBegin_;
+  std::vector<std::uint8_t> walked_;
   std::vector<GridPoint> forward_, backward_;
 };
 
