@@ -192,13 +192,15 @@ LevelTracer::LevelTracer(const LevelGrid& grid, const float* field)
       columns_(grid.columns),
       cellColumns_(grid.columns - 1),
       cellRows_(grid.rows - 1),
-      perColumn_(cellColumns_ > 0 ? 1.0L / cellColumns_ : 0),
-      perRow_(cellRows_ > 0 ? 1.0L / cellRows_ : 0),
       pixelsPerColumn_(cellColumns_ > 0 ? static_cast<double>(grid.pixelWidth) / cellColumns_ : 0),
-      pixelsPerRow_(cellRows_ > 0 ? static_cast<double>(grid.pixelHeight) / cellRows_ : 0) {}
+      pixelsPerRow_(cellRows_ > 0 ? static_cast<double>(grid.pixelHeight) / cellRows_ : 0),
+      differencesFinite_(std::isfinite(grid.maxX - grid.minX) && std::isfinite(grid.maxY - grid.minY)) {
+  for (int i = 0; i < grid.columns; ++i) xs_.push_back(grid.X(i));
+  for (int j = 0; j < grid.rows; ++j) ys_.push_back(grid.Y(j));
+}
 
 int LevelTracer::Find(int i, int j) const {
-  const int cell = j * cellColumns_ + i;
+  const int cell = CellKey(i, j);
   const auto begin = cells_.begin() + rowBegin_[j], end = cells_.begin() + rowBegin_[j + 1];
   const auto at = std::lower_bound(begin, end, cell);
   return at != end && *at == cell ? static_cast<int>(at - cells_.begin()) : -1;
@@ -245,7 +247,12 @@ LevelTracer::GridPoint LevelTracer::EdgePoint(int i, int j, int edge) const {
   // vp and vq lie on either side of the level, so t is in [0, 1] but for
   // rounding.
   const double t = std::clamp((level_ - vp) / (vq - vp), 0.0, 1.0);
-  return horizontal ? GridPoint{pi + t, static_cast<double>(pj)} : GridPoint{static_cast<double>(pi), pj + t};
+  // The point in the plot's values, between the edge's ends: a difference of
+  // neighbouring grid values cannot overflow unless the range itself does.
+  const long double* along = horizontal ? &xs_[pi] : &ys_[pj];
+  const long double at = differencesFinite_ ? along[0] + (along[1] - along[0]) * t : Interpolate(along[0], along[1], t);
+  if (horizontal) return {pi + t, static_cast<double>(pj), {at, ys_[pj]}};
+  return {static_cast<double>(pi), pj + t, {xs_[pi], at}};
 }
 
 bool LevelTracer::Walk(int i, int j, int edge, std::vector<GridPoint>& points) {
@@ -284,7 +291,7 @@ void LevelTracer::Emit(std::vector<GridPoint>& backward, const std::vector<GridP
   polyline.first = static_cast<int>(line.vertices.size());
   polyline.closed = closed;
   std::reverse(backward.begin(), backward.end());
-  GridPoint last{-1, -1};
+  GridPoint last{-1, -1, {}};
   bool any = false;
   auto add = [&](const GridPoint& p) {
     // A line through a grid point meets it from two edges: one vertex.
@@ -294,8 +301,7 @@ void LevelTracer::Emit(std::vector<GridPoint>& backward, const std::vector<GridP
       const double dy = (p.row - last.row) * pixelsPerRow_;
       polyline.pixelLength += std::sqrt(dx * dx + dy * dy);
     }
-    line.vertices.push_back({Interpolate(grid_.minX, grid_.maxX, p.column * perColumn_),
-                             Interpolate(grid_.minY, grid_.maxY, p.row * perRow_)});
+    line.vertices.push_back(p.at);
     last = p;
     any = true;
   };
@@ -314,11 +320,13 @@ void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float l
   cells_.clear();
   for (const std::span<const int> cells : cellLists) cells_.insert(cells_.end(), cells.begin(), cells.end());
   rowBegin_.assign(cellRows_ + 1, 0);
-  for (const int cell : cells_) ++rowBegin_[cell / cellColumns_ + 1];
+  for (const int cell : cells_) ++rowBegin_[CellRow(cell) + 1];
   for (int j = 0; j < cellRows_; ++j) rowBegin_[j + 1] += rowBegin_[j];
   walked_.assign(cells_.size(), 0);
+  // A vertex per crossed cell, two in a saddle, one more per open line.
+  line.vertices.reserve(line.vertices.size() + cells_.size() + cells_.size() / 8 + 8);
   for (std::size_t at = 0; at < cells_.size(); ++at) {
-    const int i = cells_[at] % cellColumns_, j = cells_[at] / cellColumns_;
+    const int i = CellColumn(cells_[at]), j = CellRow(cells_[at]);
     const Cell start = Examine(i, j);
     for (int s = 0; s < (start.Saddle() ? 2 : 1); ++s) {
       if (walked_[at] & (1 << s)) continue;
@@ -362,7 +370,7 @@ void TraceLevel(const LevelGrid& grid, LevelLine& line) {
         defined = defined && !std::isnan(c);
         inside += c >= level ? 1 : 0;
       }
-      if (defined && inside > 0 && inside < 4) cells.push_back(j * cellColumns + i);
+      if (defined && inside > 0 && inside < 4) cells.push_back(detail::CellKey(i, j));
     }
   }
   detail::LevelTracer tracer(grid, field.data());

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <mutex>
@@ -103,9 +104,11 @@ struct alignas(64) StopFlag {
 };
 
 // Row j of `grid` at columns first, first + step, ...; `xs` holds the
-// columns' values.
+// columns' values. With a scale, each value also goes mapped into the field
+// row while it is at hand.
 void SampleRow(LevelFunction& function, LevelGrid& grid, const std::vector<long double>& xs, int j, int first, int step,
-               WorkerStats& stats, const StopFlag& stop) {
+               WorkerStats& stats, const StopFlag& stop, const detail::LevelScale* scale = nullptr,
+               float* mapped = nullptr) {
   const long double y = grid.Y(j);
   long double* row = &grid.values[static_cast<std::size_t>(j) * grid.columns];
   // The extremes in registers: a store of an extended value cannot be
@@ -115,6 +118,7 @@ void SampleRow(LevelFunction& function, LevelGrid& grid, const std::vector<long 
     if (stop()) break;
     const long double v = detail::SamplePoint(function, xs[i], y);
     row[i] = v;
+    if (scale) mapped[i] = (*scale)(v);
     if (v < min) min = v;
     if (v > max) max = v;
   }
@@ -128,9 +132,13 @@ std::vector<long double> ColumnValues(const LevelGrid& grid) {
   return xs;
 }
 
+// The most intervals along a side: cell keys hold a column in 16 bits.
+constexpr int kMaxIntervals = (1 << 15) - 1;
+
 // Intervals of the coarsest grid along a side of `pixels`.
 int CoarseIntervals(int pixels, double cellPixels) {
-  return std::max(1, static_cast<int>(std::ceil(pixels / std::max(cellPixels, 1.0))));
+  const double intervals = std::ceil(pixels / std::max(cellPixels, 1.0));
+  return static_cast<int>(std::clamp(intervals, 1.0, static_cast<double>(kMaxIntervals)));
 }
 
 // Points of the coarse grid refined r times.
@@ -144,6 +152,9 @@ int MaxRefinement(int coarseColumns, int coarseRows, const LevelLineSettings& se
   int refine = 1;
   for (int r = 2; r <= 1 << 12 && settings.maxCellPixels / r >= settings.minCellPixels; r *= 2) {
     if (GridPoints(coarseColumns, coarseRows, r) > settings.maxGridPoints) break;
+    if (static_cast<double>(coarseColumns) * r > kMaxIntervals || static_cast<double>(coarseRows) * r > kMaxIntervals) {
+      break;
+    }
     refine = r;
   }
   return refine;
@@ -222,9 +233,15 @@ struct LevelPass::State {
   std::vector<long double> xs;
   std::size_t sampleStride = 1;
   std::vector<long double> sampleSlots;
-  // Phase 3: per band of cell rows and per level, the cells crossed.
+  // Phase 2 on: the grid's values mapped into the field, by the scale of the
+  // coarse grid's extremes while the values are made. That scale serves the
+  // lines unless the finest grid reaches far beyond it (a pit or a spike
+  // between the coarse points); then phase 3 maps the values again by the
+  // grid's own extremes.
   std::optional<detail::LevelScale> scale;
-  detail::LevelField field;  // the grid's values mapped by `scale`
+  detail::LevelField field;
+  bool remap = true;
+  // Phase 3: per band of cell rows and per level, the cells crossed.
   std::vector<float> mappedLevels;
   std::optional<detail::LevelBands> bands;
   int bandCount = 0;
@@ -340,7 +357,13 @@ struct LevelPass::State {
   // coarse one's points.
   void PlanGrid() {
     Clock::duration busy{};
-    for (const WorkerStats& s : stats) busy += s.busy;
+    long double min = std::numeric_limits<long double>::infinity(), max = -min;
+    for (const WorkerStats& s : stats) {
+      busy += s.busy;
+      min = std::min(min, s.min);
+      max = std::max(max, s.max);
+    }
+    if (max > min) scale.emplace(min, max);
     const double perPoint = std::chrono::duration<double>(busy).count() / coarse.values.size();
     refine = 1;
     for (int r = 2; r <= maxRefine; r *= 2) {
@@ -350,6 +373,7 @@ struct LevelPass::State {
     // The storage was reserved by the thread that started the pass: no
     // allocation here, and each page is first touched by its rows' worker.
     Shape(result.grid, request, coarseColumns * refine + 1, coarseRows * refine + 1);
+    field.resize(result.grid.values.size());
     result.cellPixels = static_cast<double>(request.pixelWidth) / (coarseColumns * refine);
     xs = ColumnValues(result.grid);
     taskCount[1] = refine > 1 ? result.grid.rows : 0;
@@ -370,20 +394,27 @@ struct LevelPass::State {
   // The coarse grid's row j into the finest grid, whose memory is first
   // touched by the worker of that row.
   void CopyCoarseRow(int j) {
-    long double* row = &result.grid.values[static_cast<std::size_t>(j) * refine * result.grid.columns];
-    for (int i = 0; i < coarse.columns; ++i) row[i * refine] = coarse.At(i, j);
+    const std::size_t start = static_cast<std::size_t>(j) * refine * result.grid.columns;
+    long double* row = &result.grid.values[start];
+    float* mapped = &field[start];
+    for (int i = 0; i < coarse.columns; ++i) {
+      row[i * refine] = coarse.At(i, j);
+      if (scale) mapped[i * refine] = (*scale)(coarse.At(i, j));
+    }
   }
 
   // Phase 2: a row of the finest grid; those on the coarse grid need only
   // their new columns.
   void SampleFine(int j, Worker& worker) {
     LevelGrid& grid = result.grid;
+    const detail::LevelScale* mapping = scale ? &*scale : nullptr;
+    float* mapped = &field[static_cast<std::size_t>(j) * grid.columns];
     if (j % refine != 0) {
-      SampleRow(*worker.function, grid, xs, j, 0, 1, *worker.stats, stop);
+      SampleRow(*worker.function, grid, xs, j, 0, 1, *worker.stats, stop, mapping, mapped);
     } else {
       CopyCoarseRow(j / refine);
       for (int first = 1; first < refine; ++first) {
-        SampleRow(*worker.function, grid, xs, j, first, refine, *worker.stats, stop);
+        SampleRow(*worker.function, grid, xs, j, first, refine, *worker.stats, stop, mapping, mapped);
       }
     }
     TakeSample(j);
@@ -415,13 +446,40 @@ struct LevelPass::State {
     for (const long double value : ChooseLevels(min, max, sample, settings)) {
       result.levels.push_back({value, {}, {}});
     }
-    scale.emplace(min, max);
-    for (const LevelLine& line : result.levels) mappedLevels.push_back((*scale)(line.value));
+    // The field as the values were mapped serves if it keeps every value and
+    // level apart as floats; otherwise it is mapped again by the grid's own
+    // extremes.
+    remap = !scale || !Faithful(*scale, min, max);
+    if (remap) scale.emplace(min, max);
+    MapLevels();
     bands.emplace(mappedLevels);
-    field.resize(result.grid.values.size());
     bandCount = (result.grid.rows - 1 + kBandRows - 1) / kBandRows;
     crossed.assign(static_cast<std::size_t>(bandCount) * result.levels.size(), {});
     taskCount[2] = result.levels.empty() ? 0 : bandCount;
+  }
+
+  // Whether `s` keeps the grid's extremes finite floats and the levels
+  // distinct ones.
+  bool Faithful(const detail::LevelScale& s, long double min, long double max) const {
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    if (!(std::fabs(s(min)) < kLargest && std::fabs(s(max)) < kLargest)) return false;
+    for (std::size_t k = 1; k < result.levels.size(); ++k) {
+      if (!(s(result.levels[k].value) > s(result.levels[k - 1].value))) return false;
+    }
+    return true;
+  }
+
+  // The levels mapped by the scale. Levels that no float tells apart would
+  // draw the same line: only the first of them stays.
+  void MapLevels() {
+    std::vector<LevelLine> kept;
+    for (LevelLine& line : result.levels) {
+      const float mapped = (*scale)(line.value);
+      if (!mappedLevels.empty() && !(mapped > mappedLevels.back())) continue;
+      mappedLevels.push_back(mapped);
+      kept.push_back(std::move(line));
+    }
+    result.levels = std::move(kept);
   }
 
   // Phase 3: maps a band's rows into the field, classifies each point by its
@@ -437,6 +495,7 @@ struct LevelPass::State {
     worker.borrowed.resize(columns);
     // Row j mapped: into the field if this band owns it, else on the side.
     auto mapped = [&](int j, bool owned) {
+      if (!remap) return &field[static_cast<std::size_t>(j) * columns];
       float* out = owned ? &field[static_cast<std::size_t>(j) * columns] : worker.borrowed.data();
       scale->Map(&grid.values[static_cast<std::size_t>(j) * columns], columns, out);
       return out;
@@ -453,11 +512,24 @@ struct LevelPass::State {
       const std::uint8_t* lower = worker.lower.data();
       const std::uint8_t* upper = worker.upper.data();
       for (int i = 0; i < cellColumns; ++i) {
+        // Most cells lie within one band: eight at a time are passed over
+        // when no corner differs from its neighbour's.
+        if (i + 8 < columns && (i & 7) == 0) {
+          std::uint64_t a, b, c, d;
+          std::memcpy(&a, lower + i, 8);
+          std::memcpy(&b, lower + i + 1, 8);
+          std::memcpy(&c, upper + i, 8);
+          std::memcpy(&d, upper + i + 1, 8);
+          if (((a ^ b) | (a ^ c) | (a ^ d)) == 0) {
+            i += 7;
+            continue;
+          }
+        }
         const std::uint8_t a = lower[i], b = lower[i + 1], c = upper[i], d = upper[i + 1];
         const std::uint8_t lo = std::min(std::min(a, b), std::min(c, d));
         const std::uint8_t hi = std::max(std::max(a, b), std::max(c, d));
         if (lo == hi || hi == detail::LevelBands::kUndefined) continue;
-        for (int k = lo; k < hi; ++k) lists[k].push_back(j * cellColumns + i);
+        for (int k = lo; k < hi; ++k) lists[k].push_back(detail::CellKey(i, j));
       }
       worker.lower.swap(worker.upper);
     }
@@ -551,8 +623,15 @@ LevelPass::LevelPass(const LevelRequest& request, LevelObjective objective, cons
   s.covers = CoversArea(request) && s.objective;
   s.result.grid = GridShape(request, 0, 0);
   if (s.covers) {
-    s.coarseColumns = CoarseIntervals(request.pixelWidth, settings.maxCellPixels);
-    s.coarseRows = CoarseIntervals(request.pixelHeight, settings.maxCellPixels);
+    // The coarsest cells, made larger where a huge picture would give more
+    // points than the grid may have.
+    double cell = settings.maxCellPixels;
+    do {
+      s.coarseColumns = CoarseIntervals(request.pixelWidth, cell);
+      s.coarseRows = CoarseIntervals(request.pixelHeight, cell);
+      cell = std::max(cell, 1.0) * 2;
+    } while (GridPoints(s.coarseColumns, s.coarseRows, 1) > std::max(settings.maxGridPoints, 4) &&
+             (s.coarseColumns > 1 || s.coarseRows > 1));
     s.coarse = GridShape(request, s.coarseColumns + 1, s.coarseRows + 1);
     // The finest grid's storage comes from this thread's heap, which a
     // program making pass after pass keeps warm; a worker's heap would give

@@ -2,6 +2,7 @@
 // single-threaded functions of level_lines.h. Internal to the module.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -27,14 +28,27 @@ std::vector<long double> GatherSample(std::span<const long double> values, int s
 // mapped values, so they always agree.
 class LevelScale {
  public:
-  LevelScale(long double min, long double max) : halfMin_(min / 2), per_(max > min ? 1 / (max / 2 - min / 2) : 0) {}
-  float operator()(long double v) const { return static_cast<float>((v / 2 - halfMin_) * per_); }
+  LevelScale(long double min, long double max)
+      : min_(min),
+        halfMin_(min / 2),
+        per_(max > min ? 1 / (max - min) : 0),
+        perHalf_(max > min ? 1 / (max / 2 - min / 2) : 0),
+        rangeFinite_(std::isfinite(max - min)) {}
+  float operator()(long double v) const {
+    // Halves only where the range itself overflows.
+    return static_cast<float>(rangeFinite_ ? (v - min_) * per_ : (v / 2 - halfMin_) * perHalf_);
+  }
   void Map(const long double* values, int count, float* out) const {
-    for (int i = 0; i < count; ++i) out[i] = (*this)(values[i]);
+    if (rangeFinite_) {
+      for (int i = 0; i < count; ++i) out[i] = static_cast<float>((values[i] - min_) * per_);
+    } else {
+      for (int i = 0; i < count; ++i) out[i] = static_cast<float>((values[i] / 2 - halfMin_) * perHalf_);
+    }
   }
 
  private:
-  long double halfMin_, per_;
+  long double min_, halfMin_, per_, perHalf_;
+  bool rangeFinite_;
 };
 
 using LevelField = std::vector<float, UninitializedAllocator<float>>;
@@ -70,6 +84,13 @@ class LevelBands {
   std::vector<float> bounds_;  // -infinity, the levels, +infinity
 };
 
+// A cell's key: its row in the high bits, its column in the low ones, so
+// that keys sort in row-major order and decode without a division. A grid
+// has at most 2^16 columns of cells.
+inline int CellKey(int i, int j) { return j << 16 | i; }
+inline int CellColumn(int key) { return key & 0xFFFF; }
+inline int CellRow(int key) { return key >> 16; }
+
 // Marching squares of one level at a time over one grid's mapped values;
 // one per worker.
 class LevelTracer {
@@ -77,15 +98,14 @@ class LevelTracer {
   LevelTracer(const LevelGrid& grid, const float* field);
 
   // Traces the level whose mapped value is `level` through the cells it
-  // crosses, given in row-major order (cell index j * (columns - 1) + i) as
-  // one or more lists; every listed cell is crossed by the level and has four
-  // defined corners, and no other cell qualifies. Appends the polylines to
-  // `line`.
+  // crosses, given by their keys in row-major order as one or more lists; every listed cell is crossed by the level and
+  // has four defined corners, and no other cell qualifies. Appends the polylines to `line`.
   void Trace(std::span<const std::span<const int>> cellLists, float level, LevelLine& line);
 
  private:
   struct GridPoint {
-    double column, row;
+    double column, row;  // in grid intervals
+    LevelPoint at;       // in the plot's values
   };
   struct Cell;
 
@@ -106,8 +126,9 @@ class LevelTracer {
   int cellColumns_;
   int cellRows_;
   float level_ = 0;
-  long double perColumn_, perRow_;  // 1 / intervals: grid position to fraction
   double pixelsPerColumn_, pixelsPerRow_;
+  bool differencesFinite_;
+  std::vector<long double> xs_, ys_;  // the grid's columns and rows
   // The current level's cells in row-major order, where each row's begin,
   // and which of each cell's segments were walked: a few thousand entries
   // for a level, rather than a flag for every cell of the grid.
