@@ -197,6 +197,8 @@ LevelTracer::LevelTracer(const LevelGrid& grid, const float* field)
       differencesFinite_(std::isfinite(grid.maxX - grid.minX) && std::isfinite(grid.maxY - grid.minY)) {
   for (int i = 0; i < grid.columns; ++i) xs_.push_back(grid.X(i));
   for (int j = 0; j < grid.rows; ++j) ys_.push_back(grid.Y(j));
+  for (int i = 0; i + 1 < grid.columns; ++i) dxs_.push_back(xs_[i + 1] - xs_[i]);
+  for (int j = 0; j + 1 < grid.rows; ++j) dys_.push_back(ys_[j + 1] - ys_[j]);
 }
 
 int LevelTracer::Find(int i, int j) const {
@@ -246,16 +248,10 @@ LevelTracer::GridPoint LevelTracer::EdgePoint(int i, int j, int edge) const {
   const double vq = horizontal ? p[1] : p[columns_];
   // vp and vq lie on either side of the level, so t is in [0, 1] but for
   // rounding.
-  const double t = std::clamp((level_ - vp) / (vq - vp), 0.0, 1.0);
-  // The point in the plot's values, between the edge's ends: a difference of
-  // neighbouring grid values cannot overflow unless the range itself does.
-  const long double* along = horizontal ? &xs_[pi] : &ys_[pj];
-  const long double at = differencesFinite_ ? along[0] + (along[1] - along[0]) * t : Interpolate(along[0], along[1], t);
-  if (horizontal) return {pi + t, static_cast<double>(pj), {at, ys_[pj]}};
-  return {static_cast<double>(pi), pj + t, {xs_[pi], at}};
+  return {pi, pj, std::clamp((level_ - vp) / (vq - vp), 0.0, 1.0), horizontal};
 }
 
-bool LevelTracer::Walk(int i, int j, int edge, std::vector<GridPoint>& points) {
+bool LevelTracer::Walk(int i, int j, int edge, int step, GridPoint*& cursor) {
   for (;;) {
     switch (edge) {
       case 0:
@@ -281,37 +277,44 @@ bool LevelTracer::Walk(int i, int j, int edge, std::vector<GridPoint>& points) {
     if (flags & walked) return true;
     flags |= walked;
     edge = into.OtherEnd(entry);
-    points.push_back(EdgePoint(i, j, edge));
+    *cursor = EdgePoint(i, j, edge);
+    cursor += step;
   }
 }
 
-void LevelTracer::Emit(std::vector<GridPoint>& backward, const std::vector<GridPoint>& forward, bool closed,
-                       LevelLine& line) {
+void LevelTracer::Emit(const GridPoint* begin, const GridPoint* end, bool closed, LevelLine& line) {
   LevelPolyline polyline;
   polyline.first = static_cast<int>(line.vertices.size());
   polyline.closed = closed;
-  std::reverse(backward.begin(), backward.end());
-  GridPoint last{-1, -1, {}};
-  bool any = false;
-  auto add = [&](const GridPoint& p) {
-    // A line through a grid point meets it from two edges: one vertex.
-    if (any && p.column == last.column && p.row == last.row) return;
-    if (any) {
-      const double dx = (p.column - last.column) * pixelsPerColumn_;
-      const double dy = (p.row - last.row) * pixelsPerRow_;
-      polyline.pixelLength += std::sqrt(dx * dx + dy * dy);
+  double lastColumn = -1, lastRow = -1, length = 0;
+  for (const GridPoint* p = begin; p != end; ++p) {
+    const double column = p->Column(), row = p->Row();
+    if (p != begin) {
+      // A line through a grid point meets it from two edges: one vertex.
+      if (column == lastColumn && row == lastRow) continue;
+      const double dx = (column - lastColumn) * pixelsPerColumn_;
+      const double dy = (row - lastRow) * pixelsPerRow_;
+      length += std::sqrt(dx * dx + dy * dy);
     }
-    line.vertices.push_back(p.at);
-    last = p;
-    any = true;
-  };
-  for (const GridPoint& p : backward) add(p);
-  for (const GridPoint& p : forward) add(p);
+    lastColumn = column;
+    lastRow = row;
+    // The point in the plot's values, between the edge's ends: a difference
+    // of neighbouring grid values cannot overflow unless the range does.
+    const long double t = p->t;
+    if (p->horizontal) {
+      line.vertices.push_back(
+          {differencesFinite_ ? xs_[p->i] + dxs_[p->i] * t : Interpolate(xs_[p->i], xs_[p->i + 1], t), ys_[p->j]});
+    } else {
+      line.vertices.push_back(
+          {xs_[p->i], differencesFinite_ ? ys_[p->j] + dys_[p->j] * t : Interpolate(ys_[p->j], ys_[p->j + 1], t)});
+    }
+  }
   polyline.count = static_cast<int>(line.vertices.size()) - polyline.first;
   if (polyline.count < 2) {
     line.vertices.resize(polyline.first);
     return;
   }
+  polyline.pixelLength = length;
   line.polylines.push_back(polyline);
 }
 
@@ -325,6 +328,11 @@ void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float l
   walked_.assign(cells_.size(), 0);
   // A vertex per crossed cell, two in a saddle, one more per open line.
   line.vertices.reserve(line.vertices.size() + cells_.size() + cells_.size() / 8 + 8);
+  // One line's points: forward from the middle of the buffer, backward
+  // (so in the line's order) before it; neither can pass every cell twice.
+  const std::size_t half = 2 * cells_.size() + 4;
+  if (path_.size() < 2 * half) path_.resize(2 * half);
+  GridPoint* const middle = path_.data() + half;
   for (std::size_t at = 0; at < cells_.size(); ++at) {
     const int i = CellColumn(cells_[at]), j = CellRow(cells_[at]);
     const Cell start = Examine(i, j);
@@ -332,15 +340,15 @@ void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float l
       if (walked_[at] & (1 << s)) continue;
       walked_[at] |= static_cast<std::uint8_t>(1 << s);
       // Out through one end and, unless the line closes, back out through
-      // the other; the backward part comes first.
+      // the other.
       const std::array<int, 2> ends = start.Ends(s);
-      forward_.clear();
-      backward_.clear();
-      forward_.push_back(EdgePoint(i, j, ends[0]));
-      forward_.push_back(EdgePoint(i, j, ends[1]));
-      const bool closed = Walk(i, j, ends[1], forward_);
-      if (!closed) Walk(i, j, ends[0], backward_);
-      Emit(backward_, forward_, closed, line);
+      GridPoint* forward = middle;
+      GridPoint* backward = middle - 1;
+      *forward++ = EdgePoint(i, j, ends[0]);
+      *forward++ = EdgePoint(i, j, ends[1]);
+      const bool closed = Walk(i, j, ends[1], +1, forward);
+      if (!closed) Walk(i, j, ends[0], -1, backward);
+      Emit(backward + 1, forward, closed, line);
     }
   }
 }

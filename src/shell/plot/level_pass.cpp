@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -58,6 +59,12 @@ void Pause() {
 #else
   std::this_thread::yield();
 #endif
+}
+
+// The lowest set byte of a word, counted in memory order.
+int ByteIndex(std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(word) / 8;
+  return std::countl_zero(word) / 8;
 }
 
 // Cell rows per band of the crossing phase.
@@ -490,8 +497,9 @@ struct LevelPass::State {
     const int levelCount = static_cast<int>(result.levels.size());
     const int columns = grid.columns;
     const int cellColumns = columns - 1;
-    worker.lower.resize(columns);
-    worker.upper.resize(columns);
+    // Eight bytes past the row: the last word of cells reads beyond it.
+    worker.lower.resize(columns + 8);
+    worker.upper.resize(columns + 8);
     worker.borrowed.resize(columns);
     // Row j mapped: into the field if this band owns it, else on the side.
     auto mapped = [&](int j, bool owned) {
@@ -511,25 +519,24 @@ struct LevelPass::State {
       bands->Classify(mapped(j + 1, owned), columns, worker.upper.data());
       const std::uint8_t* lower = worker.lower.data();
       const std::uint8_t* upper = worker.upper.data();
-      for (int i = 0; i < cellColumns; ++i) {
-        // Most cells lie within one band: eight at a time are passed over
-        // when no corner differs from its neighbour's.
-        if (i + 8 < columns && (i & 7) == 0) {
-          std::uint64_t a, b, c, d;
-          std::memcpy(&a, lower + i, 8);
-          std::memcpy(&b, lower + i + 1, 8);
-          std::memcpy(&c, upper + i, 8);
-          std::memcpy(&d, upper + i + 1, 8);
-          if (((a ^ b) | (a ^ c) | (a ^ d)) == 0) {
-            i += 7;
-            continue;
-          }
+      // Eight cells at a time: a byte of `differ` is set where a cell's
+      // corners are not all in one band, the only cells a level crosses.
+      for (int first = 0; first < cellColumns; first += 8) {
+        std::uint64_t a, b, c, d;
+        std::memcpy(&a, lower + first, 8);
+        std::memcpy(&b, lower + first + 1, 8);
+        std::memcpy(&c, upper + first, 8);
+        std::memcpy(&d, upper + first + 1, 8);
+        for (std::uint64_t differ = (a ^ b) | (a ^ c) | (a ^ d); differ != 0;) {
+          const int byte = ByteIndex(differ);
+          differ &= ~(std::uint64_t{0xFF} << (8 * (std::endian::native == std::endian::little ? byte : 7 - byte)));
+          const int i = first + byte;
+          if (i >= cellColumns) break;
+          const std::uint8_t lo = std::min(std::min(lower[i], lower[i + 1]), std::min(upper[i], upper[i + 1]));
+          const std::uint8_t hi = std::max(std::max(lower[i], lower[i + 1]), std::max(upper[i], upper[i + 1]));
+          if (hi == detail::LevelBands::kUndefined) continue;
+          for (int k = lo; k < hi; ++k) lists[k].push_back(detail::CellKey(i, j));
         }
-        const std::uint8_t a = lower[i], b = lower[i + 1], c = upper[i], d = upper[i + 1];
-        const std::uint8_t lo = std::min(std::min(a, b), std::min(c, d));
-        const std::uint8_t hi = std::max(std::max(a, b), std::max(c, d));
-        if (lo == hi || hi == detail::LevelBands::kUndefined) continue;
-        for (int k = lo; k < hi; ++k) lists[k].push_back(detail::CellKey(i, j));
       }
       worker.lower.swap(worker.upper);
     }

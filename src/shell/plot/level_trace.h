@@ -103,9 +103,14 @@ class LevelTracer {
   void Trace(std::span<const std::span<const int>> cellLists, float level, LevelLine& line);
 
  private:
+  // A crossing: t of the way along the edge from grid point (i, j) to the
+  // right (horizontal) or up.
   struct GridPoint {
-    double column, row;  // in grid intervals
-    LevelPoint at;       // in the plot's values
+    int i, j;
+    double t;
+    bool horizontal;
+    double Column() const { return horizontal ? i + t : i; }
+    double Row() const { return horizontal ? j : j + t; }
   };
   struct Cell;
 
@@ -113,9 +118,10 @@ class LevelTracer {
   GridPoint EdgePoint(int i, int j, int edge) const;
   // Follows the line out of cell (i, j) through `edge` until it leaves the
   // grid, meets a skipped cell or comes back to a segment already walked;
-  // appends the points beyond `edge`. True when it came back (a closed line).
-  bool Walk(int i, int j, int edge, std::vector<GridPoint>& points);
-  void Emit(std::vector<GridPoint>& backward, const std::vector<GridPoint>& forward, bool closed, LevelLine& line);
+  // writes the points beyond `edge` at `cursor`, moving it by `step`. True
+  // when it came back (a closed line).
+  bool Walk(int i, int j, int edge, int step, GridPoint*& cursor);
+  void Emit(const GridPoint* begin, const GridPoint* end, bool closed, LevelLine& line);
   // The position of cell (i, j) among the level's cells, or -1 when the
   // level does not cross it (or skips it).
   int Find(int i, int j) const;
@@ -128,14 +134,15 @@ class LevelTracer {
   float level_ = 0;
   double pixelsPerColumn_, pixelsPerRow_;
   bool differencesFinite_;
-  std::vector<long double> xs_, ys_;  // the grid's columns and rows
+  std::vector<long double> xs_, ys_;    // the grid's columns and rows
+  std::vector<long double> dxs_, dys_;  // from each to the next
   // The current level's cells in row-major order, where each row's begin,
   // and which of each cell's segments were walked: a few thousand entries
   // for a level, rather than a flag for every cell of the grid.
   std::vector<int> cells_;
   std::vector<int> rowBegin_;
   std::vector<std::uint8_t> walked_;
-  std::vector<GridPoint> forward_, backward_;
+  std::vector<GridPoint> path_;
 };
 
 }  // namespace veltrane::plot::detail
