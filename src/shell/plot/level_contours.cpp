@@ -251,7 +251,7 @@ LevelTracer::GridPoint LevelTracer::EdgePoint(int i, int j, int edge) const {
   return {pi, pj, std::clamp((level_ - vp) / (vq - vp), 0.0, 1.0), horizontal};
 }
 
-bool LevelTracer::Walk(int i, int j, int edge, int step, GridPoint*& cursor) {
+bool LevelTracer::Walk(int i, int j, int edge, std::vector<GridPoint>& points) {
   for (;;) {
     switch (edge) {
       case 0:
@@ -277,8 +277,7 @@ bool LevelTracer::Walk(int i, int j, int edge, int step, GridPoint*& cursor) {
     if (flags & walked) return true;
     flags |= walked;
     edge = into.OtherEnd(entry);
-    *cursor = EdgePoint(i, j, edge);
-    cursor += step;
+    points.push_back(EdgePoint(i, j, edge));
   }
 }
 
@@ -328,11 +327,6 @@ void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float l
   walked_.assign(cells_.size(), 0);
   // A vertex per crossed cell, two in a saddle, one more per open line.
   line.vertices.reserve(line.vertices.size() + cells_.size() + cells_.size() / 8 + 8);
-  // One line's points: forward from the middle of the buffer, backward
-  // (so in the line's order) before it; neither can pass every cell twice.
-  const std::size_t half = 2 * cells_.size() + 4;
-  if (path_.size() < 2 * half) path_.resize(2 * half);
-  GridPoint* const middle = path_.data() + half;
   for (std::size_t at = 0; at < cells_.size(); ++at) {
     const int i = CellColumn(cells_[at]), j = CellRow(cells_[at]);
     const Cell start = Examine(i, j);
@@ -342,13 +336,18 @@ void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float l
       // Out through one end and, unless the line closes, back out through
       // the other.
       const std::array<int, 2> ends = start.Ends(s);
-      GridPoint* forward = middle;
-      GridPoint* backward = middle - 1;
-      *forward++ = EdgePoint(i, j, ends[0]);
-      *forward++ = EdgePoint(i, j, ends[1]);
-      const bool closed = Walk(i, j, ends[1], +1, forward);
-      if (!closed) Walk(i, j, ends[0], -1, backward);
-      Emit(backward + 1, forward, closed, line);
+      // Grown as far as the longest line needs, and kept for the next: a
+      // buffer for the worst case would be fresh memory, slow to touch.
+      backward_.clear();
+      forward_.clear();
+      forward_.push_back(EdgePoint(i, j, ends[0]));
+      forward_.push_back(EdgePoint(i, j, ends[1]));
+      const bool closed = Walk(i, j, ends[1], forward_);
+      if (!closed) Walk(i, j, ends[0], backward_);
+      // The backward part comes first, in the line's order.
+      std::reverse(backward_.begin(), backward_.end());
+      backward_.insert(backward_.end(), forward_.begin(), forward_.end());
+      Emit(backward_.data(), backward_.data() + backward_.size(), closed, line);
     }
   }
 }

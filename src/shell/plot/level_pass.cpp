@@ -31,6 +31,7 @@
 #include <system_error>
 #include <thread>
 
+#include "shell/core/fpfault.h"
 #include "shell/plot/level_lines.h"
 #include "shell/plot/level_trace.h"
 
@@ -542,6 +543,16 @@ struct LevelPass::State {
     }
   }
 
+  // A line wanders across the rows, so its walk would wait on the memory at
+  // almost every step; read in order, the field (a quarter of the values)
+  // comes into this worker's cache at the memory's full speed first.
+  void WarmField() const {
+    constexpr std::size_t kLine = 64 / sizeof(float);
+    float sum = 0;
+    for (std::size_t p = 0; p < field.size(); p += kLine) sum += field[p];
+    Materialize(sum);
+  }
+
   // End of phase 3.
   void OrderLevels() {
     const int levelCount = static_cast<int>(result.levels.size());
@@ -560,7 +571,10 @@ struct LevelPass::State {
   void TraceLevel(int task, Worker& worker) {
     const int levelCount = static_cast<int>(result.levels.size());
     const int k = levelOrder[task];
-    if (!worker.tracer) worker.tracer.emplace(result.grid, field.data());
+    if (!worker.tracer) {
+      worker.tracer.emplace(result.grid, field.data());
+      WarmField();
+    }
     std::vector<std::span<const int>> lists(bandCount);
     for (int band = 0; band < bandCount; ++band) {
       lists[band] = crossed[static_cast<std::size_t>(band) * levelCount + k];

@@ -118,9 +118,9 @@ class LevelTracer {
   GridPoint EdgePoint(int i, int j, int edge) const;
   // Follows the line out of cell (i, j) through `edge` until it leaves the
   // grid, meets a skipped cell or comes back to a segment already walked;
-  // writes the points beyond `edge` at `cursor`, moving it by `step`. True
-  // when it came back (a closed line).
-  bool Walk(int i, int j, int edge, int step, GridPoint*& cursor);
+  // appends the points beyond `edge`. True when it came back (a closed
+  // line).
+  bool Walk(int i, int j, int edge, std::vector<GridPoint>& points);
   void Emit(const GridPoint* begin, const GridPoint* end, bool closed, LevelLine& line);
   // The position of cell (i, j) among the level's cells, or -1 when the
   // level does not cross it (or skips it).
@@ -142,7 +142,7 @@ class LevelTracer {
   std::vector<int> cells_;
   std::vector<int> rowBegin_;
   std::vector<std::uint8_t> walked_;
-  std::vector<GridPoint> path_;
+  std::vector<GridPoint> forward_, backward_;
 };
 
 }  // namespace veltrane::plot::detail
