@@ -423,7 +423,11 @@ TEST(LevelPass, EachWorkerUsesOnlyTheFunctionItMade) {
       },
       settings);
   EXPECT_EQ(lines.status, LevelLines::Status::kComplete);
-  EXPECT_EQ(made, 4);
+  // A worker makes its function when it first samples; one that starts
+  // after the sampling makes none.
+  EXPECT_GE(made, 1);
+  EXPECT_LE(made, 4);
+  EXPECT_LE(static_cast<int>(callers.size()), made.load());
   std::set<std::thread::id> threads;
   for (const auto& [function, ids] : callers) {
     EXPECT_EQ(ids.size(), 1u);
@@ -594,12 +598,41 @@ TEST(LevelPass, DestroyedWhileRunningCancelsAndJoins) {
   EXPECT_EQ(finished, 1);
 }
 
-TEST(LevelPass, AFailingFactoryFailsThePassWithItsMessage) {
-  const LevelLines lines = ComputeLevelLines(
+TEST(LevelPass, FailuresOtherThanUndefinedPointsFailThePassWithTheirMessage) {
+  const LevelLines noFactory = ComputeLevelLines(
       Picture(0, 1, 0, 1), []() -> std::unique_ptr<LevelFunction> { throw std::runtime_error("no evaluator today"); });
-  EXPECT_EQ(lines.status, LevelLines::Status::kFailed);
-  EXPECT_EQ(lines.error, "no evaluator today");
-  EXPECT_TRUE(lines.levels.empty());
+  EXPECT_EQ(noFactory.status, LevelLines::Status::kFailed);
+  EXPECT_EQ(noFactory.error, "no evaluator today");
+  EXPECT_TRUE(noFactory.levels.empty());
+  // An error that is not the objective's own (no EAppError) is no
+  // undefined point: the pass fails rather than draw half a picture.
+  const LevelLines broken = ComputeLevelLines(Picture(0, 1, 0, 1), FunctionObjective([](long double x, long double) {
+                                                if (x > 0.5L) throw std::logic_error("broken objective");
+                                                return x;
+                                              }));
+  EXPECT_EQ(broken.status, LevelLines::Status::kFailed);
+  EXPECT_EQ(broken.error, "broken objective");
+  EXPECT_TRUE(broken.levels.empty());
+}
+
+TEST(LevelPass, APitBetweenTheCoarsePointsBeyondEveryFloatStillGetsItsLines) {
+  // The coarse grid (cells of 32 pixels) misses the pit, whose depth its
+  // scale cannot hold in a float: the field is mapped again by the grid's
+  // own extremes, as TraceLevel maps it.
+  const long double cx = 0.0435L, cy = 0.0556L, r = 0.03L;
+  const LevelLines lines =
+      ComputeLevelLines(Picture(-1, 1, -1, 1), FunctionObjective([=](long double x, long double y) {
+                          const long double d = ((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (r * r);
+                          return x * x + y * y - 1e40L * std::max(0.0L, 1 - d);
+                        }));
+  ASSERT_EQ(lines.status, LevelLines::Status::kComplete);
+  ASSERT_FALSE(lines.levels.empty());
+  EXPECT_LT(lines.levels[0].value, -1e39L);
+  for (const LevelLine& level : lines.levels) {
+    LevelLine alone{level.value, {}, {}};
+    TraceLevel(lines.grid, alone);
+    EXPECT_EQ(alone.vertices, level.vertices) << FormatGeneral(level.value);
+  }
 }
 
 TEST(SampleGrid, TheBareEvaluationsGiveThePassesGrid) {
