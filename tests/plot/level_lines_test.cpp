@@ -438,13 +438,15 @@ TEST(LevelPass, EachWorkerUsesOnlyTheFunctionItMade) {
 }
 
 TEST(LevelPass, GridFollowsTheObjectivesCost) {
-  LevelLineSettings settings;
-  settings.gridCpuSeconds = 0.05;
   const LevelRequest request = Picture(0, 1, 0, 1, 280, 240);  // 200 x 200 pixels
-  const LevelLines cheap =
-      ComputeLevelLines(request, FunctionObjective([](long double x, long double y) { return x + y; }), settings);
-  EXPECT_EQ(cheap.grid.columns, 113);  // 7 coarse cells of 32 pixels, each cut in 16
-  // 64 points of 2 ms each already exceed the budget: the coarsest grid.
+  const LevelObjective cheap = FunctionObjective([](long double x, long double y) { return x + y; });
+  // Budgets far from the costs either way, so that no machine's speed or
+  // load decides.
+  LevelLineSettings settings;
+  settings.gridCpuSeconds = 1;
+  EXPECT_EQ(ComputeLevelLines(request, cheap, settings).grid.columns, 113);  // 7 coarse cells of 32 pixels, cut in 16
+  // 2 ms a point: the coarse grid's 64 points already exceed the budget.
+  settings.gridCpuSeconds = 0.05;
   const LevelLines dear = ComputeLevelLines(request, FunctionObjective([](long double x, long double y) {
                                               std::this_thread::sleep_for(std::chrono::milliseconds(2));
                                               return x + y;
@@ -453,9 +455,9 @@ TEST(LevelPass, GridFollowsTheObjectivesCost) {
   EXPECT_EQ(dear.grid.columns, 8);
   EXPECT_EQ(dear.grid.rows, 8);
   // The point cap bounds even the cheapest objective.
+  settings.gridCpuSeconds = 1;
   settings.maxGridPoints = 2000;
-  const LevelLines capped =
-      ComputeLevelLines(request, FunctionObjective([](long double x, long double y) { return x + y; }), settings);
+  const LevelLines capped = ComputeLevelLines(request, cheap, settings);
   EXPECT_LE(capped.grid.values.size(), 2000u);
   EXPECT_EQ(capped.grid.columns, 29);  // each coarse cell cut in 4
 }

@@ -187,8 +187,7 @@ struct LevelTracer::Cell {
 };
 
 LevelTracer::LevelTracer(const LevelGrid& grid, const float* field)
-    : grid_(grid),
-      field_(field),
+    : field_(field),
       columns_(grid.columns),
       cellColumns_(grid.columns - 1),
       cellRows_(grid.rows - 1),
@@ -355,7 +354,8 @@ void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float l
 }  // namespace detail
 
 void TraceLevel(const LevelGrid& grid, LevelLine& line) {
-  if (grid.columns < 2 || grid.rows < 2) return;
+  constexpr int kMaxSide = 1 << 15;  // cell keys hold a column in 16 bits
+  if (grid.columns < 2 || grid.rows < 2 || grid.columns > kMaxSide || grid.rows > kMaxSide) return;
   long double min = std::numeric_limits<long double>::infinity(), max = -min;
   for (const long double v : grid.values) {
     if (v < min) min = v;

@@ -26,7 +26,8 @@ namespace veltrane::plot {
 
 // One evaluation function: F at (x, y). A floating-point fault or any other
 // EAppError, or a result that is not finite, means that F is not defined
-// there; such a point is left out of the lines, never reported.
+// there; such a point is left out of the lines, never reported. Any other
+// exception is a failure of the pass (kFailed, with its message).
 class LevelFunction {
  public:
   virtual ~LevelFunction() = default;
@@ -47,9 +48,10 @@ struct LevelLineSettings {
   double minCellPixels = 2;
   double maxCellPixels = 32;
   // Processor time that the grid's evaluations may take, summed over all
-  // workers, in seconds. A formula of ~25 ns gets the finest grid (about
-  // 0.003 s at 800 x 600); Tunivar's criterion (~15 us) gets cells of 8
-  // pixels (about 0.1 s, 13 ms on 8 workers).
+  // workers, in seconds. At 800 x 600 a formula of ~25 ns gets the finest
+  // grid (about 0.005 s); Tunivar's criterion (~15 us) gets cells of 8
+  // pixels (about 0.1 s, some 15 ms on 8 workers), a longer simulation
+  // coarser ones.
   double gridCpuSeconds = 0.2;
   // At most this many grid points, whatever the budget (16 bytes each).
   int maxGridPoints = 1 << 20;
@@ -174,8 +176,8 @@ struct LevelLabel {
 struct LevelLines {
   enum class Status { kComplete, kCancelled, kFailed };
   Status status = Status::kComplete;
-  std::string error;  // what failed, with kFailed (never a point of F)
-  LevelGrid grid;
+  std::string error;              // what failed, with kFailed (never a point of F)
+  LevelGrid grid;                 // the values sampled (empty unless complete)
   double cellPixels = 0;          // side of a grid cell in pixels, horizontally
   std::vector<LevelLine> levels;  // ascending; empty for a constant or undefined F
   std::vector<LevelLabel> labels;
@@ -197,7 +199,9 @@ std::vector<long double> ChooseLevels(long double min, long double max, std::spa
 // Marching squares for one level: a corner is inside when its value is at
 // least the level; a saddle cell is resolved by its centre value, the mean
 // of its four corners; a cell with an undefined corner is skipped. The
-// segments are joined into polylines, appended to `line`.
+// segments are joined into polylines, appended to `line`. The values are
+// compared as floats mapped from the grid's range, far finer than a pixel.
+// A grid has at most 32768 columns and rows (larger ones get no lines).
 void TraceLevel(const LevelGrid& grid, LevelLine& line);
 
 // Places for labels on the levels' longest polylines, away from each other
@@ -216,8 +220,9 @@ LevelGrid SampleGrid(const LevelRequest& request, const LevelObjective& objectiv
 
 // One level-line pass on worker threads of its own. `onFinished` runs once,
 // on a worker thread, when the result is final (complete, cancelled or
-// failed); it must only signal (post an event, wake a thread) and never
-// destroy the pass.
+// failed), or before the constructor returns if no thread could be made;
+// it must only signal (post an event, wake a thread) and never destroy the
+// pass.
 class LevelPass {
  public:
   LevelPass(const LevelRequest& request, LevelObjective objective, const LevelLineSettings& settings = {},
@@ -237,9 +242,8 @@ class LevelPass {
   const LevelLines& Result() const;
   LevelLines TakeResult();
 
-  struct State;
-
  private:
+  struct State;
   std::unique_ptr<State> state_;
 };
 

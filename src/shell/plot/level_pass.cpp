@@ -100,7 +100,6 @@ LevelGrid GridShape(const LevelRequest& request, int columns, int rows) {
 struct alignas(64) WorkerStats {
   long double min = std::numeric_limits<long double>::infinity();
   long double max = -std::numeric_limits<long double>::infinity();
-  Clock::duration busy{};
 };
 
 // The request to stop, on a cache line of its own: every evaluation reads
@@ -235,6 +234,7 @@ struct LevelPass::State {
   int coarseColumns = 0, coarseRows = 0;
   LevelGrid coarse;
   std::vector<long double> coarseXs;
+  std::vector<double> coarseRowSeconds;  // what each row's evaluations took
   int refine = 1;
   int maxRefine = 1;
   // Phase 2 on: the grid.
@@ -358,21 +358,23 @@ struct LevelPass::State {
   void SampleCoarse(int j, Worker& worker) {
     const Clock::time_point start = Clock::now();
     SampleRow(*worker.function, coarse, coarseXs, j, 0, 1, *worker.stats, stop);
-    worker.stats->busy += Clock::now() - start;
+    coarseRowSeconds[j] = std::chrono::duration<double>(Clock::now() - start).count();
   }
 
   // End of phase 1: the finest grid that the budget allows, holding the
   // coarse one's points.
   void PlanGrid() {
-    Clock::duration busy{};
     long double min = std::numeric_limits<long double>::infinity(), max = -min;
     for (const WorkerStats& s : stats) {
-      busy += s.busy;
       min = std::min(min, s.min);
       max = std::max(max, s.max);
     }
     if (max > min) scale.emplace(min, max);
-    const double perPoint = std::chrono::duration<double>(busy).count() / coarse.values.size();
+    // The cost of a point from the median row: a row whose worker was
+    // descheduled or met cold memory says nothing about the objective.
+    std::vector<double> rows = coarseRowSeconds;
+    std::nth_element(rows.begin(), rows.begin() + rows.size() / 2, rows.end());
+    const double perPoint = rows[rows.size() / 2] / coarse.columns;
     refine = 1;
     for (int r = 2; r <= maxRefine; r *= 2) {
       if (GridPoints(coarseColumns, coarseRows, r) * perPoint > settings.gridCpuSeconds) break;
@@ -662,6 +664,7 @@ LevelPass::LevelPass(const LevelRequest& request, LevelObjective objective, cons
     s.result.grid.values.reserve(points);
     s.field.reserve(points);
     s.coarseXs = ColumnValues(s.coarse);
+    s.coarseRowSeconds.assign(s.coarse.rows, 0);
   }
   const int wanted = WorkerCount(settings);
   s.stats.resize(wanted);

@@ -126,7 +126,6 @@ class LevelTracer {
   // level does not cross it (or skips it).
   int Find(int i, int j) const;
 
-  const LevelGrid& grid_;
   const float* field_;
   int columns_;
   int cellColumns_;
