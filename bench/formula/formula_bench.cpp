@@ -4,6 +4,7 @@
 // result can be computed ahead. And the cost of one derivative, with and
 // without the differentiator's early stop.
 #include <benchmark/benchmark.h>
+#include <muParser.h>
 
 #include <array>
 #include <cmath>
@@ -15,10 +16,6 @@
 #include "formula/formula_differentiator.h"
 #include "formula/formula_evaluator.h"
 #include "shell/core/errors.h"
-
-#ifdef VELTRANE_HAVE_MUPARSER
-#include <muParser.h>
-#endif
 
 namespace {
 
@@ -110,7 +107,6 @@ void BM_Native(benchmark::State& state) {
   state.SetLabel(c.name);
 }
 
-#ifdef VELTRANE_HAVE_MUPARSER
 void BM_Muparser(benchmark::State& state) {
   const Case& c = kCases[state.range(0)];
   std::array<double, 8> x{};
@@ -131,7 +127,6 @@ void BM_Muparser(benchmark::State& state) {
   state.SetLabel(c.name);
 }
 BENCHMARK(BM_Muparser)->DenseRange(0, 5);
-#endif
 
 // A gradient method's derivatives of the worked example, and a product of
 // 1 365 factors (a 4 KB formula) whose raw derivative of about 8 MB cannot
