@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -230,6 +231,32 @@ TEST_F(EndlessRunTest, ProgressDisplayIsShownDuringARunAndUpdatedByTheTimer) {
   EXPECT_FALSE(Find<QTimer>("UpdateTimer")->isActive());
   EXPECT_TRUE(Find<QLabel>("lblSpeed")->text().endsWith(QStringLiteral(" итераций/сек")));
   EXPECT_GT(Find<QProgressBar>("pbProgress")->value(), 0);
+}
+
+// The log after a run whose lines are wider than the page, with a progress
+// tick during it, started from the result page and from the data page (the
+// log is scrolled when its page shows): the start of the last line, all of
+// it, also once the horizontal scroll bar has appeared.
+TEST_F(EndlessRunTest, AfterARunTheLogShowsTheStartOfItsLastLineWhole) {
+  Find<QAction>("N2500")->trigger();
+  SetFormula("x1+x2/1000000");
+  auto* log = Find<ui::LogView>("memoResult");
+  for (const char* page : {"tsResult", "tsData"}) {
+    SCOPED_TRACE(page);
+    Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>(page));
+    // A progress tick in the middle of the run shows the lines so far.
+    QTimer::singleShot(0, window.get(),
+                       [&] { QTimer::singleShot(0, window.get(), [&] { window->UpdateTimerTimer(); }); });
+    window->btnCalcClick();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_EQ(Find<QTabWidget>("PageControl")->currentWidget(), Find<QWidget>("tsResult"));
+    ASSERT_TRUE(log->horizontalScrollBar()->isVisible()) << "the lines are wider than the page";
+    EXPECT_EQ(log->horizontalScrollBar()->value(), 0);
+    const QPoint last = log->PointOf({log->LineCount() - 1, 0});
+    EXPECT_GE(last.y() - log->LineHeight() / 2, 0);
+    EXPECT_LE(last.y() - log->LineHeight() / 2 + log->LineHeight(), log->viewport()->height());
+    EXPECT_EQ(log->PositionAt(last).line, log->LineCount() - 1);
+  }
 }
 
 TEST_F(WindowTest, CopyXWritesTheLastPointInTheNumberFormat) {
