@@ -133,7 +133,7 @@ TEST_F(WindowSettingsTest, ADataFileIsSavedAndLoadedBackThroughTheDialogs) {
   EXPECT_TRUE(dialogs.fileDialogs[0].save);
   EXPECT_EQ(save.title, QStringLiteral("Сохранить исходные данные в файл..."));
   EXPECT_EQ(save.filter, QStringLiteral("Файл иходных данных Optimor (*.opn)|*.opn|Все файлы (*.*)|*.*"));
-  EXPECT_EQ(save.defaultSuffix, QStringLiteral("txt"));
+  EXPECT_EQ(save.defaultSuffix, QStringLiteral("opn")) << "a name typed without one is listed by the load dialog";
   EXPECT_TRUE(save.confirmOverwrite);
   EXPECT_TRUE(save.initialName.startsWith(QStringLiteral("data_")));
   EXPECT_EQ(save.initialName.size(), 5 + 13);

@@ -99,7 +99,8 @@ void TfrmOptimor::miSaveClick() {
   ui::FileDialogRequest request;
   request.title = QStringLiteral("Сохранить исходные данные в файл...");
   request.filter = QString::fromUtf8(kDataFilter);
-  request.defaultSuffix = QStringLiteral("txt");
+  // A name typed without an extension gets the one the load dialog lists.
+  request.defaultSuffix = QStringLiteral("opn");
   request.initialName = QString::fromStdString(store::DefaultDataFileName());
   request.confirmOverwrite = true;
   const std::optional<QString> chosen = ui::Dialogs().SaveFileName(this, request);
