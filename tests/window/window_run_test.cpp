@@ -286,6 +286,33 @@ TEST_F(WindowTest, EnterInAnInputBoxAppliesItAndStartsTheRun) {
   EXPECT_EQ(Start(0).left(4), QStringLiteral("3.00")) << "the typed formula was minimised";
 }
 
+// Typed with real keys into the boxes that offer their lists as
+// completions: the run uses exactly the text typed.
+TEST_F(WindowTest, ARunUsesExactlyTheTextTypedInTheBoxes) {
+  SetFormula("x1^2+x2^2+1");
+  window->btnCalcClick();  // the history now holds it
+  SetFormula("x1^2+x2^2");
+  window->btnCalcClick();
+  auto type = [this](const char* box, const QString& text, Qt::Key finish) {
+    auto* combo = Find<QComboBox>(box);
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    for (const QChar c : text) QTest::keyClick(window->windowHandle(), c.toLatin1());
+    QTest::keyClick(window->windowHandle(), finish);
+  };
+  type("cbFunction", "x1^2+x2", Qt::Key_Tab);
+  type("cbStep", "0.0", Qt::Key_Tab);
+  EXPECT_EQ(Find<QComboBox>("cbFunction")->currentText(), QStringLiteral("x1^2+x2"));
+  EXPECT_EQ(Find<QComboBox>("cbStep")->currentText(), QStringLiteral("0.0"));
+  type("cbFunction", "X1^2+X2^2", Qt::Key_Return);
+  const std::vector<std::string> log = Log();
+  ASSERT_GT(log.size(), 4u);
+  EXPECT_EQ(log[1], "Уравнение: F(x)=X1^2+X2^2");
+  EXPECT_EQ(log[4], "Шаг поиска: 0.0");
+  EXPECT_EQ(Find<QComboBox>("cbFunction")->currentText(), QStringLiteral("X1^2+X2^2")) << "the case typed is kept";
+  EXPECT_EQ(Find<QComboBox>("cbFunction")->count(), 2) << "a text already there in other letters is not added";
+}
+
 TEST_F(WindowTest, EnterInAPlotBoundEditRedrawsWithoutARun) {
   Find<QAction>("miAutoSave")->trigger();  // every run offers to save: a run would show
   SetStart(0, "1");

@@ -19,6 +19,7 @@
 #include "shell/info/run_menus.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/default_button.h"
+#include "shell/ui/editable_box.h"
 #include "shell/ui/exit_check.h"
 #include "shell/ui/formula_picture.h"
 #include "shell/ui/guarded.h"
@@ -106,6 +107,7 @@ void TfrmOptimor::BuildDataPage() {
   cbFunction->setEditable(true);
   cbFunction->setInsertPolicy(QComboBox::NoInsert);
   cbFunction->setEditText(QString::fromStdString(InputPage().formula));
+  ui::KeepTypedText(cbFunction);  // the history is offered, never typed over
   cbFunction->setGeometry(132, 42, 390, 22);
   ui::OnLeave(cbFunction, [this] { SetFunction(); });
 
@@ -119,6 +121,7 @@ void TfrmOptimor::BuildDataPage() {
   cbStep->setInsertPolicy(QComboBox::NoInsert);
   for (std::string_view item : kStepItems) cbStep->addItem(Text(item));
   cbStep->setEditText(QString::fromStdString(InputPage().step));
+  ui::KeepTypedText(cbStep);
   cbStep->setGeometry(140, 95, 90, 22);
   ui::OnLeave(cbStep, [this] { SetStep(); });
 
