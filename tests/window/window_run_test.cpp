@@ -330,6 +330,20 @@ TEST_F(WindowTest, EnterInAPlotBoundEditRedrawsWithoutARun) {
   EXPECT_EQ(window->findChild<plot::TTrajectoryPlot*>()->View().maxX, 2);
 }
 
+TEST_F(WindowTest, WithAutoFitOffTheFirstVisitOfThePlotFitsWithoutAMessage) {
+  Find<QAction>("miAutoScale")->trigger();  // off
+  SetStart(0, "1");
+  SetStart(1, "1");
+  window->btnCalcClick();
+  for (int visit = 0; visit < 2; ++visit) {
+    Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>("tsGraph"));
+    Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>("tsResult"));
+  }
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_FALSE(Find<QLineEdit>("edMaxX")->text().isEmpty());
+  EXPECT_GT(window->findChild<plot::TTrajectoryPlot*>()->View().scaleX, 0) << "a picture was drawn";
+}
+
 TEST_F(WindowTest, AFormulaErrorIsShownOnceWhenTheBoxIsLeft) {
   Find<QComboBox>("cbFunction")->setFocus();
   Find<QComboBox>("cbFunction")->setEditText("x1^^2");
