@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "minimizer/run_sequence.h"
 #include "minimizer/window/init_point_grid.h"
 #include "shell/ui/formula_picture.h"
 #include "window_fixture.h"
@@ -138,6 +139,33 @@ TEST_F(WindowTest, ARunWithThreeVariablesLogsAllOfThem) {
   EXPECT_EQ(log[4], "x3=0");
   Find<QAction>("miCopyX")->trigger();
   EXPECT_EQ(Start(2).left(4), QStringLiteral("3.00"));
+}
+
+// After a run of three variables the store still holds x3: a formula of x3
+// run with two variables must fail, never read it.
+TEST_F(WindowTest, AFormulaBeyondTheVariableCountIsCheckedAgainWhenTheCountChanges) {
+  Find<QSpinBox>("seXCount")->setValue(3);
+  SetFormula("x1^2+x2^2+(x3-5)^2");
+  ChooseMethod(5);
+  window->btnCalcClick();
+  ASSERT_EQ(Log()[Log().size() - 3], std::string(minimizer::kRunTexts.reached));
+  ASSERT_TRUE(dialogs.messages.empty());
+
+  Find<QSpinBox>("seXCount")->setValue(2);
+  ASSERT_EQ(dialogs.messages.size(), 1u) << "the formula error, once";
+  EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Optimor - Ошибка!"));
+  EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Ошибка в формуле!"));
+  window->btnCalcClick();
+  std::vector<std::string> log = Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "ОШИБКА! Error in formula."), log.end());
+  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kRunTexts.notReached));
+  EXPECT_EQ(dialogs.messages.size(), 1u) << "the run does not ask again";
+
+  Find<QSpinBox>("seXCount")->setValue(3);  // the formula holds again
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  window->btnCalcClick();
+  log = Log();
+  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kRunTexts.reached));
 }
 
 TEST_F(WindowTest, TheGridAcceptsOnlyDigitsMinusAndThePoint) {

@@ -20,10 +20,16 @@ void TfrmOptimor::seXCountChange() {
   // from elsewhere all the same.
   const int n = std::clamp(seXCount->value(), 1, kMaxVariables);
   if (n != seXCount->value()) seXCount->setValue(n);
-  // 3, 4. A fresh grid of zeros, and the variable list edited in place (the
-  // formula is parsed again only when its box is left).
+  // 3, 4. A fresh grid of zeros, and the formula checked again against the
+  // new variables: a formula of x3 must not go on reading x3 of an earlier
+  // run once the count is 2 (its error box shows once). A data file being
+  // loaded sets its own formula next, which is checked then.
   sgInitX->SetRowCount(n);
-  ceFunction.EditVariables() = VariableNames(n);
+  if (loadingDataFile_) {
+    ceFunction.EditVariables() = VariableNames(n);
+  } else {
+    ceFunction.SetVariables(VariableNames(n));
+  }
   // 5. The plot shows two variables and nothing else.
   PageControl->setTabVisible(PageControl->indexOf(tsGraph), n == 2);
 }

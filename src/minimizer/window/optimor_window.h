@@ -159,6 +159,7 @@ class TfrmOptimor : public QMainWindow {
 
   std::unique_ptr<RunHost> host_;
   bool scrollLogWhenShown_ = false;
+  bool loadingDataFile_ = false;  // miLoadClick is replacing the inputs
   std::unique_ptr<plot::TrajectorySource> plotSource_;
   QWidget* shownPage_ = nullptr;  // the page before the last page change
   const info::SettingsLocation settingsLocation_;
