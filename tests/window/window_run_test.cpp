@@ -174,7 +174,7 @@ TEST_F(EndlessRunTest, ASecondPressOnlyRequestsTheStop) {
   QTimer::singleShot(0, window.get(), [&] {
     sawRunningState = window->Running() && Find<QPushButton>("btnCalc")->text() == QStringLiteral("Прервать") &&
                       !Find<QWidget>("tsData")->isEnabled() && !Find<QWidget>("tsGraph")->isEnabled() &&
-                      !Find<QMenu>("miSettings")->isEnabled() && Find<QMenu>("miFile")->isEnabled();
+                      !Find<QMenu>("miSettings")->isEnabled() && !Find<QMenu>("miFile")->isEnabled();
     QTimer::singleShot(0, window.get(), [&] {
       linesAtPress = Find<ui::LogView>("memoResult")->LineCount();
       Find<QPushButton>("btnCalc")->click();
@@ -195,6 +195,26 @@ TEST_F(EndlessRunTest, ASecondPressOnlyRequestsTheStop) {
   EXPECT_EQ(log.size(), linesAtPress + 4) << "the method ends after the iteration of the press";
   EXPECT_FALSE(window->Running());
   EXPECT_TRUE(Find<QWidget>("tsData")->isEnabled());
+}
+
+// Ctrl+O mid-run would load a data file under the running method: the File
+// menu and its shortcuts wait for the end of the run.
+TEST_F(EndlessRunTest, TheFileMenuAndItsShortcutsWaitForTheEndOfTheRun) {
+  QString formulaInTheMiddle;
+  QTimer::singleShot(0, window.get(), [&] {
+    QTimer::singleShot(0, window.get(), [&] {
+      for (const Qt::Key key : {Qt::Key_O, Qt::Key_S, Qt::Key_R})
+        QTest::keyClick(window->windowHandle(), key, Qt::ControlModifier);
+      formulaInTheMiddle = QString::fromStdString(window->Function().Formula());
+      Find<QPushButton>("btnCalc")->click();
+    });
+  });
+  window->btnCalcClick();
+  EXPECT_TRUE(dialogs.fileDialogs.empty()) << "no dialog during the run";
+  EXPECT_EQ(formulaInTheMiddle, QStringLiteral("x1+x2"));
+  EXPECT_TRUE(Find<QMenu>("miFile")->isEnabled());
+  QTest::keyClick(window->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.fileDialogs.size(), 1u) << "after the run the shortcuts work again";
 }
 
 TEST_F(EndlessRunTest, TheIterationLimitSetsTheLabelTheBarAndTheLogLength) {

@@ -81,6 +81,9 @@ void TfrmOptimor::BeginRun() {
   tsGraph->setEnabled(false);
   progress_->Start(settings_.maxIterations);
   miSettings->setEnabled(false);
+  // A data file loaded now would change the problem under the running
+  // method: the File menu and its shortcuts wait for the end of the run.
+  miFile->setEnabled(false);
   btnCalc->setText(QStringLiteral("Прервать"));
 }
 
@@ -106,6 +109,7 @@ void TfrmOptimor::RestoreIdle() {
   state_.running = false;
   btnCalc->setText(QStringLiteral("Рассчитать"));
   miSettings->setEnabled(true);
+  miFile->setEnabled(true);
   tsData->setEnabled(true);
   tsGraph->setEnabled(true);
   ShowProgress(false);
