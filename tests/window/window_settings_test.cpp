@@ -54,6 +54,31 @@ TEST_F(WindowSettingsTest, InputsAndOptionsSurviveARestartOfTheWindow) {
   EXPECT_TRUE(Find<QAction>("miShowPointsDef")->isChecked());
 }
 
+// A settings file that cannot be parsed: the window starts with what could
+// be read, and the first write tells where the old file went, once; every
+// later write and the close are silent.
+TEST_F(WindowSettingsTest, ABrokenSettingsFileIsReportedOnceByTheFirstWrite) {
+  window.reset();
+  {
+    QFile file(QString::fromStdString(SettingsPath().string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nStep=0.5\n[Acc\nuracy=3\n");
+  }
+  OpenWindow();
+  EXPECT_EQ(Find<QComboBox>("cbStep")->currentText(), QStringLiteral("0.5"));
+  EXPECT_TRUE(dialogs.messages.empty()) << "reading stays silent";
+  Find<QAction>("miAutoSave")->trigger();
+  Find<QAction>("miBigPoints")->trigger();
+  EXPECT_TRUE(window->close());
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Optimor"));
+  EXPECT_EQ(dialogs.messages[0].icon, ui::MessageIcon::Information);
+  EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Optimor.conf.broken-")))
+      << dialogs.messages[0].text.toStdString();
+  EXPECT_TRUE(Stored().ReadBoolDef("AutoSave", false));
+  EXPECT_EQ(Stored().ReadStringDef("Step", ""), "0.5");
+}
+
 TEST_F(WindowSettingsTest, StoredIndicesOutsideTheListsAreSafe) {
   window.reset();
   {
@@ -228,7 +253,8 @@ TEST_F(WindowSettingsTest, AFileThatCannotBeLoadedIsReportedAndChangesNothing) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Optimor - Ошибка!"));
     EXPECT_EQ(dialogs.messages[0].icon, ui::MessageIcon::Error);
-    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("«%1»").arg(c.path))) << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("«%1»").arg(c.path)))
+        << dialogs.messages[0].text.toStdString();
     EXPECT_TRUE(dialogs.messages[0].text.contains(c.says)) << dialogs.messages[0].text.toStdString();
     EXPECT_EQ(Find<QSpinBox>("seXCount")->value(), 3);
     EXPECT_EQ(Start(2), QStringLiteral("7"));

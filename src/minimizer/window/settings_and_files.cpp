@@ -23,7 +23,7 @@
 namespace veltrane::minimizer {
 
 void TfrmOptimor::FormCreate() {
-  registry_ = settingsLocation_.Open();
+  registry_ = settingsLocation_.Open(this, info::OptimorBrokenSettingsReport());
   // Numbers are read and written with "." whatever the locale: the number
   // text functions never consult it.
   PageControl->setCurrentWidget(tsData);
