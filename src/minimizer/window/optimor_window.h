@@ -160,6 +160,7 @@ class TfrmOptimor : public QMainWindow {
   std::unique_ptr<RunHost> host_;
   bool scrollLogWhenShown_ = false;
   bool loadingDataFile_ = false;  // miLoadClick is replacing the inputs
+  int methodMove_ = 0;            // -1 / +1 while a key or the wheel moves cbMethod's selection up / down
   std::unique_ptr<plot::TrajectorySource> plotSource_;
   QWidget* shownPage_ = nullptr;  // the page before the last page change
   const info::SettingsLocation settingsLocation_;
