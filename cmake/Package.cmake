@@ -18,9 +18,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # dpkg-shlibdeps finds the Qt libraries that the executables link. Qt loads
 # its platform plugins and the window's font at run time, so no link names
 # them: qt6-qpa-plugins (Qt's further platform plugins; Debian 12 ships the
-# X11 and offscreen ones in libqt6gui6 itself) and a font are named here.
+# X11 and offscreen ones in libqt6gui6 itself), a font, and Qt's translations
+# (its dialogs in the programs' languages) are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, qt6-translations-l10n")
 
 set(VELTRANE_DOC_BUILD ${PROJECT_BINARY_DIR}/data/doc)
 configure_file(${PROJECT_SOURCE_DIR}/data/debian/changelog.in ${VELTRANE_DOC_BUILD}/changelog @ONLY)

@@ -51,6 +51,50 @@ TEST_F(DrawGraphTest, AutoFitWritesRoundedBoundsInGeneralForm) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// Before any picture the bound edits are empty: the first drawing fits,
+// whether or not the drawing asked for it (auto-fit off, a first visit).
+TEST_F(DrawGraphTest, WithNoBoundsYetTheFirstDrawingFits) {
+  for (const bool pageChange : {false, true}) {
+    SCOPED_TRACE(pageChange ? "first visit of the page" : "the draw button");
+    Make(OptimorGraphConfig());
+    autoScale = false;
+    plotStale = true;
+    source.points = {{12.3L, -4.1L}, {37.9L, 8.8L}};
+    ASSERT_EQ(Bounds(), (QStringList{"", "", "", ""}));
+    if (pageChange) {
+      plot->PageControlChange(true);
+    } else {
+      plot->sbDrawGraphClick();
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(Bounds(), (QStringList{"12", "38", "-4.5", "9"}));
+    EXPECT_FALSE(plotStale);
+    // From then on the bounds are the edits'.
+    Find<QLineEdit>("edMaxX")->setText(QStringLiteral("50"));
+    plot->sbDrawGraphClick();
+    EXPECT_EQ(plot->View().maxX, 50);
+  }
+}
+
+// A bound wider than its edit shows its beginning, its sign first.
+TEST_F(DrawGraphTest, ABoundEditShowsTheBeginningOfALongNumber) {
+  Make(OptimorGraphConfig());
+  source.points = {{-0.0096153L, -12345.678L}, {-0.0095047L, -12345.012L}};
+  plot->DrawGraph(true);
+  int wide = 0;
+  for (const char* name : {"edMinX", "edMaxX", "edMinY", "edMaxY"}) {
+    auto* edit = Find<QLineEdit>(name);
+    SCOPED_TRACE(name + (": " + edit->text().toStdString()));
+    if (edit->fontMetrics().horizontalAdvance(edit->text()) <= edit->width()) continue;
+    ++wide;
+    (void)edit->grab();  // laid out as painted
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_LE(cursor.center().x(), edit->fontMetrics().averageCharWidth()) << "scrolled to its start";
+  }
+  EXPECT_EQ(wide, 4);
+}
+
 TEST_F(DrawGraphTest, WorkedExampleGridFrameAxesAndLabels) {
   Make(OptimorGraphConfig());
   source.points = {{12.3L, -4.1L}, {37.9L, 8.8L}};

@@ -174,6 +174,24 @@ TEST_F(TunivarWindowTest, AClickOnTheCalculateButtonWhoseExitCheckFailsShowsOneB
   EXPECT_TRUE(Log().empty());
 }
 
+// Real keys into each editable box: a text that begins an item of the list
+// stays as typed when the box is left, and the run reads that text.
+TEST_F(TunivarWindowTest, EditableBoxesKeepTheTextTyped) {
+  const struct {
+    const char* box;
+    const char* typed;  // the beginning of an item of its list
+  } cases[] = {{"cbAlfa", "2"}, {"cbPeriod", "0.0"}, {"cbStopTime", "10"}, {"cbStep", "0.0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box);
+    auto* combo = Find<QComboBox>(c.box);
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    for (const char key : std::string(c.typed)) QTest::keyClick(window->windowHandle(), key);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.typed));
+  }
+}
+
 TEST_F(TunivarWindowTest, TheEngineeringRuleWritesTheStartSetting) {
   Find<QToolButton>("SpeedButton1")->click();
   EXPECT_EQ(Text("edKp"), QStringLiteral("5.501"));

@@ -161,6 +161,46 @@ TEST_F(ShownLogView, ScrollToEndShowsTheLastLine) {
   EXPECT_EQ(view->PositionAt(QPoint(0, view->viewport()->height() - 1)).line, 999u);
 }
 
+// A run as the window makes it: the lines of the iterations in a batch
+// shown at every progress tick, then the verdict and the time. Whether the
+// iteration lines are wider than the view or only the verdict is, the end
+// shows the start of the last line, and all of it: the horizontal scroll bar
+// that the wide lines bring must not cover it when it appears.
+TEST_F(ShownLogView, ARunEndsShowingTheStartOfTheLastLineWhole) {
+  const std::string verdict =
+      "Критерий останова НЕ достигнут. Попробуйте поменять шаг, уменьшить точность либо увеличить max количество "
+      "итераций.";
+  for (const bool wideIterations : {true, false}) {
+    SCOPED_TRACE(wideIterations ? "wide iteration lines" : "only the verdict is wide");
+    view->Clear();
+    view->horizontalScrollBar()->setValue(0);
+    DrainEvents();
+    view->BeginUpdate();
+    for (int k = 0; k < 300; ++k) {
+      view->AppendLine(wideIterations ? IterationLine(k) + ";   grad=(-25000.000000, -0.025000)"
+                                      : "k=" + std::to_string(k));
+      if (k % 100 == 99) {  // a progress tick
+        view->ScrollToEnd();
+        view->EndUpdate();
+        DrainEvents();
+        view->BeginUpdate();
+      }
+    }
+    for (const std::string& line : {std::string(), verdict, std::string(), std::string("Время выполнения: 12 мсек.")})
+      view->AppendLine(line);
+    view->ScrollToEnd();
+    view->EndUpdate();
+    DrainEvents();
+
+    ASSERT_TRUE(view->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 0) << "the lines are seen from their start";
+    const QPoint last = At(view->LineCount() - 1, 0);
+    EXPECT_GE(last.y() - view->LineHeight() / 2, 0);
+    EXPECT_LE(last.y() - view->LineHeight() / 2 + view->LineHeight(), view->viewport()->height())
+        << "the last line is wholly visible";
+  }
+}
+
 TEST_F(ShownLogView, KeysScrollAndEnterIsLeftToTheWindow) {
   for (int k = 0; k < 500; ++k) view->AppendLine(IterationLine(k));
   DrainEvents();

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "shell/store/registry.h"
+#include "support/scripted_dialogs.h"
 
 namespace veltrane::info {
 namespace {
@@ -30,6 +32,39 @@ TEST(SettingsLocation, TheUsersStoreIsTheProgramsOwn) {
   EXPECT_NE(where.find("Veltrane"), std::string::npos) << where;
   EXPECT_NE(where.find("Morvant"), std::string::npos) << where;
   EXPECT_NE(where.find(".qttest"), std::string::npos) << where;
+}
+
+// A settings file that cannot be parsed: the first write moves it aside and
+// the window's user is told where it went, once, in the program's words.
+TEST(SettingsLocation, ABrokenFileMovedAsideIsToldOnce) {
+  struct Case {
+    const char* program;
+    BrokenSettingsReport report;
+    QString says;
+  };
+  const Case cases[] = {{"Optimor", OptimorBrokenSettingsReport(), QStringLiteral("Файл настроек «")},
+                        {"Tunivar", TunivarBrokenSettingsReport(), QStringLiteral("Файл налаштувань «")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    testing::ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "settings.conf";
+    QFile file(QString::fromStdString(path.string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nStep=0.5\n[Acc\nuracy=3\n");
+    file.close();
+    const std::unique_ptr<store::TdRegistry> registry = SettingsLocation::File(path).Open(nullptr, c.report);
+    EXPECT_TRUE(dialogs.messages.empty()) << "reading stays silent";
+    registry->WriteInteger("Method", 4);
+    registry->WriteString("Step", "0.25");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const testing::ShownMessage& shown = dialogs.messages[0];
+    EXPECT_EQ(shown.caption, QString::fromLatin1(c.program));
+    EXPECT_EQ(shown.icon, ui::MessageIcon::Information);
+    EXPECT_TRUE(shown.text.startsWith(c.says + QString::fromStdString(path.string()) + "»"))
+        << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(QString::fromStdString(path.string()) + ".broken-")) << shown.text.toStdString();
+  }
 }
 
 }  // namespace

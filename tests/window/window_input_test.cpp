@@ -2,6 +2,7 @@
 // the grid, the grid's character filter, the criterion pictures, the
 // accuracy list; and the window's caption, size and menu.
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "minimizer/run_sequence.h"
 #include "minimizer/window/init_point_grid.h"
 #include "shell/ui/formula_picture.h"
 #include "window_fixture.h"
@@ -108,6 +110,92 @@ INSTANTIATE_TEST_SUITE_P(EveryItem, MethodListTest,
                                            MethodChoice{4, 4, "Метод слепого поиска", false, true, true},
                                            MethodChoice{5, 5, "Симплексный метод оптимизации", false, true, true}));
 
+// Up and Down on the closed list, as the keyboard sends them: moving onto a
+// header goes on in the same direction, so every method can be reached
+// both ways; the headers chosen from the list itself select the method
+// below them (the table above).
+TEST_F(WindowTest, UpAndDownInTheMethodListStepOverTheHeaders) {
+  auto* list = Find<QComboBox>("cbMethod");
+  list->setFocus();
+  auto press = [this](Qt::Key key) { QTest::keyClick(window->windowHandle(), key); };
+  ChooseMethod(5);
+  std::vector<int> seen;
+  for (int i = 0; i < 4; ++i) {
+    press(Qt::Key_Up);
+    seen.push_back(list->currentIndex());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{4, 2, 1, 1}));
+  seen.clear();
+  for (int i = 0; i < 4; ++i) {
+    press(Qt::Key_Down);
+    seen.push_back(list->currentIndex());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{2, 4, 5, 5}));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Симплексный метод оптимизации - Optimor 1.0"));
+  press(Qt::Key_Home);
+  EXPECT_EQ(list->currentIndex(), 1) << "the first header has no method above it";
+  ChooseMethod(3);
+  EXPECT_EQ(list->currentIndex(), 4) << "a header chosen from the list: the method below it";
+}
+
+// Tab goes through the page as it reads: top to bottom, left to right,
+// the start point's cells in order, also after the grid was rebuilt.
+TEST_F(WindowTest, TabFollowsThePageAsItReads) {
+  auto order = [this] {
+    QStringList names;
+    Find<QSpinBox>("seXCount")->setFocus();
+    for (int i = 0; i < 20; ++i) {
+      QWidget* focus = QApplication::focusWidget();
+      while (focus != nullptr && focus->objectName().isEmpty()) focus = focus->parentWidget();
+      const QString name = focus != nullptr ? focus->objectName() : QStringLiteral("?");
+      if (!names.isEmpty() && name == names.front()) break;
+      names << name;
+      if (name == QStringLiteral("btnCalc")) break;
+      QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    }
+    return names;
+  };
+  EXPECT_EQ(order(), (QStringList{"seXCount", "cbMethod", "cbFunction", "sgInitX_0", "sgInitX_1", "cbStep", "rbDelta",
+                                  "cbAccuracy", "btnCalc"}));
+  Find<QSpinBox>("seXCount")->setValue(3);
+  EXPECT_EQ(order(), (QStringList{"seXCount", "cbMethod", "cbFunction", "sgInitX_0", "sgInitX_1", "sgInitX_2", "cbStep",
+                                  "rbDelta", "cbAccuracy", "btnCalc"}));
+}
+
+// The page is laid out as a Qt form: labels apart from their boxes, the
+// method and formula boxes and the log growing with the window, and all of
+// it on the page at the window's smallest size with eight variables.
+TEST_F(WindowTest, ThePageUsesTheSpaceOfTheWindowAndKeepsItsLabelsApart) {
+  for (const auto& [label, box] : {std::pair{"lblXCount", "seXCount"}, std::pair{"lblMethod", "cbMethod"},
+                                   std::pair{"lblEquation", "cbFunction"}}) {
+    auto* text = Find<QLabel>(label);
+    const int textRight = text->x() + text->fontMetrics().horizontalAdvance(text->text());
+    EXPECT_GE(Find<QWidget>(box)->x() - textRight, 4) << label;
+    EXPECT_EQ(text->buddy(), Find<QWidget>(box));
+  }
+  Find<QSpinBox>("seXCount")->setValue(8);
+  QApplication::processEvents();
+  const QWidget* page = Find<QWidget>("tsData");
+  for (const char* name : {"sgInitX", "cbAccuracy", "cbMethod", "cbFunction"}) {
+    const QWidget* control = Find<QWidget>(name);
+    EXPECT_TRUE(page->rect().contains(QRect(control->mapTo(page, QPoint(0, 0)), control->size()))) << name;
+  }
+
+  const int formula = Find<QWidget>("cbFunction")->width();
+  const int method = Find<QWidget>("cbMethod")->width();
+  Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>("tsResult"));
+  QApplication::processEvents();
+  const QSize log = Find<QWidget>("memoResult")->size();
+  Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>("tsData"));
+  window->resize(900, 600);
+  QApplication::processEvents();
+  EXPECT_EQ(Find<QWidget>("cbFunction")->width(), formula + 900 - 548);
+  EXPECT_EQ(Find<QWidget>("cbMethod")->width(), method + 900 - 548);
+  Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>("tsResult"));
+  QApplication::processEvents();
+  EXPECT_EQ(Find<QWidget>("memoResult")->size(), log + QSize(900 - 548, 600 - 368));
+}
+
 TEST_F(WindowTest, TheVariableCountRebuildsTheGridAndShowsThePlotOnlyForTwo) {
   const int graphTab = Find<QTabWidget>("PageControl")->indexOf(Find<QWidget>("tsGraph"));
   SetStart(0, "5");
@@ -138,6 +226,33 @@ TEST_F(WindowTest, ARunWithThreeVariablesLogsAllOfThem) {
   EXPECT_EQ(log[4], "x3=0");
   Find<QAction>("miCopyX")->trigger();
   EXPECT_EQ(Start(2).left(4), QStringLiteral("3.00"));
+}
+
+// After a run of three variables the store still holds x3: a formula of x3
+// run with two variables must fail, never read it.
+TEST_F(WindowTest, AFormulaBeyondTheVariableCountIsCheckedAgainWhenTheCountChanges) {
+  Find<QSpinBox>("seXCount")->setValue(3);
+  SetFormula("x1^2+x2^2+(x3-5)^2");
+  ChooseMethod(5);
+  window->btnCalcClick();
+  ASSERT_EQ(Log()[Log().size() - 3], std::string(minimizer::kRunTexts.reached));
+  ASSERT_TRUE(dialogs.messages.empty());
+
+  Find<QSpinBox>("seXCount")->setValue(2);
+  ASSERT_EQ(dialogs.messages.size(), 1u) << "the formula error, once";
+  EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Optimor - Ошибка!"));
+  EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Ошибка в формуле!"));
+  window->btnCalcClick();
+  std::vector<std::string> log = Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "ОШИБКА! Error in formula."), log.end());
+  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kRunTexts.notReached));
+  EXPECT_EQ(dialogs.messages.size(), 1u) << "the run does not ask again";
+
+  Find<QSpinBox>("seXCount")->setValue(3);  // the formula holds again
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  window->btnCalcClick();
+  log = Log();
+  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kRunTexts.reached));
 }
 
 TEST_F(WindowTest, TheGridAcceptsOnlyDigitsMinusAndThePoint) {

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -173,7 +174,7 @@ TEST_F(EndlessRunTest, ASecondPressOnlyRequestsTheStop) {
   QTimer::singleShot(0, window.get(), [&] {
     sawRunningState = window->Running() && Find<QPushButton>("btnCalc")->text() == QStringLiteral("Прервать") &&
                       !Find<QWidget>("tsData")->isEnabled() && !Find<QWidget>("tsGraph")->isEnabled() &&
-                      !Find<QMenu>("miSettings")->isEnabled() && Find<QMenu>("miFile")->isEnabled();
+                      !Find<QMenu>("miSettings")->isEnabled() && !Find<QMenu>("miFile")->isEnabled();
     QTimer::singleShot(0, window.get(), [&] {
       linesAtPress = Find<ui::LogView>("memoResult")->LineCount();
       Find<QPushButton>("btnCalc")->click();
@@ -194,6 +195,26 @@ TEST_F(EndlessRunTest, ASecondPressOnlyRequestsTheStop) {
   EXPECT_EQ(log.size(), linesAtPress + 4) << "the method ends after the iteration of the press";
   EXPECT_FALSE(window->Running());
   EXPECT_TRUE(Find<QWidget>("tsData")->isEnabled());
+}
+
+// Ctrl+O mid-run would load a data file under the running method: the File
+// menu and its shortcuts wait for the end of the run.
+TEST_F(EndlessRunTest, TheFileMenuAndItsShortcutsWaitForTheEndOfTheRun) {
+  QString formulaInTheMiddle;
+  QTimer::singleShot(0, window.get(), [&] {
+    QTimer::singleShot(0, window.get(), [&] {
+      for (const Qt::Key key : {Qt::Key_O, Qt::Key_S, Qt::Key_R})
+        QTest::keyClick(window->windowHandle(), key, Qt::ControlModifier);
+      formulaInTheMiddle = QString::fromStdString(window->Function().Formula());
+      Find<QPushButton>("btnCalc")->click();
+    });
+  });
+  window->btnCalcClick();
+  EXPECT_TRUE(dialogs.fileDialogs.empty()) << "no dialog during the run";
+  EXPECT_EQ(formulaInTheMiddle, QStringLiteral("x1+x2"));
+  EXPECT_TRUE(Find<QMenu>("miFile")->isEnabled());
+  QTest::keyClick(window->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.fileDialogs.size(), 1u) << "after the run the shortcuts work again";
 }
 
 TEST_F(EndlessRunTest, TheIterationLimitSetsTheLabelTheBarAndTheLogLength) {
@@ -232,6 +253,32 @@ TEST_F(EndlessRunTest, ProgressDisplayIsShownDuringARunAndUpdatedByTheTimer) {
   EXPECT_GT(Find<QProgressBar>("pbProgress")->value(), 0);
 }
 
+// The log after a run whose lines are wider than the page, with a progress
+// tick during it, started from the result page and from the data page (the
+// log is scrolled when its page shows): the start of the last line, all of
+// it, also once the horizontal scroll bar has appeared.
+TEST_F(EndlessRunTest, AfterARunTheLogShowsTheStartOfItsLastLineWhole) {
+  Find<QAction>("N2500")->trigger();
+  SetFormula("x1+x2/1000000");
+  auto* log = Find<ui::LogView>("memoResult");
+  for (const char* page : {"tsResult", "tsData"}) {
+    SCOPED_TRACE(page);
+    Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>(page));
+    // A progress tick in the middle of the run shows the lines so far.
+    QTimer::singleShot(0, window.get(),
+                       [&] { QTimer::singleShot(0, window.get(), [&] { window->UpdateTimerTimer(); }); });
+    window->btnCalcClick();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_EQ(Find<QTabWidget>("PageControl")->currentWidget(), Find<QWidget>("tsResult"));
+    ASSERT_TRUE(log->horizontalScrollBar()->isVisible()) << "the lines are wider than the page";
+    EXPECT_EQ(log->horizontalScrollBar()->value(), 0);
+    const QPoint last = log->PointOf({log->LineCount() - 1, 0});
+    EXPECT_GE(last.y() - log->LineHeight() / 2, 0);
+    EXPECT_LE(last.y() - log->LineHeight() / 2 + log->LineHeight(), log->viewport()->height());
+    EXPECT_EQ(log->PositionAt(last).line, log->LineCount() - 1);
+  }
+}
+
 TEST_F(WindowTest, CopyXWritesTheLastPointInTheNumberFormat) {
   window->btnCalcClick();
   Find<QAction>("miCopyX")->trigger();
@@ -259,6 +306,33 @@ TEST_F(WindowTest, EnterInAnInputBoxAppliesItAndStartsTheRun) {
   EXPECT_EQ(Start(0).left(4), QStringLiteral("3.00")) << "the typed formula was minimised";
 }
 
+// Typed with real keys into the boxes that offer their lists as
+// completions: the run uses exactly the text typed.
+TEST_F(WindowTest, ARunUsesExactlyTheTextTypedInTheBoxes) {
+  SetFormula("x1^2+x2^2+1");
+  window->btnCalcClick();  // the history now holds it
+  SetFormula("x1^2+x2^2");
+  window->btnCalcClick();
+  auto type = [this](const char* box, const QString& text, Qt::Key finish) {
+    auto* combo = Find<QComboBox>(box);
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    for (const QChar c : text) QTest::keyClick(window->windowHandle(), c.toLatin1());
+    QTest::keyClick(window->windowHandle(), finish);
+  };
+  type("cbFunction", "x1^2+x2", Qt::Key_Tab);
+  type("cbStep", "0.0", Qt::Key_Tab);
+  EXPECT_EQ(Find<QComboBox>("cbFunction")->currentText(), QStringLiteral("x1^2+x2"));
+  EXPECT_EQ(Find<QComboBox>("cbStep")->currentText(), QStringLiteral("0.0"));
+  type("cbFunction", "X1^2+X2^2", Qt::Key_Return);
+  const std::vector<std::string> log = Log();
+  ASSERT_GT(log.size(), 4u);
+  EXPECT_EQ(log[1], "Уравнение: F(x)=X1^2+X2^2");
+  EXPECT_EQ(log[4], "Шаг поиска: 0.0");
+  EXPECT_EQ(Find<QComboBox>("cbFunction")->currentText(), QStringLiteral("X1^2+X2^2")) << "the case typed is kept";
+  EXPECT_EQ(Find<QComboBox>("cbFunction")->count(), 2) << "a text already there in other letters is not added";
+}
+
 TEST_F(WindowTest, EnterInAPlotBoundEditRedrawsWithoutARun) {
   Find<QAction>("miAutoSave")->trigger();  // every run offers to save: a run would show
   SetStart(0, "1");
@@ -274,6 +348,20 @@ TEST_F(WindowTest, EnterInAPlotBoundEditRedrawsWithoutARun) {
   EXPECT_EQ(dialogs.fileDialogs.size(), 1u) << "no second run";
   EXPECT_EQ(edit->text(), QStringLiteral("2")) << "the typed bound is drawn, not fitted over";
   EXPECT_EQ(window->findChild<plot::TTrajectoryPlot*>()->View().maxX, 2);
+}
+
+TEST_F(WindowTest, WithAutoFitOffTheFirstVisitOfThePlotFitsWithoutAMessage) {
+  Find<QAction>("miAutoScale")->trigger();  // off
+  SetStart(0, "1");
+  SetStart(1, "1");
+  window->btnCalcClick();
+  for (int visit = 0; visit < 2; ++visit) {
+    Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>("tsGraph"));
+    Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>("tsResult"));
+  }
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_FALSE(Find<QLineEdit>("edMaxX")->text().isEmpty());
+  EXPECT_GT(window->findChild<plot::TTrajectoryPlot*>()->View().scaleX, 0) << "a picture was drawn";
 }
 
 TEST_F(WindowTest, AFormulaErrorIsShownOnceWhenTheBoxIsLeft) {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,6 +52,31 @@ TEST_F(WindowSettingsTest, InputsAndOptionsSurviveARestartOfTheWindow) {
   EXPECT_FALSE(Find<QAction>("miAutoScale")->isChecked());
   EXPECT_TRUE(Find<QAction>("miShowNumbersDef")->isChecked());
   EXPECT_TRUE(Find<QAction>("miShowPointsDef")->isChecked());
+}
+
+// A settings file that cannot be parsed: the window starts with what could
+// be read, and the first write tells where the old file went, once; every
+// later write and the close are silent.
+TEST_F(WindowSettingsTest, ABrokenSettingsFileIsReportedOnceByTheFirstWrite) {
+  window.reset();
+  {
+    QFile file(QString::fromStdString(SettingsPath().string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nStep=0.5\n[Acc\nuracy=3\n");
+  }
+  OpenWindow();
+  EXPECT_EQ(Find<QComboBox>("cbStep")->currentText(), QStringLiteral("0.5"));
+  EXPECT_TRUE(dialogs.messages.empty()) << "reading stays silent";
+  Find<QAction>("miAutoSave")->trigger();
+  Find<QAction>("miBigPoints")->trigger();
+  EXPECT_TRUE(window->close());
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Optimor"));
+  EXPECT_EQ(dialogs.messages[0].icon, ui::MessageIcon::Information);
+  EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Optimor.conf.broken-")))
+      << dialogs.messages[0].text.toStdString();
+  EXPECT_TRUE(Stored().ReadBoolDef("AutoSave", false));
+  EXPECT_EQ(Stored().ReadStringDef("Step", ""), "0.5");
 }
 
 TEST_F(WindowSettingsTest, StoredIndicesOutsideTheListsAreSafe) {
@@ -133,15 +159,15 @@ TEST_F(WindowSettingsTest, ADataFileIsSavedAndLoadedBackThroughTheDialogs) {
   EXPECT_TRUE(dialogs.fileDialogs[0].save);
   EXPECT_EQ(save.title, QStringLiteral("Сохранить исходные данные в файл..."));
   EXPECT_EQ(save.filter, QStringLiteral("Файл иходных данных Optimor (*.opn)|*.opn|Все файлы (*.*)|*.*"));
-  EXPECT_EQ(save.defaultSuffix, QStringLiteral("txt"));
+  EXPECT_EQ(save.defaultSuffix, QStringLiteral("opn")) << "a name typed without one is listed by the load dialog";
   EXPECT_TRUE(save.confirmOverwrite);
   EXPECT_TRUE(save.initialName.startsWith(QStringLiteral("data_")));
   EXPECT_EQ(save.initialName.size(), 5 + 13);
   EXPECT_TRUE(FileBytes(path).contains("Func=")) << "the data file was written";
 
   // Everything changed, then loaded back.
-  Find<QSpinBox>("seXCount")->setValue(2);
   SetFormula("x1");
+  Find<QSpinBox>("seXCount")->setValue(2);
   ChooseMethod(4);
   Find<QComboBox>("cbStep")->setEditText("7");
   Find<QComboBox>("cbAccuracy")->setCurrentIndex(0);
@@ -189,6 +215,73 @@ TEST_F(WindowSettingsTest, ADamagedDataFileLoadsWhatItCan) {
   EXPECT_EQ(Find<QComboBox>("cbFunction")->currentText(), QString()) << "a damaged formula loads as empty";
   EXPECT_EQ(Find<QComboBox>("cbStep")->currentText(), QStringLiteral("0.1"));
   EXPECT_EQ(Find<QComboBox>("cbAccuracy")->currentIndex(), 5);
+}
+
+// A file that is not one of Optimor's data files is reported and loads
+// nothing: every input stays as the user left it.
+TEST_F(WindowSettingsTest, AFileThatCannotBeLoadedIsReportedAndChangesNothing) {
+  auto write = [this](const char* name, const QByteArray& bytes) {
+    QFile file(TempFile(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+  };
+  struct Case {
+    const char* name;
+    QString path;
+    QString says;  // what the message says is wrong
+  };
+  const Case cases[] = {
+      {"Tunivar's data file", write("task.tvn", "[\xc2\xf5\xb3\xe4\xed\xb3 \xe4\xe0\xed\xb3]\r\nKobj=1\r\nStep=10\r\n"),
+       QStringLiteral("не содержит раздела «Исходные данные»")},
+      {"a text", write("notes.txt", "x1^2+x2^2\n"), QStringLiteral("не содержит раздела «Исходные данные»")},
+      {"a file that does not exist", TempFile("gone.opn"), QStringLiteral("Не удалось прочитать файл")},
+      {"a folder", settingsDir.path(), QStringLiteral("Не удалось прочитать файл")},
+  };
+  Find<QSpinBox>("seXCount")->setValue(3);
+  SetStart(2, "7");
+  SetFormula("x1+x2+x3");
+  ChooseMethod(5);
+  Find<QComboBox>("cbStep")->setEditText("0.5");
+  Find<QComboBox>("cbAccuracy")->setCurrentIndex(2);
+  window->SetAccuracy();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.messages.clear();
+    dialogs.files.push_back(c.path);
+    Find<QAction>("miLoad")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Optimor - Ошибка!"));
+    EXPECT_EQ(dialogs.messages[0].icon, ui::MessageIcon::Error);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("«%1»").arg(c.path)))
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(dialogs.messages[0].text.contains(c.says)) << dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(Find<QSpinBox>("seXCount")->value(), 3);
+    EXPECT_EQ(Start(2), QStringLiteral("7"));
+    EXPECT_EQ(Find<QComboBox>("cbFunction")->currentText(), QStringLiteral("x1+x2+x3"));
+    EXPECT_EQ(window->Function().Formula(), "x1+x2+x3");
+    EXPECT_EQ(Find<QComboBox>("cbMethod")->currentIndex(), 5);
+    EXPECT_EQ(Find<QComboBox>("cbStep")->currentText(), QStringLiteral("0.5"));
+    EXPECT_EQ(Find<QComboBox>("cbAccuracy")->currentIndex(), 2);
+    EXPECT_EQ(window->Settings().numberFormat, "0.000");
+  }
+}
+
+// The count a file brings and its formula go together: the formula the
+// window had is not checked against the file's count on the way.
+TEST_F(WindowSettingsTest, LoadingAFileOfFewerVariablesAsksNothing) {
+  const QString path = TempFile("two.opn");
+  SetFormula("x1+x2");
+  dialogs.files.push_back(path);
+  Find<QAction>("miSave")->trigger();
+  Find<QSpinBox>("seXCount")->setValue(3);
+  SetFormula("x1+x2+x3");
+  dialogs.files.push_back(path);
+  Find<QAction>("miLoad")->trigger();
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(Find<QSpinBox>("seXCount")->value(), 2);
+  EXPECT_EQ(window->Function().Formula(), "x1+x2");
+  EXPECT_TRUE(window->Function().IsValid());
 }
 
 TEST_F(WindowSettingsTest, AFailedSaveIsReportedAndTheTargetStaysAsItWas) {

@@ -14,6 +14,7 @@
 #include "looptuner/window/tunivar_window.h"
 #include "shell/info/window_frame.h"
 #include "shell/run/run_settings.h"
+#include "shell/ui/editable_box.h"
 #include "shell/ui/exit_check.h"
 #include "shell/ui/formula_picture.h"
 #include "shell/ui/guarded.h"
@@ -71,9 +72,8 @@ QComboBox* TfrmOptimor::EditableBox(const char* name, std::span<const std::strin
   box->setInsertPolicy(QComboBox::NoInsert);
   for (std::string_view item : items) box->addItem(Text(item));
   box->setEditText(QString::fromStdString(text));
-  // Inline completion would replace what was typed ("0.0" becoming "0.005");
-  // a run reads exactly the text typed.
-  box->setCompleter(nullptr);
+  // A run reads exactly the text typed: the list is offered, never written in.
+  ui::KeepTypedText(box);
   return box;
 }
 

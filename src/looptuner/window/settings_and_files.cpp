@@ -43,9 +43,7 @@ QString RefusedLoad(const QString& file, const store::SectionRead::Status status
 
 void TfrmOptimor::FormCreate() {
   // 1. The settings store, for the window's life.
-  registry_ = settingsLocation_.Open();
-  registry_->SetBrokenSettingsHandler(
-      [this](const store::BrokenSettingsMoved& moved) { ShowBrokenSettings(moved.file, moved.keptAs); });
+  registry_ = settingsLocation_.Open(this, info::TunivarBrokenSettingsReport());
   // 2. Numbers are read and written with "." whatever the locale: the number
   // text functions never consult it. 3.
   frame_->PageControl()->setCurrentWidget(tsData);
@@ -78,16 +76,6 @@ void TfrmOptimor::FormShow() {
   cbAccuracy->setCurrentIndex(stored.accuracy);
   SetAccuracy();
   cbMethod->setCurrentIndex(stored.method);  // -1, no selection, for an item outside the list
-}
-
-void TfrmOptimor::ShowBrokenSettings(const std::string& file, const std::string& keptAs) {
-  if (brokenSettingsShown_) return;
-  brokenSettingsShown_ = true;
-  ui::Dialogs().Message(this, QStringLiteral("Tunivar"),
-                        QStringLiteral("Файл налаштувань «%1» не вдалося прочитати; його збережено як «%2», "
-                                       "налаштування записано заново.")
-                            .arg(QString::fromStdString(file), QString::fromStdString(keptAs)),
-                        ui::MessageIcon::Warning, ui::MessageButtons::Ok);
 }
 
 void TfrmOptimor::OnMaxStepClick(int tag, const QString& caption) {

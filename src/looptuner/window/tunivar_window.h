@@ -134,8 +134,6 @@ class TfrmOptimor : public QMainWindow {
   void QueueRun();
   void StartQueuedRun();
 
-  void ShowBrokenSettings(const std::string& file, const std::string& keptAs);
-
   // The frame of pages and bottom panel, the window's central widget.
   info::WindowFrame* frame_ = nullptr;
   // Controls, named as in the rest of the program.
@@ -176,7 +174,6 @@ class TfrmOptimor : public QMainWindow {
   const info::SettingsLocation settingsLocation_;
   // The settings store, from window creation to close.
   std::unique_ptr<store::TdRegistry> registry_;
-  bool brokenSettingsShown_ = false;
 
   // The run data: the task record, the settings and the run flags.
   TuningTask task_;

@@ -58,6 +58,15 @@ void TInitPointGrid::SetRowCount(int rows) {
   Arrange();
 }
 
+void TInitPointGrid::PlaceInTabOrder(QWidget* before, QWidget* after) {
+  QWidget* previous = before;
+  for (InitPointCell* cell : cells_) {
+    setTabOrder(previous, cell);
+    previous = cell;
+  }
+  setTabOrder(previous, after);
+}
+
 void TInitPointGrid::Arrange() {
   for (size_t i = 0; i < cells_.size(); ++i) {
     const int top = static_cast<int>(i) * (kRowHeight + 1);

@@ -38,6 +38,9 @@ class TInitPointGrid : public QWidget {
   void SetColWidths(int labelWidth, int valueWidth);
   // Rebuilds the rows: labels " x1 =" .. and every value "0".
   void SetRowCount(int rows);
+  // Tab moves from `before` through the cells, top to bottom, to `after`
+  // (rebuilt cells come last in the window's order until placed).
+  void PlaceInTabOrder(QWidget* before, QWidget* after);
   int RowCount() const { return static_cast<int>(cells_.size()); }
 
   // Column 0 is the label, column 1 the value.

@@ -18,8 +18,6 @@
 #include "shell/info/window_frame.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/default_button.h"
-#include "shell/ui/exit_check.h"
-#include "shell/ui/formula_picture.h"
 #include "shell/ui/guarded.h"
 #include "shell/ui/log_view.h"
 #include "shell/ui/object_names.h"
@@ -32,9 +30,6 @@ constexpr int kInitialHeight = 368;
 
 using ui::ConnectGuarded;
 using ui::Named;
-using ui::NamedLabel;
-
-QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 }  // namespace
 
@@ -69,77 +64,6 @@ void TfrmOptimor::BuildPages() {
   tsGraph = frame_->AddPage("tsGraph", QStringLiteral("График"));
   BuildDataPage();
   memoResult = frame_->AddResultLog(tsResult);
-}
-
-void TfrmOptimor::BuildDataPage() {
-  QWidget* page = tsData;
-  NamedLabel("lblXCount", QStringLiteral("Количество переменных:"), page)->setGeometry(10, 12, 160, 17);
-  seXCount = Named(new QSpinBox(page), "seXCount");
-  seXCount->setRange(1, kMaxVariables);
-  seXCount->setValue(InputPage().variableCount);
-  seXCount->setGeometry(172, 9, 42, 22);
-  ConnectGuarded(seXCount, &QSpinBox::valueChanged, this, &TfrmOptimor::seXCountChange);
-
-  NamedLabel("lblMethod", QStringLiteral("Метод:"), page)->setGeometry(226, 12, 44, 17);
-  cbMethod = Named(new QComboBox(page), "cbMethod");
-  cbMethod->setEditable(false);
-  cbMethod->setMaxVisibleItems(10);
-  for (std::string_view item : kMethodItems) cbMethod->addItem(Text(item));
-  cbMethod->setGeometry(272, 9, 250, 22);
-  ConnectGuarded(cbMethod, &QComboBox::activated, this, &TfrmOptimor::cbMethodChange);
-
-  NamedLabel("lblEquation", QStringLiteral("Уравнение:   F(x) ="), page)->setGeometry(10, 45, 120, 17);
-  cbFunction = Named(new QComboBox(page), "cbFunction");
-  cbFunction->setEditable(true);
-  cbFunction->setInsertPolicy(QComboBox::NoInsert);
-  cbFunction->setEditText(QString::fromStdString(InputPage().formula));
-  cbFunction->setGeometry(132, 42, 390, 22);
-  ui::OnLeave(cbFunction, [this] { SetFunction(); });
-
-  NamedLabel("lblXInit", QStringLiteral("Начальная точка:"), page)->setGeometry(10, 76, 120, 17);
-  sgInitX = new TInitPointGrid(page);
-  sgInitX->move(10, 95);
-
-  NamedLabel("lblStep", QStringLiteral("Шаг поиска:"), page)->setGeometry(140, 76, 90, 17);
-  cbStep = Named(new QComboBox(page), "cbStep");
-  cbStep->setEditable(true);
-  cbStep->setInsertPolicy(QComboBox::NoInsert);
-  for (std::string_view item : kStepItems) cbStep->addItem(Text(item));
-  cbStep->setEditText(QString::fromStdString(InputPage().step));
-  cbStep->setGeometry(140, 95, 90, 22);
-  ui::OnLeave(cbStep, [this] { SetStep(); });
-
-  NamedLabel("lblCriteria", QStringLiteral("Критерий останова:"), page)->setGeometry(262, 76, 150, 17);
-  rbDelta = Named(new QRadioButton(page), "rbDelta");
-  rbDelta->setChecked(true);
-  rbDelta->setGeometry(262, 100, 18, 18);
-  imgDelta = new ui::FormulaPicture(
-      QStringLiteral("imgDelta"),
-      QStringLiteral("<span style='font-size:large'>&sum;</span><sub>j=1</sub><sup>n</sup> "
-                     "(&part;F/&part;x<sub>j</sub>)<sup>2</sup> &lt; <i>&delta;</i><sup>2</sup>"),
-      page);
-  imgDelta->setGeometry(282, 94, 200, 30);
-  ConnectGuarded(imgDelta, &ui::FormulaPicture::clicked, this, &TfrmOptimor::imgDeltaClick);
-
-  rbEpsilon = Named(new QRadioButton(page), "rbEpsilon");
-  rbEpsilon->setGeometry(262, 134, 18, 18);
-  imgEpsilon =
-      new ui::FormulaPicture(QStringLiteral("imgEpsilon"),
-                             QStringLiteral("|x<sup>(k+1)</sup> &minus; x<sup>(k)</sup>| &lt; <i>&delta;</i>"), page);
-  imgEpsilon->setGeometry(282, 128, 200, 30);
-  ConnectGuarded(imgEpsilon, &ui::FormulaPicture::clicked, this, &TfrmOptimor::imgEpsilonClick);
-
-  imgD = new ui::FormulaPicture(QStringLiteral("imgD"), QStringLiteral("<i>&delta;</i> ="), page);
-  imgD->setGeometry(262, 170, 30, 22);
-  imgH = new ui::FormulaPicture(QStringLiteral("imgH"), QStringLiteral("<i>h</i> &lt;"), page);
-  imgH->setGeometry(262, 170, 30, 22);
-  imgH->hide();
-  cbAccuracy = Named(new QComboBox(page), "cbAccuracy");
-  cbAccuracy->setEditable(false);
-  for (std::string_view item : kAccuracyItems) cbAccuracy->addItem(Text(item));
-  cbAccuracy->setCurrentIndex(kDefaultAccuracyItem);
-  cbAccuracy->setGeometry(294, 170, 90, 22);
-  ConnectGuarded(cbAccuracy, &QComboBox::activated, this, &TfrmOptimor::SetAccuracy);
 }
 
 void TfrmOptimor::BuildBottomPanel() {

@@ -148,6 +148,8 @@ class TfrmOptimor : public QMainWindow {
   info::RunMenus* runMenus_ = nullptr;
 
   std::unique_ptr<RunHost> host_;
+  bool loadingDataFile_ = false;  // miLoadClick is replacing the inputs
+  int methodMove_ = 0;            // -1 / +1 while a key or the wheel moves cbMethod's selection up / down
   std::unique_ptr<plot::TrajectorySource> plotSource_;
   const info::SettingsLocation settingsLocation_;
   // The settings store, from window creation to close.

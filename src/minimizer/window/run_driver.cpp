@@ -82,6 +82,9 @@ void TfrmOptimor::BeginRun() {
   tsGraph->setEnabled(false);
   progress_->Start(settings_.maxIterations);
   miSettings->setEnabled(false);
+  // A data file loaded now would change the problem under the running
+  // method: the File menu and its shortcuts wait for the end of the run.
+  miFile->setEnabled(false);
   frame_->ShowRunning(true);
 }
 
@@ -100,6 +103,7 @@ void TfrmOptimor::RestoreIdle() {
   state_.running = false;
   frame_->ShowRunning(false);
   miSettings->setEnabled(true);
+  miFile->setEnabled(true);
   tsData->setEnabled(true);
   tsGraph->setEnabled(true);
   ShowProgress(false);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -23,7 +24,7 @@
 namespace veltrane::minimizer {
 
 void TfrmOptimor::FormCreate() {
-  registry_ = settingsLocation_.Open();
+  registry_ = settingsLocation_.Open(this, info::OptimorBrokenSettingsReport());
   // Numbers are read and written with "." whatever the locale: the number
   // text functions never consult it.
   PageControl->setCurrentWidget(tsData);
@@ -83,6 +84,15 @@ namespace {
 
 constexpr char kDataFilter[] = "Файл иходных данных Optimor (*.opn)|*.opn|Все файлы (*.*)|*.*";
 
+// What the load command says of a file it does not load.
+std::string LoadFailureText(const QString& path, const DataFileLoad& load) {
+  const std::string file = "«" + path.toStdString() + "»";
+  if (load.status == store::SectionRead::Status::kNoSection)
+    return "Файл " + file + " не содержит раздела «" + std::string(kDataSection) +
+           "»: это не файл исходных данных Optimor. Данные не изменены.";
+  return "Не удалось прочитать файл " + file + " (" + load.reason + "). Данные не изменены.";
+}
+
 }  // namespace
 
 // A failed write raises EFileWriteError, which the standard error report
@@ -91,7 +101,8 @@ void TfrmOptimor::miSaveClick() {
   ui::FileDialogRequest request;
   request.title = QStringLiteral("Сохранить исходные данные в файл...");
   request.filter = QString::fromUtf8(kDataFilter);
-  request.defaultSuffix = QStringLiteral("txt");
+  // A name typed without an extension gets the one the load dialog lists.
+  request.defaultSuffix = QStringLiteral("opn");
   request.initialName = QString::fromStdString(store::DefaultDataFileName());
   request.confirmOverwrite = true;
   const std::optional<QString> chosen = ui::Dialogs().SaveFileName(this, request);
@@ -109,10 +120,18 @@ void TfrmOptimor::miLoadClick() {
   request.confirmOverwrite = false;
   const std::optional<QString> chosen = ui::Dialogs().OpenFileName(this, request);
   if (!chosen) return;
-  // A file that cannot be read, or lacks the section, loads as all defaults.
-  const InputPage data =
-      LoadDataFile(store::TdIniFile(std::filesystem::path(chosen->toStdString())), CurrentPage()).page;
-  seXCount->setValue(data.variableCount);  // a changed count rebuilds the grid with zeros
+  // A file that cannot be read, or is no data file of Optimor's, changes
+  // nothing: loaded, it would replace every input with the defaults.
+  const DataFileLoad load = LoadDataFile(store::TdIniFile(std::filesystem::path(chosen->toStdString())), CurrentPage());
+  if (load.status != store::SectionRead::Status::kRead) {
+    ShowInputError(LoadFailureText(*chosen, load));
+    return;
+  }
+  const InputPage& data = load.page;
+  {
+    const QScopedValueRollback loading(loadingDataFile_, true);
+    seXCount->setValue(data.variableCount);  // a changed count rebuilds the grid with zeros
+  }
   for (int row = 0; row < sgInitX->RowCount() && row < static_cast<int>(data.startValues.size()); ++row)
     sgInitX->SetCell(1, row, QString::fromStdString(data.startValues[static_cast<size_t>(row)]));
   cbMethod->setCurrentIndex(data.method);

@@ -1,6 +1,18 @@
 #include "shell/info/settings_location.h"
 
+#include "shell/ui/dialogs.h"
+
 namespace veltrane::info {
+
+BrokenSettingsReport OptimorBrokenSettingsReport() {
+  return {QStringLiteral("Optimor"),
+          QStringLiteral("Файл настроек «%1» не удалось прочитать; он сохранён как «%2», настройки записаны заново.")};
+}
+
+BrokenSettingsReport TunivarBrokenSettingsReport() {
+  return {QStringLiteral("Tunivar"), QStringLiteral("Файл налаштувань «%1» не вдалося прочитати; його збережено як "
+                                                    "«%2», налаштування записано заново.")};
+}
 
 SettingsLocation SettingsLocation::UserStore(std::string_view application) {
   return SettingsLocation(std::string(application), std::nullopt);
@@ -11,6 +23,16 @@ SettingsLocation SettingsLocation::File(std::filesystem::path path) { return Set
 std::unique_ptr<store::TdRegistry> SettingsLocation::Open() const {
   if (file_) return std::make_unique<store::TdRegistry>(store::TdRegistry::InFile(*file_));
   return std::make_unique<store::TdRegistry>(application_);
+}
+
+std::unique_ptr<store::TdRegistry> SettingsLocation::Open(QWidget* window, BrokenSettingsReport report) const {
+  std::unique_ptr<store::TdRegistry> registry = Open();
+  registry->SetBrokenSettingsHandler([window, report = std::move(report)](const store::BrokenSettingsMoved& moved) {
+    ui::Dialogs().Message(window, report.caption,
+                          report.text.arg(QString::fromStdString(moved.file), QString::fromStdString(moved.keptAs)),
+                          ui::MessageIcon::Information, ui::MessageButtons::Ok);
+  });
+  return registry;
 }
 
 }  // namespace veltrane::info

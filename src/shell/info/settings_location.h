@@ -4,6 +4,7 @@
 // ever reads or writes the user's configuration. Nothing global.
 #pragma once
 
+#include <QString>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,7 +13,20 @@
 
 #include "shell/store/registry.h"
 
+class QWidget;
+
 namespace veltrane::info {
+
+// What a window tells its user when a settings file that could not be read
+// was moved aside by the first write and written anew (store::TdRegistry's
+// BrokenSettingsMoved). An information box: the program carried on, and
+// the old file is kept for whoever wants to see what was in it.
+struct BrokenSettingsReport {
+  QString caption;
+  QString text;  // %1: the settings file, %2: where the old one is kept
+};
+BrokenSettingsReport OptimorBrokenSettingsReport();
+BrokenSettingsReport TunivarBrokenSettingsReport();
 
 class SettingsLocation {
  public:
@@ -23,6 +37,9 @@ class SettingsLocation {
 
   // The store, opened for the window's life.
   std::unique_ptr<store::TdRegistry> Open() const;
+  // The same, and a broken settings file moved aside by one of its writes
+  // is told to the user by `report`, in a box owned by `window`.
+  std::unique_ptr<store::TdRegistry> Open(QWidget* window, BrokenSettingsReport report) const;
 
   // The file of File(); none for the user's store.
   const std::optional<std::filesystem::path>& FilePath() const { return file_; }

@@ -224,7 +224,9 @@ void TTrajectoryPlot::Draw(bool autoFit, bool reportFailure) {
     imgGraph->update();
   };
   try {
-    Render(autoFit);
+    // With no bounds yet (every edit empty, as before the first picture)
+    // there is nothing to draw to but the trajectory's own.
+    Render(autoFit || NoBoundsYet());
     // 17. Reached also after the beep, a failed point and an abort.
     finish();
     SetPlotStale(false);
@@ -362,12 +364,19 @@ void TTrajectoryPlot::DrawTrajectory(PlotCanvas& canvas) {
   }
 }
 
+bool TTrajectoryPlot::NoBoundsYet() const {
+  return edMinX->text().isEmpty() && edMaxX->text().isEmpty() && edMinY->text().isEmpty() && edMaxY->text().isEmpty();
+}
+
 void TTrajectoryPlot::WriteBounds(long double minX, long double maxX, long double minY, long double maxY,
                                   const std::function<std::string(long double)>& format) {
-  edMinX->setText(QString::fromStdString(format(minX)));
-  edMaxX->setText(QString::fromStdString(format(maxX)));
-  edMinY->setText(QString::fromStdString(format(minY)));
-  edMaxY->setText(QString::fromStdString(format(maxY)));
+  const std::pair<QLineEdit*, long double> bounds[] = {{edMinX, minX}, {edMaxX, maxX}, {edMinY, minY}, {edMaxY, maxY}};
+  for (const auto& [edit, value] : bounds) {
+    edit->setText(QString::fromStdString(format(value)));
+    // A number wider than the edit shows its beginning: the sign and the
+    // leading digits say most (the hint shows the rest).
+    edit->setCursorPosition(0);
+  }
 }
 
 void TTrajectoryPlot::NewPicture(int width, int height) {

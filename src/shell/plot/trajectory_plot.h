@@ -106,9 +106,10 @@ class TTrajectoryPlot : public QWidget {
   ~TTrajectoryPlot() override;
 
   // Draws one picture: bounds fitted to the trajectory or read from the
-  // bound edits. Returns at once, changing nothing, while sbDrawGraph is
-  // disabled, during a drawing and once the window is closing. A failure
-  // is shown to the user and leaves the plot usable.
+  // bound edits (fitted all the same while every edit is empty). Returns at
+  // once, changing nothing, while sbDrawGraph is disabled, during a drawing
+  // and once the window is closing. A failure is shown to the user and
+  // leaves the plot usable.
   void DrawGraph(bool autoFit);
   // Enables or disables what must not be used during a drawing.
   void EnableGraph(bool enabled);
@@ -196,6 +197,8 @@ class TTrajectoryPlot : public QWidget {
   void Render(bool autoFit);
   void DrawTrajectory(PlotCanvas& canvas);
   void LetEventsRun(PlotCanvas& canvas);
+  // The four bound edits are empty: nothing has been drawn or typed yet.
+  bool NoBoundsYet() const;
   // A white picture of that size, at the window's resolution.
   void NewPicture(int width, int height);
   void WriteBounds(long double minX, long double maxX, long double minY, long double maxY,

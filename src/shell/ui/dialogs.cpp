@@ -1,5 +1,6 @@
 #include "shell/ui/dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -7,6 +8,22 @@
 
 namespace veltrane::ui {
 namespace {
+
+// A standard button's text as Qt's own dialogs name it, in the translation
+// the program installed (qt_language.h). Set on the button itself: a
+// desktop's platform theme would otherwise name it in the user's language.
+QString StandardButtonText(const char* source) { return QCoreApplication::translate("QPlatformTheme", source); }
+
+void SetButtonText(QMessageBox& box, QMessageBox::StandardButton button, const char* source) {
+  if (QAbstractButton* shown = box.button(button)) shown->setText(StandardButtonText(source));
+}
+
+// Qt's own file dialog rather than the desktop's, which would speak the
+// user's language instead of the program's.
+void PrepareFileDialog(QFileDialog& dialog) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setLabelText(QFileDialog::Reject, StandardButtonText("Cancel"));
+}
 
 class QtDialogs final : public UserDialogs {
  public:
@@ -31,15 +48,19 @@ class QtDialogs final : public UserDialogs {
     }
     if (buttons == MessageButtons::YesNo) {
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      SetButtonText(box, QMessageBox::Yes, "&Yes");
+      SetButtonText(box, QMessageBox::No, "&No");
       return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
     }
     box.setStandardButtons(QMessageBox::Ok);
+    SetButtonText(box, QMessageBox::Ok, "OK");
     box.exec();
     return MessageAnswer::Ok;
   }
 
   std::optional<QString> SaveFileName(QWidget* owner, const FileDialogRequest& request) override {
     QFileDialog dialog(owner, request.title, QString(), QtFilter(request.filter));
+    PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
@@ -51,6 +72,7 @@ class QtDialogs final : public UserDialogs {
 
   std::optional<QString> OpenFileName(QWidget* owner, const FileDialogRequest& request) override {
     QFileDialog dialog(owner, request.title, QString(), QtFilter(request.filter));
+    PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultSuffix);

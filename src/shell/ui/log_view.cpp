@@ -210,7 +210,10 @@ void LogView::Refresh() {
   SyncScrollBars();
   if (scrollToEndPending_) {
     scrollToEndPending_ = false;
-    if (shownLines_ > 0) EnsureVisible({shownLines_ - 1, ColumnsOf(shownLines_ - 1)});
+    // The last line from its start: a run's lines begin with what tells
+    // them apart ("k=", the verdict, the time).
+    if (shownLines_ > 0) EnsureVisible({shownLines_ - 1, 0});
+    horizontalScrollBar()->setValue(0);
   }
   viewport()->update();
 }
@@ -224,6 +227,7 @@ int LogView::FullRows() const { return std::max(1, (viewport()->height() - kTopM
 
 void LogView::SyncScrollBars() {
   const int rows = FullRows();
+  rowsFitted_ = rows;
   QScrollBar* vertical = verticalScrollBar();
   vertical->setRange(0, shownLines_ > static_cast<std::size_t>(rows) ? ClampToInt(shownLines_ - rows) : 0);
   vertical->setPageStep(rows);
@@ -466,8 +470,16 @@ bool LogView::event(QEvent* event) {
 }
 
 void LogView::resizeEvent(QResizeEvent* event) {
+  // A view that showed the last line keeps it in view when it shrinks; the
+  // horizontal scroll bar, which appears only after the refresh that made
+  // the lines wider than the view, would otherwise cover it.
+  QScrollBar* vertical = verticalScrollBar();
+  const bool showedLastLine =
+      shownLines_ > 0 && static_cast<long long>(vertical->value()) + rowsFitted_ >= static_cast<long long>(shownLines_);
   QAbstractScrollArea::resizeEvent(event);
   SyncScrollBars();
+  const int lastLine = ClampToInt(shownLines_ - 1);
+  if (showedLastLine && lastLine >= vertical->value() + FullRows()) vertical->setValue(lastLine - FullRows() + 1);
 }
 
 void LogView::changeEvent(QEvent* event) {

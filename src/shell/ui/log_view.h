@@ -65,8 +65,9 @@ class LogView : public QAbstractScrollArea {
   void EndUpdate();
   bool InUpdate() const { return batchDepth_ > 0; }
 
-  // Scrolls so that the end of the last line is visible. Inside a batch this
-  // happens when the batch closes, together with the refresh.
+  // Scrolls so that the last line is visible from its start. Inside a batch
+  // this happens when the batch closes, together with the refresh. (A view
+  // that shows its last line keeps it in view when it shrinks.)
   void ScrollToEnd();
 
   // --- Selection -------------------------------------------------------------
@@ -152,6 +153,7 @@ class LogView : public QAbstractScrollArea {
   // Lines the scroll bars and the painting know of; catches up with
   // LineCount() when the view is refreshed.
   std::size_t shownLines_ = 0;
+  int rowsFitted_ = 1;  // FullRows() when the scroll bars were last set
 
   int batchDepth_ = 0;
   bool stale_ = false;

@@ -1,0 +1,48 @@
+#include "shell/ui/editable_box.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QKeyEvent>
+
+namespace veltrane::ui {
+namespace {
+
+// On the completer's popup, ahead of the completer: Enter with nothing
+// picked closes the popup and goes to the box as if it had not been open.
+class UnpickedEnter : public QObject {
+ public:
+  UnpickedEnter(QComboBox* box, QAbstractItemView* popup) : QObject(popup), box_(box), popup_(popup) {
+    popup->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != popup_ || event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || popup_->currentIndex().isValid()) return false;
+    popup_->hide();
+    QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+    QWidget* target = QApplication::focusWidget();
+    QApplication::sendEvent(target != nullptr ? target : box_, &again);
+    return true;
+  }
+
+ private:
+  QComboBox* box_;
+  QAbstractItemView* popup_;
+};
+
+}  // namespace
+
+void KeepTypedText(QComboBox* box) {
+  QCompleter* completer = box->completer();  // the one an editable box is given
+  if (completer == nullptr) return;
+  completer->setCompletionMode(QCompleter::PopupCompletion);
+  // The box's own match on Enter follows the completer's letter case.
+  completer->setCaseSensitivity(Qt::CaseSensitive);
+  new UnpickedEnter(box, completer->popup());
+}
+
+}  // namespace veltrane::ui
