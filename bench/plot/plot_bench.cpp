@@ -20,6 +20,7 @@
 
 #include "shell/plot/plot_math.h"
 #include "shell/plot/trajectory_plot.h"
+#include "support/qt_main.h"
 
 namespace {
 
@@ -162,13 +163,4 @@ BENCHMARK(BM_PlainPolylineF)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return veltrane::bench::RunQtBenchmarks(argc, argv); }

@@ -15,6 +15,7 @@
 #include "looptuner/process_plot_math.h"
 #include "looptuner/toolbox.h"
 #include "looptuner/window/process_plot.h"
+#include "support/qt_main.h"
 
 namespace veltrane::looptuner {
 namespace {
@@ -162,13 +163,4 @@ BENCHMARK(BM_UnavoidableParts)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace veltrane::looptuner
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return veltrane::bench::RunQtBenchmarks(argc, argv); }

@@ -11,6 +11,7 @@
 
 #include "shell/ui/event_pump.h"
 #include "shell/ui/log_view.h"
+#include "support/qt_main.h"
 
 namespace {
 
@@ -153,11 +154,4 @@ BENCHMARK(BM_SteadyClock);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return veltrane::bench::RunQtBenchmarks(argc, argv); }

@@ -23,6 +23,7 @@
 #include "shell/info/guarded_application.h"
 #include "shell/search/search_host.h"
 #include "shell/ui/log_view.h"
+#include "support/qt_main.h"
 
 namespace {
 
@@ -89,11 +90,5 @@ int main(int argc, char** argv) {
   // As in Optimor's window benchmark: malloc keeps its pages between runs,
   // so the core's buffer of lines costs the same in every run.
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  info::GuardedApplication app(argc, argv);
-  app.setApplicationName(QStringLiteral("Tunivar"));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return veltrane::bench::RunQtBenchmarks<veltrane::info::GuardedApplication>(argc, argv, QStringLiteral("Tunivar"));
 }

@@ -22,6 +22,7 @@
 #include "shell/info/process_priority.h"
 #include "shell/search/search_host.h"
 #include "shell/ui/log_view.h"
+#include "support/qt_main.h"
 
 namespace {
 
@@ -96,11 +97,5 @@ int main(int argc, char** argv) {
   // on the code measured. The window's log keeps its block, so neither side
   // pays for it.
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  info::GuardedApplication app(argc, argv);
-  app.setApplicationName(QStringLiteral("Optimor"));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return veltrane::bench::RunQtBenchmarks<veltrane::info::GuardedApplication>(argc, argv, QStringLiteral("Optimor"));
 }
