@@ -69,8 +69,7 @@ TEST(ProgramArguments, TheFileIsOpenedAndTheWindowClosesByItself) {
   ApplyProgramArguments({QStringLiteral("task.opn"), 10}, window, [&](const QString& path) { opened.push_back(path); });
   EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("task.opn")});
   EXPECT_TRUE(window.isVisible());
-  QTest::qWaitFor([&] { return !window.isVisible(); }, 5000);
-  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
 }
 
 }  // namespace

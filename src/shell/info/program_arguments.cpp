@@ -8,6 +8,7 @@
 
 #include "shell/core/numtext.h"
 #include "shell/core/version.h"
+#include "shell/store/registry.h"
 
 namespace veltrane::info {
 namespace {
@@ -33,8 +34,18 @@ int WrongUsage(const ProgramIdentity& identity, const QString& what) {
 
 }  // namespace
 
-ProgramIdentity OptimorIdentity() { return {"optimor", "FILE.opn", "the inputs of a search"}; }
-ProgramIdentity TunivarIdentity() { return {"tunivar", "FILE.tvn", "a tuning task"}; }
+ProgramIdentity OptimorIdentity() {
+  return {"optimor",
+          "FILE.opn",
+          "the inputs of a search",
+          "Optimor",
+          "org.veltrane.Optimor",
+          "ru",
+          store::kOptimorApplication};
+}
+ProgramIdentity TunivarIdentity() {
+  return {"tunivar", "FILE.tvn", "a tuning task", "Tunivar", "org.veltrane.Tunivar", "uk", store::kTunivarApplication};
+}
 
 QString ProgramUsage(const ProgramIdentity& identity) {
   const QString command = QString::fromLatin1(identity.command);

@@ -18,6 +18,10 @@ struct ProgramIdentity {
   const char* command;       // "optimor": the usage's and the version line's name
   const char* dataFileHint;  // "FILE.opn"
   const char* dataFileWhat;  // what the file holds, for the usage text
+  const char* application;   // "Optimor": Qt's application name
+  const char* desktopId;     // "org.veltrane.Optimor": the desktop file's name and the theme icon's
+  const char* qtLanguage;    // "ru": the language of Qt's own dialogs, that of the window
+  const char* settingsKey;   // the settings store's application (store::kOptimorApplication)
 };
 ProgramIdentity OptimorIdentity();
 ProgramIdentity TunivarIdentity();
