@@ -4,13 +4,6 @@
 
 namespace veltrane::testing {
 
-std::vector<std::string> TunivarWindowTest::Log() const {
-  const auto* log = Find<ui::LogView>("memoResult");
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < log->LineCount(); ++i) lines.emplace_back(log->Line(i));
-  return lines;
-}
-
 QString TunivarWindowTest::Text(const char* name) const {
   if (auto* box = window->findChild<QComboBox*>(QString::fromLatin1(name))) return box->currentText();
   return Find<QLineEdit>(name)->text();

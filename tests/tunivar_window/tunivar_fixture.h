@@ -32,54 +32,22 @@
 #include "shell/plot/trajectory_plot.h"
 #include "shell/store/registry.h"
 #include "shell/ui/log_view.h"
-#include "support/scripted_dialogs.h"
+#include "support/program_window_test.h"
 
 namespace veltrane::testing {
 
-class TunivarWindowTest : public ::testing::Test {
+class TunivarWindowTest : public ProgramWindowTest<looptuner::TfrmOptimor> {
  protected:
-  TunivarWindowTest() {
-    // No test leaves its process in another scheduling class.
-    info::SetPriorityApplier([this](info::PriorityClass p) {
-      appliedPriorities.push_back(p);
-      return true;
-    });
-    OpenWindow();
-  }
-  ~TunivarWindowTest() override {
-    window.reset();
-    info::SetPriorityApplier({});
-  }
+  TunivarWindowTest() : ProgramWindowTest("Morvant.conf") {}
 
-  std::filesystem::path SettingsPath() const {
-    return std::filesystem::path(settingsDir.path().toStdString()) / "Morvant.conf";
-  }
   store::TdRegistry Stored() const { return store::TdRegistry::InFile(SettingsPath()); }
   QString TempFile(const char* name) const { return settingsDir.filePath(QString::fromLatin1(name)); }
 
-  // A fresh window, as at a program start (the old one is destroyed first).
-  void OpenWindow() {
-    window.reset();
-    window = std::make_unique<looptuner::TfrmOptimor>(info::SettingsLocation::File(SettingsPath()));
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    (void)QTest::qWaitForWindowActive(window.get());
-  }
-
-  // The window's control of that object name (a widget, a menu or an
-  // action); the test fails when there is none of that kind.
-  template <typename Control>
-  Control* Find(const char* name) const {
-    Control* control = window->findChild<Control*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
   plot::TTrajectoryPlot* Graph() const { return window->findChild<plot::TTrajectoryPlot*>(); }
   looptuner::TProcessPlot* Process() const { return window->findChild<looptuner::TProcessPlot*>(); }
   QWidget* CurrentPage() const { return Find<QTabWidget>("PageControl")->currentWidget(); }
   void ShowPage(const char* name) { Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>(name)); }
 
-  std::vector<std::string> Log() const;
   // The text of an input box: a line edit's or an editable combo box's.
   QString Text(const char* name) const;
   // Types `text` into the box as a user replaces its text (the box keeps
@@ -89,11 +57,6 @@ class TunivarWindowTest : public ::testing::Test {
   void ChooseAccuracy(int item);
   // A run from the input page with the generator at `seed`.
   void Run(std::uint32_t seed);
-
-  QTemporaryDir settingsDir;
-  ScriptedDialogs dialogs;
-  std::vector<info::PriorityClass> appliedPriorities;
-  std::unique_ptr<looptuner::TfrmOptimor> window;
 };
 
 // A run long enough to act in: every evaluation simulates 100 000 steps,

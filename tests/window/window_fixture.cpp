@@ -7,13 +7,6 @@
 
 namespace veltrane::testing {
 
-std::vector<std::string> WindowTest::Log() const {
-  const auto* log = Find<ui::LogView>("memoResult");
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < log->LineCount(); ++i) lines.emplace_back(log->Line(i));
-  return lines;
-}
-
 void WindowTest::SetFormula(const QString& text) {
   Find<QComboBox>("cbFunction")->setEditText(text);
   window->SetFunction();

@@ -28,48 +28,13 @@
 #include "shell/info/process_priority.h"
 #include "shell/ui/formula_picture.h"
 #include "shell/ui/log_view.h"
-#include "support/scripted_dialogs.h"
+#include "support/program_window_test.h"
 
 namespace veltrane::testing {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ProgramWindowTest<minimizer::TfrmOptimor> {
  protected:
-  WindowTest() {
-    // No test leaves its process in another scheduling class.
-    info::SetPriorityApplier([this](info::PriorityClass p) {
-      appliedPriorities.push_back(p);
-      return true;
-    });
-    OpenWindow();
-  }
-  ~WindowTest() override {
-    window.reset();
-    info::SetPriorityApplier({});
-  }
-
-  std::filesystem::path SettingsPath() const {
-    return std::filesystem::path(settingsDir.path().toStdString()) / "Optimor.conf";
-  }
-
-  // A fresh window, as at a program start (the old one is destroyed first).
-  void OpenWindow() {
-    window.reset();
-    window = std::make_unique<minimizer::TfrmOptimor>(info::SettingsLocation::File(SettingsPath()));
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    (void)QTest::qWaitForWindowActive(window.get());
-  }
-
-  // The window's control of that object name (a widget, a menu or an
-  // action); the test fails when there is none of that kind.
-  template <typename Control>
-  Control* Find(const char* name) const {
-    Control* control = window->findChild<Control*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-
-  std::vector<std::string> Log() const;
+  WindowTest() : ProgramWindowTest("Optimor.conf") {}
 
   // Types `text` into the formula box and leaves it, as a user does.
   void SetFormula(const QString& text);
@@ -77,11 +42,6 @@ class WindowTest : public ::testing::Test {
   // The start value of row `row` (x<row+1>), as typed.
   void SetStart(int row, const QString& text);
   QString Start(int row) const;
-
-  QTemporaryDir settingsDir;
-  ScriptedDialogs dialogs;
-  std::vector<info::PriorityClass> appliedPriorities;
-  std::unique_ptr<minimizer::TfrmOptimor> window;
 };
 
 }  // namespace veltrane::testing
