@@ -4,15 +4,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
 
+#include "looptuner/data_file.h"
 #include "looptuner/window/process_plot.h"
 #include "looptuner/window/tunivar_trajectory.h"
 #include "looptuner/window/tunivar_window.h"
+#include "shell/info/run_menus.h"
 #include "shell/info/window_frame.h"
 #include "shell/plot/graph_image.h"
 #include "shell/plot/trajectory_plot.h"
+#include "shell/store/registry.h"
 #include "shell/ui/guarded.h"
 
 namespace veltrane::looptuner {
@@ -55,6 +59,12 @@ void TfrmOptimor::BuildPlotPages() {
   graph.autoScale = [this] { return miAutoScale->isChecked(); };
   plot_ = new plot::TTrajectoryPlot(plot::TunivarGraphConfig(), *plotSource_, std::move(graph), tsGraph);
   frame_->AddTrajectoryPlot(plot_, tsGraph);
+  // The level lines' item follows the automatic fit.
+  QAction* levelLines = plot_->LevelLinesItem();
+  miSettings->insertAction(runMenus_->AutoSave(), levelLines);
+  ui::ConnectGuarded(levelLines, &QAction::triggered, this, [this, levelLines] {
+    if (registry_) registry_->WriteBool(settings_keys::kLevelLines, levelLines->isChecked());
+  });
 
   ProcessHooks hooks;
   hooks.readTask = [this] { return ReadTaskFromPage(); };

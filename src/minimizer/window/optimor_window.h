@@ -104,6 +104,8 @@ class TfrmOptimor : public QMainWindow {
   void RestoreIdle();
   // The plot's part of a run's start: its buttons off, its read-out hidden.
   void PlotBeforeRun();
+  // The objective of the plot's level lines: the run's formula.
+  void PlotLevelObjective();
   void BuildPlotPage();
   void BuildPlotOptionsMenu();
   // Writes of single settings (the registry values of the program).

@@ -16,7 +16,9 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -39,7 +41,8 @@ void PlainLine(QImage& image, QRgb colour, int x0, int y0, int x1, int y1);
 
 class PlotCanvas {
  public:
-  // `image` must be Format_RGB32 (or null); it stays owned by the caller.
+  // `image` must be Format_RGB32 or a 32-bit format with alpha (or null);
+  // it stays owned by the caller.
   PlotCanvas(QImage& image, const QFont& font);
   ~PlotCanvas();
   PlotCanvas(const PlotCanvas&) = delete;
@@ -78,8 +81,25 @@ class PlotCanvas {
   // The image pixels changed since the last call (empty when none).
   QRect TakeDirty();
 
+  // From now on the pixels that a white interior or a text box covers are
+  // also set in `mask` (one byte per pixel, row by row, the image's size):
+  // what is drawn later onto the white pixels only leaves them alone, as if
+  // it had been drawn first. Null stops the marking.
+  void KeepWhiteIn(std::vector<std::uint8_t>* mask) {
+    keepWhite_ = mask;
+    under_ = false;
+  }
+  // From now on lines and text go under what is there: onto the pixels that
+  // are still white and not set in `mask` only, and a text's box is set in
+  // it (so that lines drawn after a text stay out of its box, as a box
+  // drawn after them would cover them). Null ends it.
+  void DrawUnder(std::vector<std::uint8_t>* mask);
+  bool DrawsUnder() const { return under_; }
+
  private:
   void Touch(int x0, int y0, int x1, int y1);
+  void KeepWhite(int x, int y) { (*keepWhite_)[static_cast<std::size_t>(y) * width_ + x] = 1; }
+  void TextUnder(const QRect& box, const QString& text, QRgb colour);
   QRgb* Row(int y) { return reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_); }
 
   QImage& image_;
@@ -93,6 +113,8 @@ class PlotCanvas {
   QRgb pen_ = kBlack;
   int penX_ = 0;
   int penY_ = 0;
+  std::vector<std::uint8_t>* keepWhite_ = nullptr;
+  bool under_ = false;
   // Dirty box, inclusive; empty while dirtyLeft_ > dirtyRight_.
   int dirtyLeft_ = 1, dirtyTop_ = 1, dirtyRight_ = 0, dirtyBottom_ = 0;
 };

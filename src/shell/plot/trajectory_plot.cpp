@@ -1,5 +1,6 @@
 #include "shell/plot/trajectory_plot.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
@@ -18,6 +20,7 @@
 #include "shell/core/fpfault.h"
 #include "shell/core/numtext.h"
 #include "shell/plot/graph_image.h"
+#include "shell/plot/level_passes.h"
 #include "shell/plot/plot_canvas.h"
 #include "shell/plot/plot_frame.h"
 #include "shell/ui/dialogs.h"
@@ -70,6 +73,7 @@ GraphConfig ProgramGraphConfig(bool tunivar) {
   c.bigPointsOption = !tunivar;
   c.pageChangeSwitchesProgress = !tunivar;
   c.calcStopsDrawing = tunivar;
+  c.levelLinesCaption = pick(QStringLiteral("Показывать линии уровня"), QStringLiteral("Показувати лінії рівня"));
   return c;
 }
 
@@ -85,9 +89,16 @@ TTrajectoryPlot::TTrajectoryPlot(GraphConfig config, const TrajectorySource& sou
   if (!hooks_.widgetUnderCursor) hooks_.widgetUnderCursor = [] { return QApplication::widgetAt(QCursor::pos()); };
   BuildControls();
   ArrangeGraph();
+  // A pass's worker tells its end by a queued call; the plot outlives the
+  // passes (its destructor waits for them), so the call always finds it.
+  levelPasses_ = std::make_unique<LevelLinePasses>([this](std::uint64_t pass) {
+    QMetaObject::invokeMethod(
+        this, [this, pass] { LevelPassEnded(pass); }, Qt::QueuedConnection);
+  });
 }
 
-TTrajectoryPlot::~TTrajectoryPlot() = default;
+// The passes go first, while the plot can still take their calls.
+TTrajectoryPlot::~TTrajectoryPlot() { levelPasses_.reset(); }
 
 QLineEdit* TTrajectoryPlot::MakeBoundEdit(const char* name, bool rightAligned) {
   auto* edit = new QLineEdit(this);
@@ -170,6 +181,12 @@ void TTrajectoryPlot::BuildControls() {
   HideXTimer->setObjectName(QStringLiteral("HideXTimer"));
   HideXTimer->setInterval(200);
   connect(HideXTimer, &QTimer::timeout, this, [this] { HideXTimerTimer(); });
+
+  miLevelLines = new QAction(config_.levelLinesCaption, this);
+  miLevelLines->setObjectName(QStringLiteral("miLevelLines"));
+  miLevelLines->setCheckable(true);
+  miLevelLines->setChecked(true);
+  connect(miLevelLines, &QAction::toggled, this, [this] { miLevelLinesClick(); });
 }
 
 void TTrajectoryPlot::ArrangeGraph() {
@@ -296,8 +313,13 @@ void TTrajectoryPlot::Render(bool autoFit) {
   drag_.bandHidden = true;
   imgGraph->HideBand();
   NewPicture(width, height);
-  // 8.-14. Grid, ticks, frame, axes and labels.
+  pictureAxes_ = view_;
   PlotCanvas canvas(picture_, imgGraph->font());
+  // Level lines that come during the drawing go in at its event passes.
+  drawingCanvas_ = &canvas;
+  const auto drawn = qScopeGuard([this] { drawingCanvas_ = nullptr; });
+  BeginLevelLines(canvas);
+  // 8.-14. Grid, ticks, frame, axes and labels.
   DrawPlotBackground(canvas, view_, rangeX, rangeY, Accuracy());
   // 15. Let the picture so far show.
   LetEventsRun(canvas);
@@ -392,6 +414,7 @@ void TTrajectoryPlot::NewPicture(int width, int height) {
 void TTrajectoryPlot::WriteOverPicture(int x, int y, const QString& text, QRgb colour) {
   if (picture_.isNull()) NewPicture(imgGraph->width(), imgGraph->height());
   PlotCanvas canvas(picture_, imgGraph->font());
+  if (levelsAwaited_) canvas.KeepWhiteIn(&keepWhite_);
   canvas.TextOut(x, y, text, colour);
   canvas.EndText();
   imgGraph->update(canvas.TakeDirty());

@@ -34,12 +34,16 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "shell/plot/level_lines.h"
 #include "shell/plot/plot_math.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -49,6 +53,8 @@ class QToolButton;
 
 namespace veltrane::plot {
 
+class LevelLinePasses;
+struct MadeLevelLines;
 class PlotCanvas;
 class TGraphImage;
 
@@ -71,6 +77,7 @@ struct GraphConfig {
   bool bigPointsOption = true;             // the big-points option exists
   bool pageChangeSwitchesProgress = true;  // leaving the page shows the progress of a run
   bool calcStopsDrawing = false;           // btnCalc during a drawing stops it and runs after it
+  QString levelLinesCaption;               // miLevelLines, the check item of the level lines
 };
 
 GraphConfig OptimorGraphConfig();
@@ -161,6 +168,24 @@ class TTrajectoryPlot : public QWidget {
   // FormClose: the main window is closing, no drawing starts any more.
   void WindowClosing();
 
+  // Level lines behind the path. The objective of the last run, named by
+  // `identity`: the same identity is the same objective, whose lines made
+  // already serve a picture of the same bounds and size again. Each picture
+  // wants the lines over its bounds while miLevelLines is checked; they are
+  // made on worker threads while the path is drawn, and added under it when
+  // they are ready, also in the middle of a drawing (a picture whose lines
+  // are ready first gets them before its grid). None: no lines.
+  void SetLevelObjective(LevelObjective objective, std::string identity);
+  void ClearLevelObjective();
+  // miLevelLines: checkable, checked at first; a window adds it to its
+  // settings menu and stores its state. A change redraws the picture.
+  QAction* LevelLinesItem() const { return miLevelLines; }
+  void miLevelLinesClick();
+  // The lines in the picture now (null while it has none).
+  const LevelLines* PictureLevelLines() const;
+  // The picture waits for the lines a pass is making.
+  bool LevelLinesAwaited() const { return levelsAwaited_; }
+
   const QImage& Picture() const { return picture_; }
   const GraphConfig& Config() const { return config_; }
   bool PlotStale() const { return *plotStale_; }
@@ -207,6 +232,16 @@ class TTrajectoryPlot : public QWidget {
   bool CursorOverReadoutPanel() const;
   long double Accuracy() const;
   std::string NumberFormat() const;
+  // Step 7's part for the level lines: the lines of this picture's bounds
+  // drawn at once when they are at hand, else asked of a pass, the
+  // picture's white interiors and text boxes then marked in `canvas`.
+  void BeginLevelLines(PlotCanvas& canvas);
+  // A pass ended (the queued call from its worker, which a drawing's event
+  // pass may deliver).
+  void LevelPassEnded(std::uint64_t pass);
+  // The lines under what the picture holds; `afterDrawing`: the marked
+  // white stays white.
+  void MergeIntoPicture(std::shared_ptr<const MadeLevelLines> lines, bool afterDrawing);
 
   // Controls, under their object names.
   QWidget* pnlGraph = nullptr;
@@ -223,6 +258,7 @@ class TTrajectoryPlot : public QWidget {
   QLabel* lblX1 = nullptr;
   QLabel* lblX2 = nullptr;
   QTimer* HideXTimer = nullptr;
+  QAction* miLevelLines = nullptr;
 
   GraphView view_;
   GraphDrag drag_;
@@ -236,6 +272,15 @@ class TTrajectoryPlot : public QWidget {
   std::vector<QWidget*> readoutPanels_;
   bool graphPageShown_ = false;
   bool nullsizeEntered_ = false;
+
+  // The level lines: the passes, and what the picture has of them.
+  std::unique_ptr<LevelLinePasses> levelPasses_;
+  PlotAxes pictureAxes_;                                 // the axes the picture was drawn with
+  LevelRequest pictureRequest_;                          // the lines it wants
+  bool levelsAwaited_ = false;                           // a pass is making them
+  std::shared_ptr<const MadeLevelLines> pictureLevels_;  // the lines it holds
+  std::vector<std::uint8_t> keepWhite_;                  // its white that the lines leave alone
+  PlotCanvas* drawingCanvas_ = nullptr;                  // the drawing's, while it runs
 };
 
 }  // namespace veltrane::plot

@@ -15,6 +15,7 @@
 
 #include "shell/core/numtext.h"
 #include "shell/plot/graph_image.h"
+#include "shell/plot/level_passes.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/dialogs.h"
 
@@ -70,7 +71,11 @@ void TTrajectoryPlot::StopDrawing() {
   if (view_.drawing) view_.abortDrawing = true;
 }
 
-void TTrajectoryPlot::WindowClosing() { view_.closing = true; }
+void TTrajectoryPlot::WindowClosing() {
+  view_.closing = true;
+  levelPasses_->Cancel();
+  levelsAwaited_ = false;
+}
 
 void TTrajectoryPlot::sbZoomGraphClick() { DrawGraph(true); }
 
