@@ -1,5 +1,7 @@
 #include "shell/plot/plot_canvas.h"
 
+#include "shell/plot/plot_canvas_vector.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cstdint>
@@ -34,22 +36,29 @@ void PlainLine(QImage& image, QRgb colour, int x0, int y0, int x1, int y1) {
 }  // namespace detail
 
 PlotCanvas::PlotCanvas(QImage& image, const QFont& font)
-    : image_(image), font_(font), metrics_(font, image.isNull() ? nullptr : &image) {
+    : image_(&image), font_(font), metrics_(font, image.isNull() ? nullptr : &image) {
   Resume();
+}
+
+PlotCanvas::PlotCanvas(QPainter& painter, QSize size, const QFont& font)
+    : vector_(std::make_unique<Vector>(painter)), font_(font), metrics_(font, painter.device()) {
+  width_ = size.width();
+  height_ = size.height();
 }
 
 PlotCanvas::~PlotCanvas() { EndText(); }
 
 void PlotCanvas::Resume() {
-  if (image_.isNull()) {
+  if (vector_) return;
+  if (image_->isNull()) {
     bits_ = nullptr;
     width_ = height_ = 0;
     return;
   }
-  bits_ = image_.bits();
-  stride_ = image_.bytesPerLine();
-  width_ = image_.width();
-  height_ = image_.height();
+  bits_ = image_->bits();
+  stride_ = image_->bytesPerLine();
+  width_ = image_->width();
+  height_ = image_->height();
 }
 
 void PlotCanvas::Touch(int x0, int y0, int x1, int y1) {
@@ -81,6 +90,10 @@ void PlotCanvas::LineTo(int x, int y) {
   const int x0 = penX_, y0 = penY_;
   penX_ = x;
   penY_ = y;
+  if (vector_) {
+    vector_->Line(pen_, x0, y0, x, y);
+    return;
+  }
   if (bits_ == nullptr) return;
   const std::int64_t dx = std::int64_t{x} - x0, dy = std::int64_t{y} - y0;
   if (dx == 0 && dy == 0) return;
@@ -171,6 +184,10 @@ void PlotCanvas::LineTo(int x, int y) {
 }
 
 void PlotCanvas::Rectangle(int left, int top, int right, int bottom) {
+  if (vector_) {
+    if (right > left && bottom > top) vector_->Rectangle(pen_, left, top, right, bottom);
+    return;
+  }
   if (bits_ == nullptr || right <= left || bottom <= top) return;
   // Only the part inside the image: the loops never run beyond it.
   const int x0 = std::max(left, 0), x1 = std::min(right - 1, width_ - 1);
@@ -196,6 +213,10 @@ void PlotCanvas::Rectangle(int left, int top, int right, int bottom) {
 }
 
 void PlotCanvas::SmallCircle(int x, int y) {
+  if (vector_) {
+    vector_->Circle(pen_, x, y);
+    return;
+  }
   if (bits_ == nullptr) return;
   // Rows -2 .. 2 of the circle: outline and interior.
   static constexpr char kMask[5][6] = {" ooo ", "o...o", "o...o", "o...o", " ooo "};
@@ -226,8 +247,8 @@ void PlotCanvas::TextUnder(const QRect& box, const QString& text, QRgb colour) {
   const QRect visible = box & QRect(0, 0, width_, height_);
   if (visible.isEmpty()) return;
   QImage boxImage(box.size(), QImage::Format_ARGB32_Premultiplied);
-  boxImage.setDotsPerMeterX(image_.dotsPerMeterX());
-  boxImage.setDotsPerMeterY(image_.dotsPerMeterY());
+  boxImage.setDotsPerMeterX(image_->dotsPerMeterX());
+  boxImage.setDotsPerMeterY(image_->dotsPerMeterY());
   boxImage.fill(kWhite);
   {
     QPainter painter(&boxImage);
@@ -248,13 +269,17 @@ void PlotCanvas::TextUnder(const QRect& box, const QString& text, QRgb colour) {
 }
 
 void PlotCanvas::TextOut(int x, int y, const QString& text, QRgb colour) {
+  if (vector_) {
+    vector_->Text(QRect(x, y, TextWidth(text), TextHeight()), metrics_.ascent(), text, colour, font_);
+    return;
+  }
   if (bits_ == nullptr) return;
   if (under_) {
     TextUnder(QRect(x, y, TextWidth(text), TextHeight()), text, colour);
     return;
   }
   if (!textPainter_) {
-    textPainter_ = std::make_unique<QPainter>(&image_);
+    textPainter_ = std::make_unique<QPainter>(image_);
     textPainter_->setFont(font_);
     Resume();
   }
@@ -271,6 +296,7 @@ void PlotCanvas::TextOut(int x, int y, const QString& text, QRgb colour) {
 }
 
 void PlotCanvas::EndText() {
+  if (vector_) vector_->Flush();
   if (!textPainter_) return;
   textPainter_->end();
   textPainter_.reset();

@@ -32,16 +32,19 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/plot/level_lines.h"
 #include "shell/plot/plot_math.h"
+#include "shell/plot/plot_picture.h"
 
 class QAction;
 class QCheckBox;
@@ -78,6 +81,7 @@ struct GraphConfig {
   bool pageChangeSwitchesProgress = true;  // leaving the page shows the progress of a run
   bool calcStopsDrawing = false;           // btnCalc during a drawing stops it and runs after it
   QString levelLinesCaption;               // miLevelLines, the check item of the level lines
+  PictureTexts picture;                    // the picture's save and copy commands
 };
 
 GraphConfig OptimorGraphConfig();
@@ -105,7 +109,15 @@ struct GraphHooks {
   std::function<QWidget*()> widgetUnderCursor;
 };
 
-class TTrajectoryPlot : public QWidget {
+// The display of the trajectory, what a drawing's last pass found.
+struct PathStyle {
+  bool showPoints = false;   // cbShowPoints
+  bool showNumbers = false;  // cbShowPoints and cbShowNumbers
+  bool bigPoints = false;    // miBigPoints (Optimor)
+  friend bool operator==(const PathStyle&, const PathStyle&) = default;
+};
+
+class TTrajectoryPlot : public QWidget, public PlotPicture {
   Q_OBJECT
  public:
   // `source` stays owned by the caller and must outlive the plot.
@@ -186,7 +198,12 @@ class TTrajectoryPlot : public QWidget {
   // The picture waits for the lines a pass is making.
   bool LevelLinesAwaited() const { return levelsAwaited_; }
 
-  const QImage& Picture() const { return picture_; }
+  // The picture as shown, saved and copied (PlotPicture): a picture that is
+  // stale is drawn again first, as a press on the image draws it.
+  const QImage& Picture() const override { return picture_; }
+  bool HasPicture() const override;
+  bool PreparePicture() override;
+  void DrawPicture(QPainter& painter) const override;
   const GraphConfig& Config() const { return config_; }
   bool PlotStale() const { return *plotStale_; }
   void SetPlotStale(bool stale) { *plotStale_ = stale; }
@@ -212,8 +229,20 @@ class TTrajectoryPlot : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The picture's menu from the keyboard, or a right click beside the image.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // What the picture shows, to draw it again: its axes, the label passes'
+  // tolerance, and how far the trajectory pass went in which style.
+  struct DrawnPicture {
+    bool exists = false;
+    PlotAxes axes;
+    long double rangeX = 0, rangeY = 0, epsilon = 0;
+    int points = 0;                                 // entries 0 .. points - 1 went through the pass
+    std::vector<std::pair<int, PathStyle>> styles;  // the style from each entry on, the first from 0
+  };
+
   void BuildControls();
   QLineEdit* MakeBoundEdit(const char* name, bool rightAligned);
   // DrawGraph with the choice of showing a failure or swallowing it.
@@ -221,6 +250,7 @@ class TTrajectoryPlot : public QWidget {
   // Steps 3 to 16 of a drawing; throws on failure.
   void Render(bool autoFit);
   void DrawTrajectory(PlotCanvas& canvas);
+  PathStyle CurrentStyle() const;
   void LetEventsRun(PlotCanvas& canvas);
   // The four bound edits are empty: nothing has been drawn or typed yet.
   bool NoBoundsYet() const;
@@ -273,9 +303,13 @@ class TTrajectoryPlot : public QWidget {
   bool graphPageShown_ = false;
   bool nullsizeEntered_ = false;
 
+  DrawnPicture drawn_;
+  // A right press on the image that may still become a click (the menu).
+  bool rightClick_ = false;
+  QPoint rightPress_;
+
   // The level lines: the passes, and what the picture has of them.
   std::unique_ptr<LevelLinePasses> levelPasses_;
-  PlotAxes pictureAxes_;                                 // the axes the picture was drawn with
   LevelRequest pictureRequest_;                          // the lines it wants
   bool levelsAwaited_ = false;                           // a pass is making them
   std::shared_ptr<const MadeLevelLines> pictureLevels_;  // the lines it holds

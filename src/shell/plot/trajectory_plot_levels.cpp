@@ -81,7 +81,7 @@ void TTrajectoryPlot::LevelPassEnded(std::uint64_t pass) {
 
 void TTrajectoryPlot::MergeIntoPicture(std::shared_ptr<const MadeLevelLines> lines, bool afterDrawing) {
   if (!afterDrawing) keepWhite_.clear();  // a new picture: all white, nothing kept
-  const QRect changed = MergeLevelLines(picture_, pictureAxes_, lines->lines, imgGraph->font(), keepWhite_);
+  const QRect changed = MergeLevelLines(picture_, drawn_.axes, lines->lines, imgGraph->font(), keepWhite_);
   pictureLevels_ = std::move(lines);
   levelsAwaited_ = false;
   keepWhite_.clear();
