@@ -15,6 +15,7 @@
 #include "shell/info/run_menus.h"
 #include "shell/info/window_frame.h"
 #include "shell/plot/graph_image.h"
+#include "shell/plot/plot_picture.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/store/registry.h"
 #include "shell/ui/guarded.h"
@@ -89,6 +90,11 @@ void TfrmOptimor::BuildPlotPages() {
   frame_->WatchPage(
       tsProcess, [this] { process_->tsProcessShow(); }, [this] { process_->tsProcessHide(); });
   new KeyPreview(*this);
+  // The pictures' save item follows the result's.
+  pictures_ = new plot::PictureCommands(this, frame_->PageControl(), plot::TunivarPictureTexts());
+  pictures_->AddPlotPage(tsGraph, *plot_);
+  pictures_->AddPlotPage(tsProcess, *process_);
+  pictures_->AddSaveItem(miFile, miFile->findChild<QAction*>(QStringLiteral("miExport")));
 }
 
 }  // namespace veltrane::looptuner

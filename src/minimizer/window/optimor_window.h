@@ -37,6 +37,7 @@ class LogView;
 class FormulaPicture;
 }  // namespace veltrane::ui
 namespace veltrane::plot {
+class PictureCommands;
 class TTrajectoryPlot;
 class TrajectorySource;
 }  // namespace veltrane::plot
@@ -138,7 +139,8 @@ class TfrmOptimor : public QMainWindow {
   QComboBox* cbAccuracy = nullptr;
 
   ui::LogView* memoResult = nullptr;
-  plot::TTrajectoryPlot* plot_ = nullptr;  // the content of tsGraph
+  plot::TTrajectoryPlot* plot_ = nullptr;      // the content of tsGraph
+  plot::PictureCommands* pictures_ = nullptr;  // save and copy the picture shown
 
   QWidget* pnlBottom = nullptr;
   QPushButton* btnCalc = nullptr;

@@ -15,6 +15,7 @@
 #include "minimizer/window/optimor_window.h"
 #include "shell/info/progress_panel.h"
 #include "shell/info/window_frame.h"
+#include "shell/plot/plot_picture.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/guarded.h"
 #include "shell/ui/log_view.h"
@@ -42,6 +43,10 @@ void TfrmOptimor::BuildPlotPage() {
   miSettings->insertAction(miSettings->findChild<QMenu*>(QStringLiteral("miInitial"))->menuAction(), levelLines);
   ui::ConnectGuarded(levelLines, &QAction::triggered, this,
                      [this, levelLines] { WriteBool(settings_keys::kLevelLines, levelLines->isChecked()); });
+  // The picture's save item follows the result's.
+  pictures_ = new plot::PictureCommands(this, PageControl, plot::OptimorPictureTexts());
+  pictures_->AddPlotPage(tsGraph, *plot_);
+  pictures_->AddSaveItem(miFile, miFile->findChild<QAction*>(QStringLiteral("miExport")));
 }
 
 void TfrmOptimor::BuildPlotOptionsMenu() {

@@ -1,11 +1,11 @@
 #include "shell/plot/plot_canvas.h"
 
-#include "shell/plot/plot_canvas_vector.h"
-
 #include <QPainter>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+
+#include "shell/plot/plot_canvas_vector.h"
 
 namespace veltrane::plot {
 namespace {
@@ -293,6 +293,10 @@ void PlotCanvas::TextOut(int x, int y, const QString& text, QRgb colour) {
   if (keepWhite_ == nullptr) return;
   for (int y = visible.top(); y <= visible.bottom(); ++y)
     std::fill_n(keepWhite_->begin() + static_cast<std::ptrdiff_t>(y) * width_ + visible.left(), visible.width(), 1);
+}
+
+void PlotCanvas::EndPath() {
+  if (vector_) vector_->Flush();
 }
 
 void PlotCanvas::EndText() {

@@ -12,8 +12,9 @@
 //   the picture shown) with no painter open on the image;
 // - a painter (a vector picture, such as an SVG file): the same lines,
 //   shapes and texts as its own elements, at the pixel centres. Lines that
-//   continue one another in one colour become one polyline; shapes and texts
-//   drawn while one is open follow it.
+//   continue one another in one colour become one polyline; texts drawn
+//   while one is open go under it, shapes over it (a path's numbers under
+//   its segments, its markers over them), unless EndPath() ends it first.
 #pragma once
 
 #include <QFont>
@@ -88,6 +89,9 @@ class PlotCanvas {
   // canvas draws what it holds back.
   void EndText();
   void Resume();
+  // What is drawn from now on goes over the whole of the vector canvas's
+  // open polyline (nothing to do for the image).
+  void EndPath();
 
   // The image pixels changed since the last call (empty when none).
   QRect TakeDirty();

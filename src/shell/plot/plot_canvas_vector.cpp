@@ -62,6 +62,12 @@ void PlotCanvas::Vector::Text(const QRect& box, int ascent, const QString& text,
 }
 
 void PlotCanvas::Vector::Flush() {
+  std::vector<Held> held;
+  held.swap(held_);
+  // Texts under the polyline, shapes over it: a trajectory's numbers come
+  // before its segments and its markers after them.
+  for (const Held& h : held)
+    if (h.kind == Held::Kind::kText) Draw(h);
   if (open_ && polyline_.size() >= 2) {
     painter_.setPen(Pen(polylineColour_));
     painter_.setBrush(Qt::NoBrush);
@@ -69,9 +75,8 @@ void PlotCanvas::Vector::Flush() {
   }
   open_ = false;
   polyline_.clear();
-  std::vector<Held> held;
-  held.swap(held_);
-  for (const Held& h : held) Draw(h);
+  for (const Held& h : held)
+    if (h.kind != Held::Kind::kText) Draw(h);
 }
 
 void PlotCanvas::Vector::Draw(const Held& held) {

@@ -28,8 +28,8 @@ class PlotCanvas::Vector {
   void Circle(QRgb colour, int x, int y);
   // `text` on a white `box`, its baseline `ascent` below the box's top.
   void Text(const QRect& box, int ascent, const QString& text, QRgb colour, const QFont& font);
-  // Draws the open polyline, then the shapes and texts held back while it
-  // was open.
+  // Draws the texts held back while the polyline was open, the polyline,
+  // then the shapes held back.
   void Flush();
 
  private:

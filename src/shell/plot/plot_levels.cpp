@@ -35,6 +35,8 @@ void DrawLevelLines(PlotCanvas& canvas, const PlotAxes& axes, const LevelLines& 
       for (int v = 1; v < polyline.count; ++v) canvas.LineTo(first[v].x(), first[v].y());
     }
   }
+  // Over every line, also the last.
+  canvas.EndPath();
   if (!labelsFirst) DrawLabels(canvas, axes, lines);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/plot/plot_picture.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -8,9 +9,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <QTabWidget>
 #include <cmath>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include "shell/core/errors.h"
 #include "shell/store/file_io.h"
@@ -47,7 +50,8 @@ QByteArray PictureToPng(const QImage& picture) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
-  if (!writer.write(picture)) throw EAppError("The picture cannot be encoded as PNG: " + writer.errorString().toStdString());
+  if (!writer.write(picture))
+    throw EAppError("The picture cannot be encoded as PNG: " + writer.errorString().toStdString());
   return bytes;
 }
 
@@ -105,10 +109,56 @@ QMenu* ShowPictureMenu(QWidget* owner, PlotPicture& plot, const PictureTexts& te
   QAction* copy = menu->addAction(texts.copy);
   copy->setObjectName(QStringLiteral("pmCopyGraph"));
   copy->setShortcut(QKeySequence::Copy);  // shown; the window's own shortcut does it
-  QObject::connect(copy, &QAction::triggered, window, [window, &plot] { ui::Guarded(window, [&] { CopyPicture(plot); }); });
+  QObject::connect(copy, &QAction::triggered, window,
+                   [window, &plot] { ui::Guarded(window, [&] { CopyPicture(plot); }); });
   for (QAction* action : {save, copy}) action->setEnabled(plot.HasPicture());
   menu->popup(globalPos);
   return menu;
+}
+
+PictureCommands::PictureCommands(QWidget* window, QTabWidget* pages, PictureTexts texts)
+    : QObject(window), window_(window), pages_(pages), texts_(std::move(texts)) {
+  miSaveGraph = new QAction(texts_.save, this);
+  miSaveGraph->setObjectName(QStringLiteral("miSaveGraph"));
+  ui::ConnectGuarded(miSaveGraph, &QAction::triggered, window_, [this] {
+    if (PlotPicture* plot = CurrentPlot()) SavePicture(window_, *plot, texts_);
+  });
+  miCopyGraph = new QAction(texts_.copy, this);
+  miCopyGraph->setObjectName(QStringLiteral("miCopyGraph"));
+  miCopyGraph->setShortcut(QKeySequence::Copy);
+  miCopyGraph->setShortcutContext(Qt::WindowShortcut);
+  window_->addAction(miCopyGraph);
+  ui::ConnectGuarded(miCopyGraph, &QAction::triggered, window_, [this] {
+    if (PlotPicture* plot = CurrentPlot()) CopyPicture(*plot);
+  });
+  connect(pages_, &QTabWidget::currentChanged, this, [this] { UpdateItems(); });
+  UpdateItems();
+}
+
+void PictureCommands::AddPlotPage(QWidget* page, PlotPicture& plot) {
+  plots_.push_back({page, &plot});
+  UpdateItems();
+}
+
+QAction* PictureCommands::AddSaveItem(QMenu* menu, QAction* after) {
+  const QList<QAction*> actions = menu->actions();
+  const qsizetype at = after != nullptr ? actions.indexOf(after) : -1;
+  menu->insertAction(at >= 0 && at + 1 < actions.size() ? actions[at + 1] : nullptr, miSaveGraph);
+  connect(menu, &QMenu::aboutToShow, this, [this] { UpdateItems(); });
+  return miSaveGraph;
+}
+
+PlotPicture* PictureCommands::CurrentPlot() const {
+  QWidget* shown = pages_->currentWidget();
+  for (const Page& page : plots_)
+    if (page.page == shown) return page.plot;
+  return nullptr;
+}
+
+void PictureCommands::UpdateItems() {
+  const PlotPicture* plot = CurrentPlot();
+  miSaveGraph->setEnabled(plot != nullptr && plot->HasPicture());
+  miCopyGraph->setEnabled(plot != nullptr);
 }
 
 }  // namespace veltrane::plot

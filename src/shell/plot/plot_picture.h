@@ -7,11 +7,15 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QObject>
 #include <QString>
+#include <vector>
 
+class QAction;
 class QMenu;
 class QPainter;
 class QPoint;
+class QTabWidget;
 class QWidget;
 
 namespace veltrane::plot {
@@ -62,9 +66,46 @@ void SavePicture(QWidget* owner, PlotPicture& plot, const PictureTexts& texts);
 void CopyPicture(PlotPicture& plot);
 
 // The plot's context menu "pmGraph" with both commands ("pmSaveGraph",
-// "pmCopyGraph"), popped up at `globalPos`; it goes when it closes. The
-// commands run guarded (a failure goes to the error report of `owner`'s
-// window), which `plot` must outlive.
+// "pmCopyGraph"), popped up at `globalPos`, off while the plot has no
+// picture; it goes when it closes. The commands run guarded (a failure goes
+// to the error report of `owner`'s window), which `plot` must outlive.
 QMenu* ShowPictureMenu(QWidget* owner, PlotPicture& plot, const PictureTexts& texts, const QPoint& globalPos);
+
+// A window's picture commands for the plot of the page shown: the save item
+// "miSaveGraph" of its File menu and the copy command "miCopyGraph" (Ctrl+C,
+// a window shortcut that is on only while a plot page shows, so that the
+// other pages keep their own Ctrl+C; a focused edit keeps it anyway). The
+// save item is off on the other pages and while the plot has no picture.
+class PictureCommands : public QObject {
+  Q_OBJECT
+ public:
+  PictureCommands(QWidget* window, QTabWidget* pages, PictureTexts texts);
+
+  // `plot` is the picture of `page`; both outlive the commands' use.
+  void AddPlotPage(QWidget* page, PlotPicture& plot);
+  // miSaveGraph into `menu` just after `after` (at its end when null); the
+  // item's state is brought up to date whenever the menu opens.
+  QAction* AddSaveItem(QMenu* menu, QAction* after);
+
+  QAction* SaveItem() const { return miSaveGraph; }
+  QAction* CopyItem() const { return miCopyGraph; }
+  // The items' state for the page shown now.
+  void UpdateItems();
+  // The plot of the page shown, or null.
+  PlotPicture* CurrentPlot() const;
+
+ private:
+  struct Page {
+    QWidget* page;
+    PlotPicture* plot;
+  };
+
+  QWidget* window_;
+  QTabWidget* pages_;
+  PictureTexts texts_;
+  std::vector<Page> plots_;
+  QAction* miSaveGraph = nullptr;
+  QAction* miCopyGraph = nullptr;
+};
 
 }  // namespace veltrane::plot
