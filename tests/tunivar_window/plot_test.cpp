@@ -1,9 +1,11 @@
 // The plot pages' additions in Tunivar's window: the level lines of the
 // last run's criterion and their option.
 #include <QDeadlineTimer>
+#include <QDir>
 
 #include "looptuner/toolbox.h"
 #include "shell/plot/level_lines.h"
+#include "support/picture_commands.h"
 #include "tunivar_fixture.h"
 
 namespace veltrane::testing {
@@ -62,6 +64,31 @@ TEST_F(TunivarPlotTest, TheLevelLinesOptionIsStoredAndRestored) {
   EXPECT_TRUE(window->close());
   OpenWindow();
   EXPECT_FALSE(Find<QAction>("miLevelLines")->isChecked());
+}
+
+// Both plot pages: the File menu's item saves the picture of the page
+// shown, Ctrl+C copies it; the other pages offer none.
+TEST_F(TunivarPlotTest, EachPlotPagesPictureIsSavedFromTheFileMenuAndCopied) {
+  const QList<QAction*> file = Find<QMenu>("miFile")->actions();
+  const qsizetype exportAt = file.indexOf(Find<QAction>("miExport"));
+  ASSERT_GE(exportAt, 0);
+  ASSERT_LT(exportAt + 1, file.size());
+  EXPECT_EQ(file[exportAt + 1], Find<QAction>("miSaveGraph"));
+  EXPECT_EQ(Find<QAction>("miSaveGraph")->text(), QStringLiteral("Зберегти графік..."));
+  for (const char* page : {"tsGraph", "tsProcess"}) {
+    ShowPage(page);
+    SCOPED_TRACE(page);
+    ExpectNothingToSave(*window);
+  }
+  ShowPage("tsGraph");
+  Run(7);
+  WaitForLines();
+  ShowPage("tsGraph");
+  ExpectSavedAndCopied(*window, dialogs, *Graph(), QDir(settingsDir.path()), "trajectory");
+  ShowPage("tsProcess");
+  ExpectSavedAndCopied(*window, dialogs, *Process(), QDir(settingsDir.path()), "process");
+  ShowPage("tsResult");
+  ExpectNothingToSave(*window);
 }
 
 }  // namespace

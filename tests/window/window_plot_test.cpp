@@ -2,6 +2,8 @@
 // last run's formula and their option.
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <cmath>
 
@@ -9,6 +11,8 @@
 #include "shell/plot/level_lines.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/store/registry.h"
+#include "shell/ui/log_view.h"
+#include "support/picture_commands.h"
 #include "window_fixture.h"
 
 namespace veltrane::testing {
@@ -77,6 +81,38 @@ TEST_F(WindowPlotTest, TheLevelLinesOptionIsStoredAndRestored) {
   EXPECT_FALSE(Find<QAction>("miLevelLines")->isChecked());
   Find<QAction>("miLevelLines")->trigger();
   EXPECT_EQ(store::TdRegistry::InFile(SettingsPath()).ReadIntegerDef("LevelLines", -1), 1);
+}
+
+TEST_F(WindowPlotTest, ThePictureIsSavedFromTheFileMenuAndCopiedOnItsPage) {
+  // After the result's items, in the order the menu shows them.
+  const QList<QAction*> file = Find<QMenu>("miFile")->actions();
+  const qsizetype exportAt = file.indexOf(Find<QAction>("miExport"));
+  ASSERT_GE(exportAt, 0);
+  ASSERT_LT(exportAt + 1, file.size());
+  EXPECT_EQ(file[exportAt + 1], Find<QAction>("miSaveGraph"));
+  EXPECT_EQ(Find<QAction>("miSaveGraph")->text(), QStringLiteral("Сохранить график..."));
+  ShowGraph();
+  ExpectNothingToSave(*window);
+  Run("x1^2+x2^2");
+  ShowGraph();
+  WaitForLines();
+  ExpectSavedAndCopied(*window, dialogs, *Plot(), QDir(settingsDir.path()), "graph");
+  // A bound edit keeps Ctrl+C for its text.
+  auto* edit = Find<QLineEdit>("edMinX");
+  edit->setFocus();
+  edit->selectAll();
+  QApplication::clipboard()->clear();
+  PressCtrlC(*window);
+  EXPECT_EQ(QApplication::clipboard()->text(), edit->text());
+  EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+  // Another page: nothing to save, the log keeps its Ctrl+C.
+  Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>("tsResult"));
+  ExpectNothingToSave(*window);
+  auto* log = Find<ui::LogView>("memoResult");
+  log->setFocus();
+  log->SelectAll();
+  PressCtrlC(*window);
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QString::fromStdString(Log().front())));
 }
 
 }  // namespace
