@@ -22,7 +22,7 @@
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   if (argc < 2) {
-    std::fprintf(stderr, "usage: optimor_screenshot FILE [data|result|graph]\n");
+    std::fprintf(stderr, "usage: optimor_screenshot FILE [data|result|graph|valley]\n");
     return 2;
   }
   veltrane::info::GuardedApplication app(argc, argv);
