@@ -58,8 +58,8 @@ TEST_F(WindowTest, MenuCaptionsShortcutsAndHiddenItems) {
     return items;
   };
   EXPECT_EQ(captions(Find<QMenu>("miFile")),
-            (QStringList{"Сохранить результат...", "Експортировать результат... (hidden)", "-", "Загрузить данные...",
-                         "Сохранить данные..."}));
+            (QStringList{"Сохранить результат...", "Експортировать результат... (hidden)", "Сохранить график...", "-",
+                         "Загрузить данные...", "Сохранить данные..."}));
   EXPECT_EQ(
       captions(Find<QMenu>("miSettings")),
       (QStringList{"Подгонять график автоматически", "Большие точки", "Показывать линии уровня", "Начальные установки",
