@@ -428,8 +428,8 @@ bool TTrajectoryPlot::PreparePicture() {
   // that cannot be drawn (no run has ended well since) would save what no
   // longer is the data.
   if (!OwnEnabled(sbDrawGraph)) {
-    ui::Dialogs().Message(window(), config_.picture.caption, config_.picture.staleMessage,
-                          ui::MessageIcon::Information, ui::MessageButtons::Ok);
+    ui::Dialogs().Message(window(), config_.picture.caption, config_.picture.staleMessage, ui::MessageIcon::Information,
+                          ui::MessageButtons::Ok);
     return false;
   }
   DrawGraph(false);
