@@ -235,6 +235,34 @@ TEST_F(PlotPictureTest, WithoutAPictureThereIsNothingToSaveOrCopy) {
   EXPECT_TRUE(dialogs.saveRequests.empty());
 }
 
+// The right button zooms into a band; a right click that zooms nothing
+// opens the picture's menu.
+TEST_F(PlotPictureTest, ARightClickOpensThePicturesMenuAndABandStillZooms) {
+  plot->DrawGraph(true);
+  auto openMenus = [this] {
+    int shown = 0;
+    for (QMenu* menu : plot->findChildren<QMenu*>(QStringLiteral("pmGraph"))) {
+      shown += menu->isVisible() ? 1 : 0;
+      menu->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return shown;
+  };
+  plot->imgGraphMouseDown(Qt::RightButton, 200, 100);
+  plot->imgGraphMouseUp(Qt::RightButton, 200, 100);
+  EXPECT_EQ(openMenus(), 1);
+  const QStringList bounds = Bounds();
+  plot->imgGraphMouseDown(Qt::RightButton, 200, 100);
+  plot->imgGraphMouseMove(Qt::RightButton, 300, 180);
+  plot->imgGraphMouseUp(Qt::RightButton, 300, 180);
+  EXPECT_EQ(openMenus(), 0);
+  EXPECT_NE(Bounds(), bounds) << "zoomed";
+  // A left click opens nothing.
+  plot->imgGraphMouseDown(Qt::LeftButton, 200, 100);
+  plot->imgGraphMouseUp(Qt::LeftButton, 200, 100);
+  EXPECT_EQ(openMenus(), 0);
+}
+
 TEST_F(PlotPictureTest, AStalePictureIsDrawnAgainOrNotSaved) {
   plot->DrawGraph(true);
   // Bounds typed but not drawn yet: drawn before the save, as a press does.
