@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QImage>
@@ -27,6 +28,7 @@
 #include "minimizer/run_data.h"
 #include "shell/core/numtext.h"
 #include "shell/plot/plot_math.h"
+#include "shell/plot/plot_picture.h"
 #include "shell/plot/trajectory_plot.h"
 
 namespace {
@@ -125,6 +127,25 @@ void BM_DrawGraph_NoMarkers_CountedEvents(benchmark::State& state) { DrawGraph(s
 void BM_DrawGraph_NoMarkers_RealEvents(benchmark::State& state) { DrawGraph(state, true, false); }
 // Every point numbered: a text per point, far beyond the rest.
 void BM_DrawGraph_Numbers_CountedEvents(benchmark::State& state) { DrawGraph(state, false, true, true); }
+// The longest trajectory's picture as an SVG document (the save command's
+// part after the dialog), beside its PNG file.
+void PictureFile(benchmark::State& state, bool svg) {
+  PlotOnScreen screen(true, true);
+  screen.plot->DrawGraph(true);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const QByteArray file = svg ? veltrane::plot::PictureToSvg(*screen.plot, QStringLiteral("Optimor"))
+                                : veltrane::plot::PictureToPng(screen.plot->Picture());
+    bytes = static_cast<std::size_t>(file.size());
+    benchmark::DoNotOptimize(file.constData());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+void BM_PictureFile_Svg(benchmark::State& state) { PictureFile(state, true); }
+void BM_PictureFile_Png(benchmark::State& state) { PictureFile(state, false); }
+BENCHMARK(BM_PictureFile_Svg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureFile_Png)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_DrawGraph_Markers_CountedEvents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraph_Numbers_CountedEvents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraph_Markers_RealEvents)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,15 @@ QPen Pen(QRgb colour) { return QPen(QColor::fromRgb(colour), 1, Qt::SolidLine, Q
 
 }  // namespace
 
+// Only what changes: every change of the painter's state opens a new group
+// in an SVG file, and a path's markers would each get one.
+void PlotCanvas::Vector::Use(QRgb pen, bool whiteInside) {
+  const QPen wanted = Pen(pen);
+  if (painter_.pen() != wanted) painter_.setPen(wanted);
+  const QBrush brush = whiteInside ? QBrush(Qt::white) : QBrush(Qt::NoBrush);
+  if (painter_.brush() != brush) painter_.setBrush(brush);
+}
+
 void PlotCanvas::Vector::Line(QRgb colour, int x0, int y0, int x1, int y1) {
   const bool moves = x1 != x0 || y1 != y0;
   if (open_ && colour == polylineColour_ && polylineEnd_ == QPoint(x0, y0)) {
@@ -69,8 +78,7 @@ void PlotCanvas::Vector::Flush() {
   for (const Held& h : held)
     if (h.kind == Held::Kind::kText) Draw(h);
   if (open_ && polyline_.size() >= 2) {
-    painter_.setPen(Pen(polylineColour_));
-    painter_.setBrush(Qt::NoBrush);
+    Use(polylineColour_, false);
     painter_.drawPolyline(polyline_);
   }
   open_ = false;
@@ -84,14 +92,12 @@ void PlotCanvas::Vector::Draw(const Held& held) {
     case Held::Kind::kRectangle: {
       // The outline through the centres of its edge pixels.
       const QRect& r = held.box;
-      painter_.setPen(Pen(held.colour));
-      painter_.setBrush(Qt::white);
+      Use(held.colour, true);
       painter_.drawRect(QRectF(Centre(r.left(), r.top()), Centre(r.right(), r.bottom())));
       break;
     }
     case Held::Kind::kCircle:
-      painter_.setPen(Pen(held.colour));
-      painter_.setBrush(Qt::white);
+      Use(held.colour, true);
       painter_.drawEllipse(Centre(held.box.left(), held.box.top()), 2.0, 2.0);
       break;
     case Held::Kind::kText:

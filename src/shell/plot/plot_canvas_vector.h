@@ -42,6 +42,8 @@ class PlotCanvas::Vector {
     QFont font;
   };
   void Draw(const Held& held);
+  // The painter's pen in `pen`, one pixel wide; its brush white or none.
+  void Use(QRgb pen, bool whiteInside);
 
   QPainter& painter_;
   bool open_ = false;
