@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QList>
 #include <QMainWindow>
 #include <QMenu>
 #include <QSvgRenderer>
@@ -28,6 +29,16 @@ inline QAction* SaveGraphItem(QMainWindow& window) {
   auto* item = window.findChild<QAction*>(QStringLiteral("miSaveGraph"));
   EXPECT_NE(item, nullptr);
   return item;
+}
+
+// miSaveGraph, captioned `caption`, right after the result's export item.
+inline void ExpectSaveItemAfterExport(QMainWindow& window, const QString& caption) {
+  const QList<QAction*> file = window.findChild<QMenu*>(QStringLiteral("miFile"))->actions();
+  const qsizetype exportAt = file.indexOf(window.findChild<QAction*>(QStringLiteral("miExport")));
+  ASSERT_GE(exportAt, 0);
+  ASSERT_LT(exportAt + 1, file.size());
+  EXPECT_EQ(file[exportAt + 1]->objectName(), QStringLiteral("miSaveGraph"));
+  EXPECT_EQ(file[exportAt + 1]->text(), caption);
 }
 
 inline void PressCtrlC(QMainWindow& window) {

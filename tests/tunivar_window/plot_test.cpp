@@ -69,12 +69,7 @@ TEST_F(TunivarPlotTest, TheLevelLinesOptionIsStoredAndRestored) {
 // Both plot pages: the File menu's item saves the picture of the page
 // shown, Ctrl+C copies it; the other pages offer none.
 TEST_F(TunivarPlotTest, EachPlotPagesPictureIsSavedFromTheFileMenuAndCopied) {
-  const QList<QAction*> file = Find<QMenu>("miFile")->actions();
-  const qsizetype exportAt = file.indexOf(Find<QAction>("miExport"));
-  ASSERT_GE(exportAt, 0);
-  ASSERT_LT(exportAt + 1, file.size());
-  EXPECT_EQ(file[exportAt + 1], Find<QAction>("miSaveGraph"));
-  EXPECT_EQ(Find<QAction>("miSaveGraph")->text(), QStringLiteral("Зберегти графік..."));
+  ExpectSaveItemAfterExport(*window, QStringLiteral("Зберегти графік..."));
   for (const char* page : {"tsGraph", "tsProcess"}) {
     ShowPage(page);
     SCOPED_TRACE(page);

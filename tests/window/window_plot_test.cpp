@@ -85,12 +85,7 @@ TEST_F(WindowPlotTest, TheLevelLinesOptionIsStoredAndRestored) {
 
 TEST_F(WindowPlotTest, ThePictureIsSavedFromTheFileMenuAndCopiedOnItsPage) {
   // After the result's items, in the order the menu shows them.
-  const QList<QAction*> file = Find<QMenu>("miFile")->actions();
-  const qsizetype exportAt = file.indexOf(Find<QAction>("miExport"));
-  ASSERT_GE(exportAt, 0);
-  ASSERT_LT(exportAt + 1, file.size());
-  EXPECT_EQ(file[exportAt + 1], Find<QAction>("miSaveGraph"));
-  EXPECT_EQ(Find<QAction>("miSaveGraph")->text(), QStringLiteral("Сохранить график..."));
+  ExpectSaveItemAfterExport(*window, QStringLiteral("Сохранить график..."));
   ShowGraph();
   ExpectNothingToSave(*window);
   Run("x1^2+x2^2");
