@@ -7,18 +7,28 @@
 // a segment (and, by default, a marker).
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPolygon>
 #include <QPolygonF>
 #include <QToolButton>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
+#include "minimizer/level_objective.h"
+#include "minimizer/run_data.h"
+#include "shell/core/numtext.h"
 #include "shell/plot/plot_math.h"
+#include "shell/plot/plot_picture.h"
 #include "shell/plot/trajectory_plot.h"
 #include "support/qt_main.h"
 
@@ -118,11 +128,98 @@ void BM_DrawGraph_NoMarkers_CountedEvents(benchmark::State& state) { DrawGraph(s
 void BM_DrawGraph_NoMarkers_RealEvents(benchmark::State& state) { DrawGraph(state, true, false); }
 // Every point numbered: a text per point, far beyond the rest.
 void BM_DrawGraph_Numbers_CountedEvents(benchmark::State& state) { DrawGraph(state, false, true, true); }
+// The longest trajectory's picture as an SVG document (the save command's
+// part after the dialog), beside its PNG file.
+void PictureFile(benchmark::State& state, bool svg) {
+  PlotOnScreen screen(true, true);
+  screen.plot->DrawGraph(true);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const QByteArray file = svg ? veltrane::plot::PictureToSvg(*screen.plot, QStringLiteral("Optimor"))
+                                : veltrane::plot::PictureToPng(screen.plot->Picture());
+    bytes = static_cast<std::size_t>(file.size());
+    benchmark::DoNotOptimize(file.constData());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+void BM_PictureFile_Svg(benchmark::State& state) { PictureFile(state, true); }
+void BM_PictureFile_Png(benchmark::State& state) { PictureFile(state, false); }
+BENCHMARK(BM_PictureFile_Svg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureFile_Png)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_DrawGraph_Markers_CountedEvents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraph_Numbers_CountedEvents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraph_Markers_RealEvents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraph_NoMarkers_CountedEvents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraph_NoMarkers_RealEvents)->Unit(benchmark::kMillisecond);
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The drawing with level lines against the same drawing without them, in
+// one loop so that a busy machine slows both alike. The objective is
+// Rosenbrock's function scaled to the spiral (its valley crosses the
+// picture). "fresh": every picture has new bounds (alternately shifted by a
+// pixel), so a pass starts with the drawing and its lines are merged at the
+// drawing's last step or after it; "kept": the same bounds, the lines at
+// hand go in before the grid. Between two drawings the lines are waited for
+// (not timed), so that no pass competes with the next drawing. on_ms and
+// off_ms are the mean drawing times, ratio their quotient (goal <= 1.05).
+void DrawGraphWithLevelLines(benchmark::State& state, bool fresh) {
+  PlotOnScreen screen(false, true);
+  TTrajectoryPlot& plot = *screen.plot;
+  plot.SetLevelObjective(veltrane::minimizer::FormulaLevelObjective("100*(x2/135-(x1/135)^2)^2+(1-x1/135)^2",
+                                                                    veltrane::minimizer::VariableNames(2)),
+                         "rosenbrock");
+  plot.DrawGraph(true);
+  const veltrane::plot::PlotAxes fitted = plot.View();
+  auto* edMinX = plot.findChild<QLineEdit*>("edMinX");
+  auto* edMaxX = plot.findChild<QLineEdit*>("edMaxX");
+  auto wait = [&plot] {
+    for (QDeadlineTimer deadline(10000); plot.LevelLinesAwaited() && !deadline.hasExpired();)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  };
+  using Clock = std::chrono::steady_clock;
+  Clock::duration on{}, off{};
+  double onCpu = 0, offCpu = 0;
+  long long round = 0;
+  long long merged = 0;
+  for (auto _ : state) {
+    const long double shift = fresh ? (round % 2) / fitted.scaleX : 0;
+    edMinX->setText(QString::fromStdString(veltrane::FormatGeneral(fitted.minX + shift)));
+    edMaxX->setText(QString::fromStdString(veltrane::FormatGeneral(fitted.maxX + shift)));
+    // Each in turn first, so that neither always finds the other's data in
+    // the caches.
+    for (const bool withLines : {round % 4 < 2, round % 4 >= 2}) {
+      plot.LevelLinesItem()->setChecked(withLines);
+      const Clock::time_point t0 = Clock::now();
+      const double cpu0 = ThreadCpuMs();
+      plot.DrawGraph(false);
+      (withLines ? on : off) += Clock::now() - t0;
+      (withLines ? onCpu : offCpu) += ThreadCpuMs() - cpu0;
+      if (withLines) merged += plot.PictureLevelLines() != nullptr ? 1 : 0;
+      wait();
+    }
+    ++round;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["on_ms"] = std::chrono::duration<double, std::milli>(on).count() / n;
+  state.counters["off_ms"] = std::chrono::duration<double, std::milli>(off).count() / n;
+  state.counters["ratio"] = static_cast<double>(on.count()) / static_cast<double>(off.count());
+  state.counters["in_drawing"] = static_cast<double>(merged) / n;  // lines in the picture when the drawing ended
+  // The drawing thread's own processor time: what the drawing costs it,
+  // without the waits for a processor that a busy machine adds.
+  state.counters["on_cpu_ms"] = onCpu / n;
+  state.counters["off_cpu_ms"] = offCpu / n;
+  state.counters["cpu_ratio"] = onCpu / offCpu;
+}
+void BM_DrawGraph_LevelLinesFresh(benchmark::State& state) { DrawGraphWithLevelLines(state, true); }
+void BM_DrawGraph_LevelLinesKept(benchmark::State& state) { DrawGraphWithLevelLines(state, false); }
+BENCHMARK(BM_DrawGraph_LevelLinesFresh)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_DrawGraph_LevelLinesKept)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // One white image and one drawPolyline call per iteration.
 template <typename Polygon>

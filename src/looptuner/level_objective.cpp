@@ -1,5 +1,6 @@
 #include "looptuner/level_objective.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -29,6 +30,18 @@ class CriterionFunction final : public plot::LevelFunction {
 
 plot::LevelObjective CriterionLevelObjective(const TuningTask& task) {
   return [task] { return std::make_unique<CriterionFunction>(task); };
+}
+
+std::string CriterionIdentity(const TuningTask& task) {
+  std::string identity;
+  char text[64];
+  for (const double value : {task.Kobj, task.Tobj, task.Delay, task.StopTime, task.dT, task.Z, task.V}) {
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value, std::chars_format::hex);
+    identity.append(text, end.ptr);
+    identity += ' ';
+  }
+  identity += std::to_string(task.Alfa);
+  return identity;
 }
 
 }  // namespace veltrane::looptuner

@@ -2,6 +2,8 @@
 // task's loop as a function of the controller setting (Kp, Tp).
 #pragma once
 
+#include <string>
+
 #include "looptuner/tuning.h"
 #include "shell/plot/level_lines.h"
 
@@ -12,5 +14,8 @@ namespace veltrane::looptuner {
 // vertical. Its loops carry those settings themselves: the module settings
 // that a running search reads are never touched.
 plot::LevelObjective CriterionLevelObjective(const TuningTask& task);
+// What names that objective: the task's values that the criterion reads,
+// exactly; two tasks with the same identity have the same criterion.
+std::string CriterionIdentity(const TuningTask& task);
 
 }  // namespace veltrane::looptuner

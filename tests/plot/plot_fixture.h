@@ -15,8 +15,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -51,13 +53,22 @@ class RecordingDialogs final : public ui::UserDialogs {
     messages.push_back({caption, text, icon, buttons});
     return buttons == ui::MessageButtons::YesNo ? answer : ui::MessageAnswer::Ok;
   }
-  std::optional<QString> SaveFileName(QWidget*, const ui::FileDialogRequest&) override { return std::nullopt; }
+  std::optional<QString> SaveFileName(QWidget*, const ui::FileDialogRequest& request) override {
+    saveRequests.push_back(request);
+    if (saveAnswers.empty()) return std::nullopt;
+    std::optional<QString> answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+  }
   std::optional<QString> OpenFileName(QWidget*, const ui::FileDialogRequest&) override { return std::nullopt; }
   void Beep(int frequencyHz, int durationMs) override { beeps.push_back({frequencyHz, durationMs}); }
 
   std::vector<RecordedMessage> messages;
   std::vector<std::pair<int, int>> beeps;
   ui::MessageAnswer answer = ui::MessageAnswer::No;
+  // The save dialogs asked, and their answers in order (none left: cancelled).
+  std::vector<ui::FileDialogRequest> saveRequests;
+  std::deque<std::optional<QString>> saveAnswers;
 };
 
 class PlotTest : public ::testing::Test {

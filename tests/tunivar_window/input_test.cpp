@@ -83,11 +83,12 @@ TEST_F(TunivarWindowTest, MenuCaptionsShortcutsAndHiddenItems) {
   for (QAction* action : window->menuBar()->actions())
     if (action->isVisible()) top << action->text();
   EXPECT_EQ(top, (QStringList{"Файл", "Налаштування", "Оновити початкові значення", "Допомога"}));
-  EXPECT_EQ(Captions(Find<QMenu>("miFile")), (QStringList{"Зберегти результат...", "Експорт результату... (hidden)",
-                                                          "-", "Завантажити дані...", "Зберегти дані..."}));
+  EXPECT_EQ(Captions(Find<QMenu>("miFile")),
+            (QStringList{"Зберегти результат...", "Експорт результату... (hidden)", "Зберегти графік...", "-",
+                         "Завантажити дані...", "Зберегти дані..."}));
   EXPECT_EQ(Captions(Find<QMenu>("miSettings")),
-            (QStringList{"Підгоняти графік траекторії автоматично", "Запит на збереження результату", "-",
-                         "Пріорітет процесу", "Max кількість ітерацій"}));
+            (QStringList{"Підгоняти графік траекторії автоматично", "Показувати лінії рівня",
+                         "Запит на збереження результату", "-", "Пріорітет процесу", "Max кількість ітерацій"}));
   EXPECT_EQ(Captions(Find<QMenu>("N1")),
             (QStringList{"Високий", "Вище середнього (hidden)", "Середній", "Нижче середнього (hidden)", "Низький"}));
   EXPECT_EQ(Captions(Find<QMenu>("miMax")),
@@ -96,6 +97,7 @@ TEST_F(TunivarWindowTest, MenuCaptionsShortcutsAndHiddenItems) {
   EXPECT_TRUE(Find<QAction>("N10000")->isChecked());
   EXPECT_TRUE(Find<QAction>("miNormalPriority")->isChecked());
   EXPECT_TRUE(Find<QAction>("miAutoScale")->isChecked());
+  EXPECT_TRUE(Find<QAction>("miLevelLines")->isChecked());
   EXPECT_FALSE(Find<QAction>("miAutoSave")->isChecked());
   EXPECT_FALSE(Find<QAction>("miCopy")->isEnabled());
   EXPECT_EQ(Find<QAction>("miSaveResult")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "shell/ui/dialogs.h"
 #include "shell/ui/qt_language.h"
@@ -147,6 +149,33 @@ TEST_F(QtDialogsTest, ASaveDialogInRussianAddsTheDefaultSuffix) {
   EXPECT_EQ(seen.title, QStringLiteral("Сохранить исходные данные в файл..."));
   EXPECT_EQ(seen.accept, QStringLiteral("&Сохранить"));
   EXPECT_EQ(seen.reject, QStringLiteral("Отмена"));
+}
+
+// A picture's name typed without extension gets that of the file type
+// chosen, PNG until another is.
+TEST_F(QtDialogsTest, APicturesNameGetsTheSuffixOfTheFileTypeChosen) {
+  QTemporaryDir folder;
+  FileDialogRequest request;
+  request.title = QStringLiteral("Сохранить график в файл...");
+  request.filter = QStringLiteral("Рисунок PNG (*.png)|*.png|Рисунок SVG (*.svg)|*.svg");
+  request.defaultSuffix = QStringLiteral("png");
+  request.suffixFollowsFilter = true;
+  request.initialName = folder.filePath("graph_240601-120000");
+  for (const auto& [steps, suffix] : {std::pair{0, ".png"}, {1, ".svg"}, {2, ".png"}}) {
+    SCOPED_TRACE(suffix);
+    SaveDialogSeen seen;
+    WhenShown<QFileDialog>([&, steps = steps](QFileDialog* dialog) {
+      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(types, nullptr);
+      // Down to SVG, and back up to PNG, as the keys choose.
+      types->setFocus();
+      for (int i = 0; i < steps; ++i) QTest::keyClick(types, i == 0 ? Qt::Key_Down : Qt::Key_Up);
+      TypeNameAndPressEnter(dialog, folder.filePath("picture"), seen);
+    });
+    const std::optional<QString> chosen = Dialogs().SaveFileName(nullptr, request);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, folder.filePath(QStringLiteral("picture") + suffix));
+  }
 }
 
 TEST_F(QtDialogsTest, TheOverwriteQuestionIsAskedInRussian) {

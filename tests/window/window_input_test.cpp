@@ -58,11 +58,12 @@ TEST_F(WindowTest, MenuCaptionsShortcutsAndHiddenItems) {
     return items;
   };
   EXPECT_EQ(captions(Find<QMenu>("miFile")),
-            (QStringList{"Сохранить результат...", "Експортировать результат... (hidden)", "-", "Загрузить данные...",
-                         "Сохранить данные..."}));
-  EXPECT_EQ(captions(Find<QMenu>("miSettings")),
-            (QStringList{"Подгонять график автоматически", "Большие точки", "Начальные установки", "-",
-                         "Запрос на сохранение результата", "-", "Приоритет процесса", "Max количество итераций"}));
+            (QStringList{"Сохранить результат...", "Експортировать результат... (hidden)", "Сохранить график...", "-",
+                         "Загрузить данные...", "Сохранить данные..."}));
+  EXPECT_EQ(
+      captions(Find<QMenu>("miSettings")),
+      (QStringList{"Подгонять график автоматически", "Большие точки", "Показывать линии уровня", "Начальные установки",
+                   "-", "Запрос на сохранение результата", "-", "Приоритет процесса", "Max количество итераций"}));
   EXPECT_EQ(captions(Find<QMenu>("miInitial")), (QStringList{"Показывать точки", "Нумеровать точки"}));
   EXPECT_EQ(captions(Find<QMenu>("miHelp")), (QStringList{"Инструкция...", "-", "О программе..."}));
   EXPECT_FALSE(Find<QMenu>("miEdit")->menuAction()->isVisible());
@@ -71,6 +72,8 @@ TEST_F(WindowTest, MenuCaptionsShortcutsAndHiddenItems) {
   EXPECT_EQ(Find<QAction>("miLoad")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
   EXPECT_EQ(Find<QAction>("miSave")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
   EXPECT_TRUE(Find<QAction>("miAutoScale")->isChecked());
+  EXPECT_TRUE(Find<QAction>("miLevelLines")->isCheckable());
+  EXPECT_TRUE(Find<QAction>("miLevelLines")->isChecked());
   EXPECT_TRUE(Find<QAction>("miShowPointsDef")->isChecked());
   EXPECT_FALSE(Find<QAction>("miShowNumbersDef")->isChecked());
   EXPECT_EQ(Find<QMenu>("N1")->title(), QStringLiteral("Приоритет процесса"));

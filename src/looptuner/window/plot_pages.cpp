@@ -4,15 +4,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
 
+#include "looptuner/data_file.h"
 #include "looptuner/window/process_plot.h"
 #include "looptuner/window/tunivar_trajectory.h"
 #include "looptuner/window/tunivar_window.h"
+#include "shell/info/run_menus.h"
 #include "shell/info/window_frame.h"
 #include "shell/plot/graph_image.h"
+#include "shell/plot/plot_picture.h"
 #include "shell/plot/trajectory_plot.h"
+#include "shell/store/registry.h"
 #include "shell/ui/guarded.h"
 
 namespace veltrane::looptuner {
@@ -55,6 +60,12 @@ void TfrmOptimor::BuildPlotPages() {
   graph.autoScale = [this] { return miAutoScale->isChecked(); };
   plot_ = new plot::TTrajectoryPlot(plot::TunivarGraphConfig(), *plotSource_, std::move(graph), tsGraph);
   frame_->AddTrajectoryPlot(plot_, tsGraph);
+  // The level lines' item follows the automatic fit.
+  QAction* levelLines = plot_->LevelLinesItem();
+  miSettings->insertAction(runMenus_->AutoSave(), levelLines);
+  ui::ConnectGuarded(levelLines, &QAction::triggered, this, [this, levelLines] {
+    if (registry_) registry_->WriteBool(settings_keys::kLevelLines, levelLines->isChecked());
+  });
 
   ProcessHooks hooks;
   hooks.readTask = [this] { return ReadTaskFromPage(); };
@@ -79,6 +90,11 @@ void TfrmOptimor::BuildPlotPages() {
   frame_->WatchPage(
       tsProcess, [this] { process_->tsProcessShow(); }, [this] { process_->tsProcessHide(); });
   new KeyPreview(*this);
+  // The pictures' save item follows the result's.
+  pictures_ = new plot::PictureCommands(this, frame_->PageControl(), plot::TunivarPictureTexts());
+  pictures_->AddPlotPage(tsGraph, *plot_);
+  pictures_->AddPlotPage(tsProcess, *process_);
+  pictures_->AddSaveItem(miFile, miFile->findChild<QAction*>(QStringLiteral("miExport")));
 }
 
 }  // namespace veltrane::looptuner

@@ -1,5 +1,6 @@
 #include "looptuner/window/process_plot.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -138,6 +139,12 @@ void TProcessPlot::Paint(const ProcessDrawing& drawing, QSize size) {
   // 9. A white picture of the area's size.
   WhitePicture(size);
   PlotCanvas canvas(picture_, imgProcess->font());
+  DrawResponses(canvas, drawing);
+  canvas.EndText();
+  imgProcess->update();
+}
+
+void TProcessPlot::DrawResponses(PlotCanvas& canvas, const ProcessDrawing& drawing) const {
   const plot::PlotAxes axes = ProcessAxes(drawing.view);
   // 10.-14. Grid, ticks, frame, axes and labels.
   plot::DrawPlotBackground(canvas, axes, drawing.ticks);
@@ -145,9 +152,22 @@ void TProcessPlot::Paint(const ProcessDrawing& drawing, QSize size) {
   DrawCurve(canvas, axes, drawing.samples, &ProcessSample::before, plot::kBlue);
   if (drawing.withResult) DrawCurve(canvas, axes, drawing.samples, &ProcessSample::after, plot::kRed);
   // 16. Legend.
-  DrawLegend(canvas, picture_.width(), drawing.withResult);
-  canvas.EndText();
-  imgProcess->update();
+  DrawLegend(canvas, canvas.Width(), drawing.withResult);
+}
+
+bool TProcessPlot::HasPicture() const {
+  const bool pictureExists = drawing_.view.scaleT != 0 && drawing_.view.scaleY != 0 && !showsFailure_;
+  return pictureExists && imgProcess->isEnabled() && !(hooks_.running && hooks_.running());
+}
+
+void TProcessPlot::DrawPicture(QPainter& painter) const {
+  if (drawing_.view.scaleT == 0 || drawing_.view.scaleY == 0 || showsFailure_) return;
+  PlotCanvas canvas(painter, picture_.size(), imgProcess->font());
+  DrawResponses(canvas, drawing_);
+}
+
+void TProcessPlot::contextMenuEvent(QContextMenuEvent* event) {
+  plot::ShowPictureMenu(this, *this, plot::TunivarPictureTexts(), event->globalPos());
 }
 
 void TProcessPlot::PaintFailure(const QString& message, QSize size) {

@@ -43,10 +43,12 @@
 
 #include "looptuner/process_plot_math.h"
 #include "looptuner/tuning.h"
+#include "shell/plot/plot_picture.h"
 
 class QLabel;
 
 namespace veltrane::plot {
+class PlotCanvas;
 class TGraphImage;
 }  // namespace veltrane::plot
 
@@ -77,7 +79,7 @@ struct ProcessHooks {
   std::function<QSize()> drawSize;
 };
 
-class TProcessPlot : public QWidget {
+class TProcessPlot : public QWidget, public plot::PlotPicture {
   Q_OBJECT
  public:
   explicit TProcessPlot(ProcessHooks hooks, QWidget* parent = nullptr);
@@ -106,7 +108,12 @@ class TProcessPlot : public QWidget {
   static constexpr int kStaleNoticeX = 70;
   static constexpr int kStaleNoticeY = 3;
 
-  const QImage& Picture() const { return picture_; }
+  // The picture as shown, saved and copied (PlotPicture): one of responses,
+  // not a failure's message, while no run is under way.
+  const QImage& Picture() const override { return picture_; }
+  bool HasPicture() const override;
+  bool PreparePicture() override { return HasPicture(); }
+  void DrawPicture(QPainter& painter) const override;
   // The last drawing of responses: its axes (scales 0 until one exists),
   // samples and ticks.
   const ProcessDrawing& LastDrawing() const { return drawing_; }
@@ -121,11 +128,15 @@ class TProcessPlot : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The picture's menu: "Зберегти графік...", "Копіювати графік".
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   enum class OnFailure { kReport, kPictureOnly };
   bool Draw(OnFailure onFailure);
   void Paint(const ProcessDrawing& drawing, QSize size);
+  // Steps 10 to 16 through `canvas`.
+  void DrawResponses(plot::PlotCanvas& canvas, const ProcessDrawing& drawing) const;
   void PaintFailure(const QString& message, QSize size);
   // The picture white at `size`, its pixels reused when the size stays.
   void WhitePicture(QSize size);

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "looptuner/level_objective.h"
 #include "looptuner/tuning_run.h"
 #include "looptuner/window/process_plot.h"
 #include "looptuner/window/tunivar_run_host.h"
@@ -58,6 +59,8 @@ void TfrmOptimor::btnCalcClick() {
 // Step 4.
 void TfrmOptimor::BeginRun() {
   runBegun_ = true;
+  // The level lines show the criterion of this run's task.
+  plot_->SetLevelObjective(CriterionLevelObjective(task_), CriterionIdentity(task_));
   tsData->setEnabled(false);
   plot_->EnableGraph(false);
   SetMenusEnabled(false);

@@ -13,6 +13,7 @@
 #include "shell/info/progress_panel.h"
 #include "shell/info/run_menus.h"
 #include "shell/info/window_frame.h"
+#include "shell/plot/trajectory_plot.h"
 #include "shell/store/file_names.h"
 #include "shell/store/registry.h"
 #include "shell/ui/dialogs.h"
@@ -52,6 +53,7 @@ void TfrmOptimor::FormCreate() {
   const store::ShellOptions options = store::ReadShellOptions(*registry_);
   miAutoScale->setChecked(options.autoScale);
   runMenus_->AutoSave()->setChecked(options.autoSave);
+  plot_->LevelLinesItem()->setChecked(options.levelLines);
   // 5. (The plot's focus catcher has no size of its own.) 6.
   Random::SeedFromClock();
   // 7. Only the idle priority survives a restart.

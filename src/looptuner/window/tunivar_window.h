@@ -38,6 +38,7 @@ class FormulaPicture;
 class LogView;
 }  // namespace veltrane::ui
 namespace veltrane::plot {
+class PictureCommands;
 class TTrajectoryPlot;
 class TrajectorySource;
 }  // namespace veltrane::plot
@@ -162,8 +163,9 @@ class TfrmOptimor : public QMainWindow {
   QRadioButton* rbByV = nullptr;
 
   ui::LogView* memoResult = nullptr;
-  plot::TTrajectoryPlot* plot_ = nullptr;  // the content of tsGraph
-  TProcessPlot* process_ = nullptr;        // the content of tsProcess
+  plot::TTrajectoryPlot* plot_ = nullptr;      // the content of tsGraph
+  TProcessPlot* process_ = nullptr;            // the content of tsProcess
+  plot::PictureCommands* pictures_ = nullptr;  // save and copy the picture shown
   info::ProgressPanel* progress_ = nullptr;
 
   QMenu* miFile = nullptr;

@@ -37,6 +37,7 @@ class LogView;
 class FormulaPicture;
 }  // namespace veltrane::ui
 namespace veltrane::plot {
+class PictureCommands;
 class TTrajectoryPlot;
 class TrajectorySource;
 }  // namespace veltrane::plot
@@ -108,6 +109,8 @@ class TfrmOptimor : public QMainWindow {
   void RestoreIdle();
   // The plot's part of a run's start: its buttons off, its read-out hidden.
   void PlotBeforeRun();
+  // The objective of the plot's level lines: the run's formula.
+  void PlotLevelObjective();
   void BuildPlotPage();
   void BuildPlotOptionsMenu();
   // Writes of single settings (the registry values of the program).
@@ -136,7 +139,8 @@ class TfrmOptimor : public QMainWindow {
   QComboBox* cbAccuracy = nullptr;
 
   ui::LogView* memoResult = nullptr;
-  plot::TTrajectoryPlot* plot_ = nullptr;  // the content of tsGraph
+  plot::TTrajectoryPlot* plot_ = nullptr;      // the content of tsGraph
+  plot::PictureCommands* pictures_ = nullptr;  // save and copy the picture shown
 
   QWidget* pnlBottom = nullptr;
   QPushButton* btnCalc = nullptr;

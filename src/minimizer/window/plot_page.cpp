@@ -4,15 +4,18 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "minimizer/data_file.h"
+#include "minimizer/level_objective.h"
 #include "minimizer/window/optimor_trajectory.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/info/progress_panel.h"
 #include "shell/info/window_frame.h"
+#include "shell/plot/plot_picture.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/guarded.h"
 #include "shell/ui/log_view.h"
@@ -35,6 +38,15 @@ void TfrmOptimor::BuildPlotPage() {
   hooks.showNumbersDefault = [this] { return miShowNumbersDef->isChecked(); };
   plot_ = new plot::TTrajectoryPlot(plot::OptimorGraphConfig(), *plotSource_, std::move(hooks), tsGraph);
   frame_->AddTrajectoryPlot(plot_, tsGraph);
+  // The level lines' item follows the big points.
+  QAction* levelLines = plot_->LevelLinesItem();
+  miSettings->insertAction(miSettings->findChild<QMenu*>(QStringLiteral("miInitial"))->menuAction(), levelLines);
+  ui::ConnectGuarded(levelLines, &QAction::triggered, this,
+                     [this, levelLines] { WriteBool(settings_keys::kLevelLines, levelLines->isChecked()); });
+  // The picture's save item follows the result's.
+  pictures_ = new plot::PictureCommands(this, PageControl, plot::OptimorPictureTexts());
+  pictures_->AddPlotPage(tsGraph, *plot_);
+  pictures_->AddSaveItem(miFile, miFile->findChild<QAction*>(QStringLiteral("miExport")));
 }
 
 void TfrmOptimor::BuildPlotOptionsMenu() {
@@ -55,6 +67,16 @@ void TfrmOptimor::BuildPlotOptionsMenu() {
   miShowNumbersDef = option("miShowNumbersDef", QStringLiteral("Нумеровать точки"), names::kShowNumbers, miInitial);
   miAutoScale->setChecked(true);
   miShowPointsDef->setChecked(true);
+}
+
+// The level lines show the formula of the last run, over x1 and x2.
+void TfrmOptimor::PlotLevelObjective() {
+  if (seXCount->value() != 2) {
+    plot_->ClearLevelObjective();
+    return;
+  }
+  const std::string& formula = ceFunction.Formula();
+  plot_->SetLevelObjective(FormulaLevelObjective(formula, VariableNames(2)), formula);
 }
 
 // Steps 8 and 10.

@@ -86,6 +86,7 @@ void TfrmOptimor::BeginRun() {
   // method: the File menu and its shortcuts wait for the end of the run.
   miFile->setEnabled(false);
   frame_->ShowRunning(true);
+  PlotLevelObjective();
 }
 
 // Steps 19.-23., after the time line.

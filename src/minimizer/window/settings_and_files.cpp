@@ -36,6 +36,7 @@ void TfrmOptimor::FormCreate() {
   miShowPointsDef->setChecked(options.showPoints);
   miShowNumbersDef->setChecked(options.showNumbers);
   plot_->ApplyPointDefaults(options.showPoints, options.showNumbers);
+  plot_->LevelLinesItem()->setChecked(options.levelLines);
   sgInitX->SetColWidths(30, 80);
   // The steepest descent's derivative along the search line is a formula of s.
   ceFunction2.SetVariables({"s"});

@@ -55,7 +55,9 @@ struct LevelLineSettings {
   double gridCpuSeconds = 0.2;
   // At most this many grid points, whatever the budget (16 bytes each).
   int maxGridPoints = 1 << 20;
-  // Worker threads; 0 takes one per hardware thread, at most 8.
+  // Worker threads; 0 takes one per processor the process may run on, less
+  // the one that the thread starting the pass keeps (it draws meanwhile),
+  // at least 1, at most 8.
   int workerCount = 0;
 
   // --- The levels -----------------------------------------------------------
@@ -99,6 +101,7 @@ struct LevelRequest {
   long double minX = 0, maxX = 0;
   long double minY = 0, maxY = 0;
   int pixelWidth = 0, pixelHeight = 0;
+  friend bool operator==(const LevelRequest&, const LevelRequest&) = default;
 };
 
 // The value at `fraction` of the way from `min` to `max`, exact at both ends

@@ -31,16 +31,35 @@
 #include <system_error>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "shell/core/fpfault.h"
 #include "shell/plot/level_lines.h"
 #include "shell/plot/level_trace.h"
 
 namespace veltrane::plot {
 
+namespace {
+
+// The processors this process may run on (the hardware's count ignores an
+// affinity mask such as taskset's).
+int AvailableProcessors() {
+#ifdef __linux__
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
 int WorkerCount(const LevelLineSettings& settings) {
   if (settings.workerCount > 0) return std::min(settings.workerCount, 64);
-  const int hardware = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(hardware, 1, 8);
+  // The thread that started the pass goes on drawing meanwhile: it keeps
+  // a processor of its own.
+  return std::clamp(AvailableProcessors() - 1, 1, 8);
 }
 
 namespace {

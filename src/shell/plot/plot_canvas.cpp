@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "shell/plot/plot_canvas_vector.h"
+
 namespace veltrane::plot {
 namespace {
 
@@ -34,22 +36,29 @@ void PlainLine(QImage& image, QRgb colour, int x0, int y0, int x1, int y1) {
 }  // namespace detail
 
 PlotCanvas::PlotCanvas(QImage& image, const QFont& font)
-    : image_(image), font_(font), metrics_(font, image.isNull() ? nullptr : &image) {
+    : image_(&image), font_(font), metrics_(font, image.isNull() ? nullptr : &image) {
   Resume();
+}
+
+PlotCanvas::PlotCanvas(QPainter& painter, QSize size, const QFont& font)
+    : vector_(std::make_unique<Vector>(painter)), font_(font), metrics_(font, painter.device()) {
+  width_ = size.width();
+  height_ = size.height();
 }
 
 PlotCanvas::~PlotCanvas() { EndText(); }
 
 void PlotCanvas::Resume() {
-  if (image_.isNull()) {
+  if (vector_) return;
+  if (image_->isNull()) {
     bits_ = nullptr;
     width_ = height_ = 0;
     return;
   }
-  bits_ = image_.bits();
-  stride_ = image_.bytesPerLine();
-  width_ = image_.width();
-  height_ = image_.height();
+  bits_ = image_->bits();
+  stride_ = image_->bytesPerLine();
+  width_ = image_->width();
+  height_ = image_->height();
 }
 
 void PlotCanvas::Touch(int x0, int y0, int x1, int y1) {
@@ -81,6 +90,10 @@ void PlotCanvas::LineTo(int x, int y) {
   const int x0 = penX_, y0 = penY_;
   penX_ = x;
   penY_ = y;
+  if (vector_) {
+    vector_->Line(pen_, x0, y0, x, y);
+    return;
+  }
   if (bits_ == nullptr) return;
   const std::int64_t dx = std::int64_t{x} - x0, dy = std::int64_t{y} - y0;
   if (dx == 0 && dy == 0) return;
@@ -134,13 +147,28 @@ void PlotCanvas::LineTo(int x, int y) {
   QRgb* p = Row(py) + px;
   const QRgb colour = pen_;
   const std::int64_t twoA = 2 * a, twoB = 2 * b;
-  for (std::int64_t i = 0; i < count; ++i) {
-    *p = colour;
-    p += majorStep;
-    r += twoB;
-    if (r >= twoA) {
-      r -= twoA;
-      p += minorStep;
+  if (under_) {
+    // Pixel offsets and mask indices agree: a 32-bit row has no padding.
+    const QRgb* origin = Row(0);
+    const std::uint8_t* kept = keepWhite_->data();
+    for (std::int64_t i = 0; i < count; ++i) {
+      if (*p == kWhite && kept[p - origin] == 0) *p = colour;
+      p += majorStep;
+      r += twoB;
+      if (r >= twoA) {
+        r -= twoA;
+        p += minorStep;
+      }
+    }
+  } else {
+    for (std::int64_t i = 0; i < count; ++i) {
+      *p = colour;
+      p += majorStep;
+      r += twoB;
+      if (r >= twoA) {
+        r -= twoA;
+        p += minorStep;
+      }
     }
   }
   // The walk is monotonic, so its first and last pixels bound it.
@@ -156,6 +184,10 @@ void PlotCanvas::LineTo(int x, int y) {
 }
 
 void PlotCanvas::Rectangle(int left, int top, int right, int bottom) {
+  if (vector_) {
+    if (right > left && bottom > top) vector_->Rectangle(pen_, left, top, right, bottom);
+    return;
+  }
   if (bits_ == nullptr || right <= left || bottom <= top) return;
   // Only the part inside the image: the loops never run beyond it.
   const int x0 = std::max(left, 0), x1 = std::min(right - 1, width_ - 1);
@@ -167,9 +199,24 @@ void PlotCanvas::Rectangle(int left, int top, int right, int bottom) {
     for (int x = x0; x <= x1; ++x) row[x] = (edgeRow || x == left || x == right - 1) ? pen_ : kWhite;
   }
   Touch(x0, y0, x1, y1);
+  if (keepWhite_ == nullptr) return;
+  // The interior, once per marker of a long path: locals, since a byte
+  // store could alias every member.
+  std::uint8_t* const kept = keepWhite_->data();
+  const int width = width_;
+  const int ix0 = std::max(x0, left + 1), ix1 = std::min(x1, right - 2);
+  const int iy1 = std::min(y1, bottom - 2);
+  for (int y = std::max(y0, top + 1); y <= iy1; ++y) {
+    std::uint8_t* row = kept + static_cast<std::ptrdiff_t>(y) * width;
+    for (int x = ix0; x <= ix1; ++x) row[x] = 1;
+  }
 }
 
 void PlotCanvas::SmallCircle(int x, int y) {
+  if (vector_) {
+    vector_->Circle(pen_, x, y);
+    return;
+  }
   if (bits_ == nullptr) return;
   // Rows -2 .. 2 of the circle: outline and interior.
   static constexpr char kMask[5][6] = {" ooo ", "o...o", "o...o", "o...o", " ooo "};
@@ -179,8 +226,9 @@ void PlotCanvas::SmallCircle(int x, int y) {
     for (int column = 0; column < 5; ++column) {
       const char cell = kMask[row][column];
       const std::int64_t px = left + column, py = top + row;
-      if (cell != ' ' && px >= 0 && py >= 0 && px < width_ && py < height_)
-        Row(static_cast<int>(py))[px] = cell == 'o' ? pen_ : kWhite;
+      if (cell == ' ' || px < 0 || py < 0 || px >= width_ || py >= height_) continue;
+      Row(static_cast<int>(py))[px] = cell == 'o' ? pen_ : kWhite;
+      if (cell == '.' && keepWhite_ != nullptr) KeepWhite(static_cast<int>(px), static_cast<int>(py));
     }
   }
   Touch(static_cast<int>(std::max<std::int64_t>(left, 0)), static_cast<int>(std::max<std::int64_t>(top, 0)),
@@ -188,10 +236,50 @@ void PlotCanvas::SmallCircle(int x, int y) {
         static_cast<int>(std::min<std::int64_t>(top + 4, height_ - 1)));
 }
 
+void PlotCanvas::DrawUnder(std::vector<std::uint8_t>* mask) {
+  keepWhite_ = mask;
+  under_ = mask != nullptr;
+}
+
+// The text on a white box of its own, laid onto the pixels that are still
+// white and not kept; the whole box is kept from then on.
+void PlotCanvas::TextUnder(const QRect& box, const QString& text, QRgb colour) {
+  const QRect visible = box & QRect(0, 0, width_, height_);
+  if (visible.isEmpty()) return;
+  QImage boxImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+  boxImage.setDotsPerMeterX(image_->dotsPerMeterX());
+  boxImage.setDotsPerMeterY(image_->dotsPerMeterY());
+  boxImage.fill(kWhite);
+  {
+    QPainter painter(&boxImage);
+    painter.setFont(font_);
+    painter.setPen(QColor::fromRgb(colour));
+    painter.drawText(QPoint(0, metrics_.ascent()), text);
+  }
+  for (int y = visible.top(); y <= visible.bottom(); ++y) {
+    QRgb* row = Row(y);
+    const auto* from = reinterpret_cast<const QRgb*>(boxImage.constScanLine(y - box.top()));
+    std::uint8_t* kept = keepWhite_->data() + static_cast<std::size_t>(y) * width_;
+    for (int x = visible.left(); x <= visible.right(); ++x) {
+      if (row[x] == kWhite && kept[x] == 0) row[x] = from[x - box.left()] | 0xFF000000u;
+      kept[x] = 1;
+    }
+  }
+  Touch(visible.left(), visible.top(), visible.right(), visible.bottom());
+}
+
 void PlotCanvas::TextOut(int x, int y, const QString& text, QRgb colour) {
+  if (vector_) {
+    vector_->Text(QRect(x, y, TextWidth(text), TextHeight()), metrics_.ascent(), text, colour, font_);
+    return;
+  }
   if (bits_ == nullptr) return;
+  if (under_) {
+    TextUnder(QRect(x, y, TextWidth(text), TextHeight()), text, colour);
+    return;
+  }
   if (!textPainter_) {
-    textPainter_ = std::make_unique<QPainter>(&image_);
+    textPainter_ = std::make_unique<QPainter>(image_);
     textPainter_->setFont(font_);
     Resume();
   }
@@ -200,10 +288,19 @@ void PlotCanvas::TextOut(int x, int y, const QString& text, QRgb colour) {
   textPainter_->setPen(QColor::fromRgb(colour));
   textPainter_->drawText(QPoint(x, y + metrics_.ascent()), text);
   const QRect visible = box & QRect(0, 0, width_, height_);
-  if (!visible.isEmpty()) Touch(visible.left(), visible.top(), visible.right(), visible.bottom());
+  if (visible.isEmpty()) return;
+  Touch(visible.left(), visible.top(), visible.right(), visible.bottom());
+  if (keepWhite_ == nullptr) return;
+  for (int y = visible.top(); y <= visible.bottom(); ++y)
+    std::fill_n(keepWhite_->begin() + static_cast<std::ptrdiff_t>(y) * width_ + visible.left(), visible.width(), 1);
+}
+
+void PlotCanvas::EndPath() {
+  if (vector_) vector_->Flush();
 }
 
 void PlotCanvas::EndText() {
+  if (vector_) vector_->Flush();
   if (!textPainter_) return;
   textPainter_->end();
   textPainter_.reset();

@@ -1,14 +1,20 @@
-// Drawing into a plot's picture with the conventions of the plots: lines one
+// Drawing a plot's picture with the conventions of the plots: lines one
 // pixel wide that leave out their end pixel (a polyline thus paints every
 // vertex once), outlined shapes with a white interior, and text in a white
-// opaque box.
+// opaque box. The plots describe their pictures once, through these calls,
+// to either of two canvases:
 //
-// Lines and markers are written straight into the image's pixels: a long
-// trajectory is hundreds of thousands of short segments, and a general
-// painter spends far more on each than the segment itself costs. Text goes
-// through a QPainter that is opened on the first text and closed by
-// EndText(), so that events can be processed (and the picture shown) with
-// no painter open on the image.
+// - an image (the picture shown): lines and markers are written straight
+//   into its pixels, since a long trajectory is hundreds of thousands of
+//   short segments and a general painter spends far more on each than the
+//   segment itself costs. Text goes through a QPainter that is opened on the
+//   first text and closed by EndText(), so that events can be processed (and
+//   the picture shown) with no painter open on the image;
+// - a painter (a vector picture, such as an SVG file): the same lines,
+//   shapes and texts as its own elements, at the pixel centres. Lines that
+//   continue one another in one colour become one polyline; texts drawn
+//   while one is open go under it, shapes over it (a path's numbers under
+//   its segments, its markers over them), unless EndPath() ends it first.
 #pragma once
 
 #include <QFont>
@@ -16,7 +22,9 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -39,8 +47,13 @@ void PlainLine(QImage& image, QRgb colour, int x0, int y0, int x1, int y1);
 
 class PlotCanvas {
  public:
-  // `image` must be Format_RGB32 (or null); it stays owned by the caller.
+  // `image` must be Format_RGB32 or a 32-bit format with alpha (or null);
+  // it stays owned by the caller.
   PlotCanvas(QImage& image, const QFont& font);
+  // The vector canvas: a picture of `size` drawn through `painter`, which
+  // stays the caller's (the text measures are those of its device).
+  PlotCanvas(QPainter& painter, QSize size, const QFont& font);
+  // Ends the text (and the vector canvas's last polyline).
   ~PlotCanvas();
   PlotCanvas(const PlotCanvas&) = delete;
   PlotCanvas& operator=(const PlotCanvas&) = delete;
@@ -53,6 +66,7 @@ class PlotCanvas {
     penX_ = x;
     penY_ = y;
   }
+  bool IsVector() const { return vector_ != nullptr; }
   // A line from the pen position to (x, y) without the pixel (x, y); the pen
   // position moves there. Any 32-bit coordinates: the part inside the image
   // is drawn exactly as if the image were unbounded.
@@ -71,18 +85,41 @@ class PlotCanvas {
   int TextHeight() const { return metrics_.height(); }
   // Closes the text painter; the next text opens it again. Call before
   // events are processed, and Resume() after them: the image may have been
-  // shared meanwhile, and writing needs its own pixels again.
+  // shared meanwhile, and writing needs its own pixels again. The vector
+  // canvas draws what it holds back.
   void EndText();
   void Resume();
+  // What is drawn from now on goes over the whole of the vector canvas's
+  // open polyline (nothing to do for the image).
+  void EndPath();
 
   // The image pixels changed since the last call (empty when none).
   QRect TakeDirty();
 
+  // From now on the pixels that a white interior or a text box covers are
+  // also set in `mask` (one byte per pixel, row by row, the image's size):
+  // what is drawn later onto the white pixels only leaves them alone, as if
+  // it had been drawn first. Null stops the marking.
+  void KeepWhiteIn(std::vector<std::uint8_t>* mask) {
+    keepWhite_ = mask;
+    under_ = false;
+  }
+  // From now on lines and text go under what is there: onto the pixels that
+  // are still white and not set in `mask` only, and a text's box is set in
+  // it (so that lines drawn after a text stay out of its box, as a box
+  // drawn after them would cover them). Null ends it.
+  void DrawUnder(std::vector<std::uint8_t>* mask);
+  bool DrawsUnder() const { return under_; }
+
  private:
   void Touch(int x0, int y0, int x1, int y1);
+  void KeepWhite(int x, int y) { (*keepWhite_)[static_cast<std::size_t>(y) * width_ + x] = 1; }
+  void TextUnder(const QRect& box, const QString& text, QRgb colour);
+  class Vector;
   QRgb* Row(int y) { return reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_); }
 
-  QImage& image_;
+  QImage* image_ = nullptr;  // null for the vector canvas
+  std::unique_ptr<Vector> vector_;
   QFont font_;
   QFontMetrics metrics_;
   std::unique_ptr<QPainter> textPainter_;
@@ -93,6 +130,8 @@ class PlotCanvas {
   QRgb pen_ = kBlack;
   int penX_ = 0;
   int penY_ = 0;
+  std::vector<std::uint8_t>* keepWhite_ = nullptr;
+  bool under_ = false;
   // Dirty box, inclusive; empty while dirtyLeft_ > dirtyRight_.
   int dirtyLeft_ = 1, dirtyTop_ = 1, dirtyRight_ = 0, dirtyBottom_ = 0;
 };

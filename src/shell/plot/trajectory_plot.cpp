@@ -1,5 +1,6 @@
 #include "shell/plot/trajectory_plot.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
@@ -18,8 +20,10 @@
 #include "shell/core/fpfault.h"
 #include "shell/core/numtext.h"
 #include "shell/plot/graph_image.h"
+#include "shell/plot/level_passes.h"
 #include "shell/plot/plot_canvas.h"
 #include "shell/plot/plot_frame.h"
+#include "shell/plot/plot_levels.h"
 #include "shell/ui/dialogs.h"
 
 namespace veltrane::plot {
@@ -70,6 +74,8 @@ GraphConfig ProgramGraphConfig(bool tunivar) {
   c.bigPointsOption = !tunivar;
   c.pageChangeSwitchesProgress = !tunivar;
   c.calcStopsDrawing = tunivar;
+  c.levelLinesCaption = pick(QStringLiteral("Показывать линии уровня"), QStringLiteral("Показувати лінії рівня"));
+  c.picture = tunivar ? TunivarPictureTexts() : OptimorPictureTexts();
   return c;
 }
 
@@ -85,9 +91,16 @@ TTrajectoryPlot::TTrajectoryPlot(GraphConfig config, const TrajectorySource& sou
   if (!hooks_.widgetUnderCursor) hooks_.widgetUnderCursor = [] { return QApplication::widgetAt(QCursor::pos()); };
   BuildControls();
   ArrangeGraph();
+  // A pass's worker tells its end by a queued call; the plot outlives the
+  // passes (its destructor waits for them), so the call always finds it.
+  levelPasses_ = std::make_unique<LevelLinePasses>([this](std::uint64_t pass) {
+    QMetaObject::invokeMethod(
+        this, [this, pass] { LevelPassEnded(pass); }, Qt::QueuedConnection);
+  });
 }
 
-TTrajectoryPlot::~TTrajectoryPlot() = default;
+// The passes go first, while the plot can still take their calls.
+TTrajectoryPlot::~TTrajectoryPlot() { levelPasses_.reset(); }
 
 QLineEdit* TTrajectoryPlot::MakeBoundEdit(const char* name, bool rightAligned) {
   auto* edit = new QLineEdit(this);
@@ -116,6 +129,9 @@ void TTrajectoryPlot::BuildControls() {
   imgGraph->onPress = [this](Qt::MouseButton b, int x, int y) { imgGraphMouseDown(b, x, y); };
   imgGraph->onMove = [this](Qt::MouseButtons b, int x, int y) { imgGraphMouseMove(b, x, y); };
   imgGraph->onRelease = [this](Qt::MouseButton b, int x, int y) { imgGraphMouseUp(b, x, y); };
+  // The right button zooms; a right click that zooms nothing opens the
+  // picture's menu (imgGraphMouseUp), so the image never asks for one.
+  imgGraph->setContextMenuPolicy(Qt::PreventContextMenu);
 
   edMaxY = MakeBoundEdit("edMaxY", true);
   edMaxY->move(2, 3);
@@ -170,6 +186,12 @@ void TTrajectoryPlot::BuildControls() {
   HideXTimer->setObjectName(QStringLiteral("HideXTimer"));
   HideXTimer->setInterval(200);
   connect(HideXTimer, &QTimer::timeout, this, [this] { HideXTimerTimer(); });
+
+  miLevelLines = new QAction(config_.levelLinesCaption, this);
+  miLevelLines->setObjectName(QStringLiteral("miLevelLines"));
+  miLevelLines->setCheckable(true);
+  miLevelLines->setChecked(true);
+  connect(miLevelLines, &QAction::toggled, this, [this] { miLevelLinesClick(); });
 }
 
 void TTrajectoryPlot::ArrangeGraph() {
@@ -296,9 +318,14 @@ void TTrajectoryPlot::Render(bool autoFit) {
   drag_.bandHidden = true;
   imgGraph->HideBand();
   NewPicture(width, height);
-  // 8.-14. Grid, ticks, frame, axes and labels.
+  drawn_ = {true, view_, rangeX, rangeY, Accuracy(), 0, {}};
   PlotCanvas canvas(picture_, imgGraph->font());
-  DrawPlotBackground(canvas, view_, rangeX, rangeY, Accuracy());
+  // Level lines that come during the drawing go in at its event passes.
+  drawingCanvas_ = &canvas;
+  const auto drawn = qScopeGuard([this] { drawingCanvas_ = nullptr; });
+  BeginLevelLines(canvas);
+  // 8.-14. Grid, ticks, frame, axes and labels.
+  DrawPlotBackground(canvas, view_, rangeX, rangeY, drawn_.epsilon);
   // 15. Let the picture so far show.
   LetEventsRun(canvas);
   // 16. The trajectory.
@@ -315,53 +342,111 @@ void TTrajectoryPlot::LetEventsRun(PlotCanvas& canvas) {
   canvas.Resume();
 }
 
-void TTrajectoryPlot::DrawTrajectory(PlotCanvas& canvas) {
-  const PlotAxes axes = view_;  // nothing changes them during a drawing
-  const int count = source_.PointCount();
-  bool showPoints = cbShowPoints->isChecked();
-  bool showNumbers = showPoints && cbShowNumbers->isChecked();
-  bool bigPoints = config_.bigPointsOption && hooks_.bigPoints && hooks_.bigPoints();
-  int lastYield = 0;
+namespace {
+
+// Steps 1 to 8 of the trajectory pass over entries 0 .. count - 1, drawn in
+// `style`. After each drawn point `afterPoint(i)` does steps 6 and 7: false
+// ends the pass; it may change the style. Returns how many entries the
+// pass went through.
+template <class AfterPoint>
+int TrajectoryPass(PlotCanvas& canvas, const PlotAxes& axes, const TrajectorySource& source, int count,
+                   const PathStyle& style, AfterPoint&& afterPoint) {
   bool anyDrawn = false;  // the last drawn pixel starts where no point maps
   std::int64_t lastX = 0, lastY = 0;
   for (int i = 0; i < count; ++i) {
     // 1. A value beyond the 64-bit pixel range ends the pass.
-    const std::optional<std::int64_t> gx = GraphX(axes, source_.Horizontal(i));
-    const std::optional<std::int64_t> gy = GraphY(axes, source_.Vertical(i));
-    if (!gx || !gy) break;
+    const std::optional<std::int64_t> gx = GraphX(axes, source.Horizontal(i));
+    const std::optional<std::int64_t> gy = GraphY(axes, source.Vertical(i));
+    if (!gx || !gy) return i;
     // 2. Same pixel as the last drawn point: nothing at all.
     if (anyDrawn && *gx == lastX && *gy == lastY) continue;
     const int px = ClampPixel(*gx), py = ClampPixel(*gy);
     // 3. The number.
-    if (showNumbers) canvas.TextOut(ShiftPixel(px, 4), ShiftPixel(py, -14), QString::number(i));
+    if (style.showNumbers) canvas.TextOut(ShiftPixel(px, 4), ShiftPixel(py, -14), QString::number(i));
     // 4. The segment from the previous point (none for the first).
     canvas.MoveTo(anyDrawn ? ClampPixel(lastX) : px, anyDrawn ? ClampPixel(lastY) : py);
     canvas.SetPen(kRed);
     canvas.LineTo(px, py);
     // 5. The marker.
-    if (showPoints) {
+    if (style.showPoints) {
       canvas.SetPen(kBlue);
-      if (bigPoints) {
+      if (style.bigPoints) {
         canvas.SmallCircle(px, py);
       } else {
         canvas.Rectangle(ShiftPixel(px, -1), ShiftPixel(py, -1), ShiftPixel(px, 2), ShiftPixel(py, 2));
       }
     }
-    // 6. A stop request.
-    if (view_.abortDrawing) break;
-    // 7. Events, and the options they may have changed.
-    if (i - lastYield > kPointsPerEventPass) {
-      LetEventsRun(canvas);
-      lastYield = i;
-      showPoints = cbShowPoints->isChecked();
-      showNumbers = showPoints && cbShowNumbers->isChecked();
-      bigPoints = config_.bigPointsOption && hooks_.bigPoints && hooks_.bigPoints();
-    }
+    // 6., 7.
+    if (!afterPoint(i)) return i + 1;
     // 8.
     lastX = *gx;
     lastY = *gy;
     anyDrawn = true;
   }
+  return count;
+}
+
+}  // namespace
+
+PathStyle TTrajectoryPlot::CurrentStyle() const {
+  PathStyle style;
+  style.showPoints = cbShowPoints->isChecked();
+  style.showNumbers = style.showPoints && cbShowNumbers->isChecked();
+  style.bigPoints = config_.bigPointsOption && hooks_.bigPoints && hooks_.bigPoints();
+  return style;
+}
+
+void TTrajectoryPlot::DrawTrajectory(PlotCanvas& canvas) {
+  PathStyle style = CurrentStyle();
+  drawn_.styles = {{0, style}};
+  int lastYield = 0;
+  drawn_.points = TrajectoryPass(canvas, view_, source_, source_.PointCount(), style, [&](int i) {
+    // 6. A stop request.
+    if (view_.abortDrawing) return false;
+    // 7. Events, and the options they may have changed.
+    if (i - lastYield > kPointsPerEventPass) {
+      LetEventsRun(canvas);
+      lastYield = i;
+      const PathStyle now = CurrentStyle();
+      if (!(now == style)) {
+        style = now;
+        drawn_.styles.push_back({i + 1, now});
+      }
+    }
+    return true;
+  });
+}
+
+bool TTrajectoryPlot::HasPicture() const {
+  return drawn_.exists && !view_.drawing && !(hooks_.running && hooks_.running());
+}
+
+bool TTrajectoryPlot::PreparePicture() {
+  if (!HasPicture()) return false;
+  if (!PlotStale()) return true;
+  // As a press on the image does: the picture drawn again as typed. One
+  // that cannot be drawn (no run has ended well since) would save what no
+  // longer is the data.
+  if (!OwnEnabled(sbDrawGraph)) {
+    ui::Dialogs().Message(window(), config_.picture.caption, config_.picture.staleMessage, ui::MessageIcon::Information,
+                          ui::MessageButtons::Ok);
+    return false;
+  }
+  DrawGraph(false);
+  return HasPicture() && !PlotStale();
+}
+
+void TTrajectoryPlot::DrawPicture(QPainter& painter) const {
+  if (!drawn_.exists) return;
+  PlotCanvas canvas(painter, picture_.size(), imgGraph->font());
+  if (pictureLevels_) DrawLevelLines(canvas, drawn_.axes, pictureLevels_->lines);
+  DrawPlotBackground(canvas, drawn_.axes, drawn_.rangeX, drawn_.rangeY, drawn_.epsilon);
+  PathStyle style = drawn_.styles.front().second;
+  std::size_t next = 1;
+  TrajectoryPass(canvas, drawn_.axes, source_, drawn_.points, style, [&](int i) {
+    if (next < drawn_.styles.size() && drawn_.styles[next].first == i + 1) style = drawn_.styles[next++].second;
+    return true;
+  });
 }
 
 bool TTrajectoryPlot::NoBoundsYet() const {
@@ -392,6 +477,7 @@ void TTrajectoryPlot::NewPicture(int width, int height) {
 void TTrajectoryPlot::WriteOverPicture(int x, int y, const QString& text, QRgb colour) {
   if (picture_.isNull()) NewPicture(imgGraph->width(), imgGraph->height());
   PlotCanvas canvas(picture_, imgGraph->font());
+  if (levelsAwaited_) canvas.KeepWhiteIn(&keepWhite_);
   canvas.TextOut(x, y, text, colour);
   canvas.EndText();
   imgGraph->update(canvas.TakeDirty());

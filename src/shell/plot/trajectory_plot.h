@@ -32,14 +32,21 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "shell/plot/level_lines.h"
 #include "shell/plot/plot_math.h"
+#include "shell/plot/plot_picture.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -49,6 +56,8 @@ class QToolButton;
 
 namespace veltrane::plot {
 
+class LevelLinePasses;
+struct MadeLevelLines;
 class PlotCanvas;
 class TGraphImage;
 
@@ -71,6 +80,8 @@ struct GraphConfig {
   bool bigPointsOption = true;             // the big-points option exists
   bool pageChangeSwitchesProgress = true;  // leaving the page shows the progress of a run
   bool calcStopsDrawing = false;           // btnCalc during a drawing stops it and runs after it
+  QString levelLinesCaption;               // miLevelLines, the check item of the level lines
+  PictureTexts picture;                    // the picture's save and copy commands
 };
 
 GraphConfig OptimorGraphConfig();
@@ -98,7 +109,15 @@ struct GraphHooks {
   std::function<QWidget*()> widgetUnderCursor;
 };
 
-class TTrajectoryPlot : public QWidget {
+// The display of the trajectory, what a drawing's last pass found.
+struct PathStyle {
+  bool showPoints = false;   // cbShowPoints
+  bool showNumbers = false;  // cbShowPoints and cbShowNumbers
+  bool bigPoints = false;    // miBigPoints (Optimor)
+  friend bool operator==(const PathStyle&, const PathStyle&) = default;
+};
+
+class TTrajectoryPlot : public QWidget, public PlotPicture {
   Q_OBJECT
  public:
   // `source` stays owned by the caller and must outlive the plot.
@@ -161,7 +180,30 @@ class TTrajectoryPlot : public QWidget {
   // FormClose: the main window is closing, no drawing starts any more.
   void WindowClosing();
 
-  const QImage& Picture() const { return picture_; }
+  // Level lines behind the path. The objective of the last run, named by
+  // `identity`: the same identity is the same objective, whose lines made
+  // already serve a picture of the same bounds and size again. Each picture
+  // wants the lines over its bounds while miLevelLines is checked; they are
+  // made on worker threads while the path is drawn, and added under it when
+  // they are ready, also in the middle of a drawing (a picture whose lines
+  // are ready first gets them before its grid). None: no lines.
+  void SetLevelObjective(LevelObjective objective, std::string identity);
+  void ClearLevelObjective();
+  // miLevelLines: checkable, checked at first; a window adds it to its
+  // settings menu and stores its state. A change redraws the picture.
+  QAction* LevelLinesItem() const { return miLevelLines; }
+  void miLevelLinesClick();
+  // The lines in the picture now (null while it has none).
+  const LevelLines* PictureLevelLines() const;
+  // The picture waits for the lines a pass is making.
+  bool LevelLinesAwaited() const { return levelsAwaited_; }
+
+  // The picture as shown, saved and copied (PlotPicture): a picture that is
+  // stale is drawn again first, as a press on the image draws it.
+  const QImage& Picture() const override { return picture_; }
+  bool HasPicture() const override;
+  bool PreparePicture() override;
+  void DrawPicture(QPainter& painter) const override;
   const GraphConfig& Config() const { return config_; }
   bool PlotStale() const { return *plotStale_; }
   void SetPlotStale(bool stale) { *plotStale_ = stale; }
@@ -187,8 +229,20 @@ class TTrajectoryPlot : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The picture's menu from the keyboard, or a right click beside the image.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // What the picture shows, to draw it again: its axes, the label passes'
+  // tolerance, and how far the trajectory pass went in which style.
+  struct DrawnPicture {
+    bool exists = false;
+    PlotAxes axes;
+    long double rangeX = 0, rangeY = 0, epsilon = 0;
+    int points = 0;                                 // entries 0 .. points - 1 went through the pass
+    std::vector<std::pair<int, PathStyle>> styles;  // the style from each entry on, the first from 0
+  };
+
   void BuildControls();
   QLineEdit* MakeBoundEdit(const char* name, bool rightAligned);
   // DrawGraph with the choice of showing a failure or swallowing it.
@@ -196,6 +250,7 @@ class TTrajectoryPlot : public QWidget {
   // Steps 3 to 16 of a drawing; throws on failure.
   void Render(bool autoFit);
   void DrawTrajectory(PlotCanvas& canvas);
+  PathStyle CurrentStyle() const;
   void LetEventsRun(PlotCanvas& canvas);
   // The four bound edits are empty: nothing has been drawn or typed yet.
   bool NoBoundsYet() const;
@@ -207,6 +262,16 @@ class TTrajectoryPlot : public QWidget {
   bool CursorOverReadoutPanel() const;
   long double Accuracy() const;
   std::string NumberFormat() const;
+  // Step 7's part for the level lines: the lines of this picture's bounds
+  // drawn at once when they are at hand, else asked of a pass, the
+  // picture's white interiors and text boxes then marked in `canvas`.
+  void BeginLevelLines(PlotCanvas& canvas);
+  // A pass ended (the queued call from its worker, which a drawing's event
+  // pass may deliver).
+  void LevelPassEnded(std::uint64_t pass);
+  // The lines under what the picture holds; `afterDrawing`: the marked
+  // white stays white.
+  void MergeIntoPicture(std::shared_ptr<const MadeLevelLines> lines, bool afterDrawing);
 
   // Controls, under their object names.
   QWidget* pnlGraph = nullptr;
@@ -223,6 +288,7 @@ class TTrajectoryPlot : public QWidget {
   QLabel* lblX1 = nullptr;
   QLabel* lblX2 = nullptr;
   QTimer* HideXTimer = nullptr;
+  QAction* miLevelLines = nullptr;
 
   GraphView view_;
   GraphDrag drag_;
@@ -236,6 +302,19 @@ class TTrajectoryPlot : public QWidget {
   std::vector<QWidget*> readoutPanels_;
   bool graphPageShown_ = false;
   bool nullsizeEntered_ = false;
+
+  DrawnPicture drawn_;
+  // A right press on the image that may still become a click (the menu).
+  bool rightClick_ = false;
+  QPoint rightPress_;
+
+  // The level lines: the passes, and what the picture has of them.
+  std::unique_ptr<LevelLinePasses> levelPasses_;
+  LevelRequest pictureRequest_;                          // the lines it wants
+  bool levelsAwaited_ = false;                           // a pass is making them
+  std::shared_ptr<const MadeLevelLines> pictureLevels_;  // the lines it holds
+  std::vector<std::uint8_t> keepWhite_;                  // its white that the lines leave alone
+  PlotCanvas* drawingCanvas_ = nullptr;                  // the drawing's, while it runs
 };
 
 }  // namespace veltrane::plot

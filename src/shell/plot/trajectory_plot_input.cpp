@@ -3,6 +3,7 @@
 // timer, page changes, Tunivar's keyboard zoom and the close question.
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
@@ -15,6 +16,8 @@
 
 #include "shell/core/numtext.h"
 #include "shell/plot/graph_image.h"
+#include "shell/plot/level_passes.h"
+#include "shell/plot/plot_picture.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/dialogs.h"
 
@@ -70,7 +73,11 @@ void TTrajectoryPlot::StopDrawing() {
   if (view_.drawing) view_.abortDrawing = true;
 }
 
-void TTrajectoryPlot::WindowClosing() { view_.closing = true; }
+void TTrajectoryPlot::WindowClosing() {
+  view_.closing = true;
+  levelPasses_->Cancel();
+  levelsAwaited_ = false;
+}
 
 void TTrajectoryPlot::sbZoomGraphClick() { DrawGraph(true); }
 
@@ -113,6 +120,8 @@ void TTrajectoryPlot::imgGraphMouseDown(Qt::MouseButton button, int x, int y) {
   FocusNullsizeButton();
   // 3.
   const int h = imgGraph->height();
+  rightClick_ = button == Qt::RightButton;
+  rightPress_ = QPoint(x, y);
   drag_.panning = drag_.zooming = false;
   if (button == Qt::LeftButton || button == Qt::RightButton) {
     drag_.anchorX = x - kMarginLeft;
@@ -131,6 +140,8 @@ void TTrajectoryPlot::imgGraphMouseMove(Qt::MouseButtons buttons, int x, int y) 
   const int h = imgGraph->height();
   // 1. The rubber band, only for a right press that began on the image.
   drag_.rightHeld = buttons.testFlag(Qt::RightButton);
+  if (rightClick_ && (QPoint(x, y) - rightPress_).manhattanLength() >= QApplication::startDragDistance())
+    rightClick_ = false;
   if (drag_.rightHeld && drag_.zooming) {
     const int ax = drag_.anchorX + kMarginLeft, ay = h - drag_.anchorY - kMarginBottom;
     drag_.bandRect = {std::min(ax, x), std::min(ay, y), std::max(ax, x), std::max(ay, y)};
@@ -166,12 +177,13 @@ void TTrajectoryPlot::imgGraphMouseMove(Qt::MouseButtons buttons, int x, int y) 
   }
 }
 
-void TTrajectoryPlot::imgGraphMouseUp(Qt::MouseButton, int x, int y) {
+void TTrajectoryPlot::imgGraphMouseUp(Qt::MouseButton button, int x, int y) {
   if (view_.drawing) return;
   // 1.
   const int h = imgGraph->height();
   const int cx = x - kMarginLeft, cy = h - y - kMarginBottom;
   // 2. Zoom to the band.
+  bool zoomed = false;
   if (drag_.zooming && drag_.rightHeld && view_.scaleX != 0 && view_.scaleY != 0 && cx != drag_.anchorX &&
       cy != drag_.anchorY) {
     const long double x1 = std::min(drag_.anchorX, cx) / view_.scaleX;
@@ -184,6 +196,7 @@ void TTrajectoryPlot::imgGraphMouseUp(Qt::MouseButton, int x, int y) {
     if (x2 - x1 > epsilon && y2 - y1 > epsilon) {
       try {
         const std::string format = NumberFormat();
+        zoomed = true;
         WriteBounds(view_.minX + x1, view_.minX + x2, view_.minY + y1, view_.minY + y2,
                     [&format](long double v) { return FormatPattern(v, format); });
         Draw(false, false);
@@ -193,10 +206,18 @@ void TTrajectoryPlot::imgGraphMouseUp(Qt::MouseButton, int x, int y) {
     }
   }
   // 3. Whatever the button; a band that did not zoom goes too.
+  const bool menu = button == Qt::RightButton && drag_.zooming && rightClick_ && !zoomed;
   drag_.zooming = false;
   drag_.panning = false;
   drag_.bandHidden = true;
   imgGraph->HideBand();
+  rightClick_ = false;
+  // A right click that zoomed nothing: the picture's menu.
+  if (menu) ShowPictureMenu(this, *this, config_.picture, imgGraph->mapToGlobal(QPoint(x, y)));
+}
+
+void TTrajectoryPlot::contextMenuEvent(QContextMenuEvent* event) {
+  ShowPictureMenu(this, *this, config_.picture, event->globalPos());
 }
 
 void TTrajectoryPlot::HideReadout() {

@@ -142,6 +142,7 @@ ShellOptions ReadShellOptions(const TdRegistry& registry) {
   options.autoScale = registry.ReadBoolDef(shell_settings::kAutoScale, defaults.autoScale);
   options.autoSave = registry.ReadBoolDef(shell_settings::kAutoSave, defaults.autoSave);
   options.priority = registry.ReadIntegerDef(shell_settings::kPriority, defaults.priority);
+  options.levelLines = registry.ReadBoolDef(shell_settings::kLevelLines, defaults.levelLines);
   return options;
 }
 

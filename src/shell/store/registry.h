@@ -102,12 +102,15 @@ namespace shell_settings {
 inline constexpr char kAutoScale[] = "AutoScale";  // bool, default true
 inline constexpr char kAutoSave[] = "AutoSave";    // bool, default false
 inline constexpr char kPriority[] = "Priority";    // int, default 0; -2 idle
+// An option of our own beyond the programs' values: the plot's level lines.
+inline constexpr char kLevelLines[] = "LevelLines";  // bool, default true
 }  // namespace shell_settings
 
 struct ShellOptions {
   bool autoScale = true;
   bool autoSave = false;
   int priority = 0;  // -2 selects the idle priority, anything else the normal one
+  bool levelLines = true;
 };
 ShellOptions ReadShellOptions(const TdRegistry& registry);
 

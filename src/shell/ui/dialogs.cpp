@@ -14,6 +14,15 @@ namespace {
 // desktop's platform theme would otherwise name it in the user's language.
 QString StandardButtonText(const char* source) { return QCoreApplication::translate("QPlatformTheme", source); }
 
+// "Рисунок SVG (*.svg)" -> "svg"; "" for "*" or "*.*".
+QString FilterSuffix(const QString& filter) {
+  const qsizetype open = filter.lastIndexOf('('), star = filter.indexOf(QStringLiteral("*."), open);
+  if (open < 0 || star < 0) return {};
+  QString suffix;
+  for (qsizetype i = star + 2; i < filter.size() && filter[i].isLetterOrNumber(); ++i) suffix += filter[i];
+  return suffix;
+}
+
 void SetButtonText(QMessageBox& box, QMessageBox::StandardButton button, const char* source) {
   if (QAbstractButton* shown = box.button(button)) shown->setText(StandardButtonText(source));
 }
@@ -64,6 +73,12 @@ class QtDialogs final : public UserDialogs {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    if (request.suffixFollowsFilter) {
+      QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request](const QString& filter) {
+        const QString suffix = FilterSuffix(filter);
+        dialog.setDefaultSuffix(suffix.isEmpty() ? request.defaultSuffix : suffix);
+      });
+    }
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (!request.initialName.isEmpty()) dialog.selectFile(request.initialName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

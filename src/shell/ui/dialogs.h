@@ -24,6 +24,9 @@ struct FileDialogRequest {
   QString defaultSuffix;  // without the dot; "txt"
   QString initialName;    // proposed file name, may be empty
   bool confirmOverwrite = true;
+  // A name typed without extension gets that of the filter chosen (its
+  // first pattern's, unless it is "*"); defaultSuffix until one is chosen.
+  bool suffixFollowsFilter = false;
 };
 
 class UserDialogs {

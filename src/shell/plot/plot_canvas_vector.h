@@ -1,0 +1,56 @@
+// The vector canvas behind PlotCanvas's painter constructor: the picture's
+// lines, shapes and texts through a QPainter, each at the pixel centres the
+// image canvas paints, so that the two pictures agree within a pixel.
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QPoint>
+#include <QPolygonF>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+#include "shell/plot/plot_canvas.h"
+
+namespace veltrane::plot {
+
+class PlotCanvas::Vector {
+ public:
+  explicit Vector(QPainter& painter) : painter_(painter) {}
+
+  // A line from (x0, y0) to (x1, y1). One that starts where the open
+  // polyline ends, in its colour, continues it; any other begins a new one.
+  void Line(QRgb colour, int x0, int y0, int x1, int y1);
+  // The outline of the pixels [left, right) x [top, bottom), white inside.
+  void Rectangle(QRgb colour, int left, int top, int right, int bottom);
+  // The 5-pixel circle around pixel (x, y), white inside.
+  void Circle(QRgb colour, int x, int y);
+  // `text` on a white `box`, its baseline `ascent` below the box's top.
+  void Text(const QRect& box, int ascent, const QString& text, QRgb colour, const QFont& font);
+  // Draws the texts held back while the polyline was open, the polyline,
+  // then the shapes held back.
+  void Flush();
+
+ private:
+  struct Held {
+    enum class Kind { kRectangle, kCircle, kText } kind;
+    QRgb colour;
+    QRect box;  // the rectangle's pixels, the circle's centre pixel, the text's box
+    int ascent = 0;
+    QString text;
+    QFont font;
+  };
+  void Draw(const Held& held);
+  // The painter's pen in `pen`, one pixel wide; its brush white or none.
+  void Use(QRgb pen, bool whiteInside);
+
+  QPainter& painter_;
+  bool open_ = false;
+  QRgb polylineColour_ = 0;
+  QPoint polylineEnd_;
+  QPolygonF polyline_;
+  std::vector<Held> held_;
+};
+
+}  // namespace veltrane::plot
