@@ -55,8 +55,12 @@ TEST_F(ProcessSvgTest, EachResponseIsOnePolylineOnThePngsPixels) {
   for (int y = 20; y < png.height(); ++y) {  // below the legend
     for (int x = 0; x < png.width(); ++x) {
       const QRgb c = png.pixel(x, y);
-      if (c == plot::kRed) ASSERT_TRUE(AnyNear(drawn, x, y, Reddish)) << x << "," << y;
-      if (c == plot::kBlue) ASSERT_TRUE(AnyNear(drawn, x, y, Bluish)) << x << "," << y;
+      if (c == plot::kRed) {
+        ASSERT_TRUE(AnyNear(drawn, x, y, Reddish)) << x << "," << y;
+      }
+      if (c == plot::kBlue) {
+        ASSERT_TRUE(AnyNear(drawn, x, y, Bluish)) << x << "," << y;
+      }
       compared += c == plot::kRed || c == plot::kBlue ? 1 : 0;
     }
   }

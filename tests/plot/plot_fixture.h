@@ -56,9 +56,9 @@ class RecordingDialogs final : public ui::UserDialogs {
   std::optional<QString> SaveFileName(QWidget*, const ui::FileDialogRequest& request) override {
     saveRequests.push_back(request);
     if (saveAnswers.empty()) return std::nullopt;
-    std::optional<QString> answer = saveAnswers.front();
+    QString name = saveAnswers.front();
     saveAnswers.pop_front();
-    return answer;
+    return name;
   }
   std::optional<QString> OpenFileName(QWidget*, const ui::FileDialogRequest&) override { return std::nullopt; }
   void Beep(int frequencyHz, int durationMs) override { beeps.push_back({frequencyHz, durationMs}); }
@@ -68,7 +68,7 @@ class RecordingDialogs final : public ui::UserDialogs {
   ui::MessageAnswer answer = ui::MessageAnswer::No;
   // The save dialogs asked, and their answers in order (none left: cancelled).
   std::vector<ui::FileDialogRequest> saveRequests;
-  std::deque<std::optional<QString>> saveAnswers;
+  std::deque<QString> saveAnswers;
 };
 
 class PlotTest : public ::testing::Test {

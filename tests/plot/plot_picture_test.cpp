@@ -116,8 +116,9 @@ TEST_P(PathPictureTest, TheSvgHoldsThePathAsOnePolylineOnThePngsPixels) {
         ++compared;
         ASSERT_TRUE(AnyNear(drawn, x, y, Reddish)) << "PNG's red at " << x << "," << y << " missing in the SVG";
       }
-      if (StronglyRed(drawn.pixel(x, y)) && !c.showNumbers)
+      if (StronglyRed(drawn.pixel(x, y)) && !c.showNumbers) {
         ASSERT_TRUE(AnyNear(png, x, y, Red)) << "SVG's red at " << x << "," << y << " missing in the PNG";
+      }
     }
   }
   EXPECT_GT(compared, 1000);
