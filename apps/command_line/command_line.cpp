@@ -4,10 +4,9 @@
 
 #include "shell/core/numtext.h"
 #include "shell/core/rng.h"
+#include "shell/core/version.h"
 
 namespace veltrane::cli {
-
-std::string_view Version() { return VELTRANE_VERSION; }
 
 std::optional<int> HelpOrVersion(int argc, char** argv, std::string_view program, std::string_view usage) {
   if (argc != 2) return std::nullopt;
@@ -15,7 +14,7 @@ std::optional<int> HelpOrVersion(int argc, char** argv, std::string_view program
   if (option == "--help") {
     std::fwrite(usage.data(), 1, usage.size(), stdout);
   } else if (option == "--version") {
-    PrintLine(stdout, std::string(program) + " " + std::string(Version()));
+    PrintLine(stdout, std::string(program) + " " + std::string(ProgramVersion()));
   } else {
     return std::nullopt;
   }

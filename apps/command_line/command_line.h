@@ -30,9 +30,6 @@ inline constexpr std::string_view kSeedExpected = "a generator state from 0 to 4
 // as the windows do.
 void SeedGenerator(std::optional<std::uint32_t> seed);
 
-// The version of every program of the project, "1.0".
-std::string_view Version();
-
 // `--help` or `--version` as the only argument: the usage text, or the
 // program's name and version, on standard output, and status 0 (or 1 when
 // standard output cannot be written). Nothing for any other arguments.

@@ -5,29 +5,18 @@
 // formula.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "minimizer_fixture.h"
 #include "shell/core/fpfault.h"
 #include "shell/search/log_line.h"
+#include "support/method_outcome.h"
 
 namespace veltrane::minimizer::testing {
 namespace {
 
-struct Outcome {
-  std::vector<std::string> lines;
-  MethodEnd end = MethodEnd::kFailed;
-  int iterations = 0;
-
-  bool operator==(const Outcome&) const = default;
-};
-
-void PrintTo(const Outcome& o, std::ostream* out) {
-  *out << "end " << static_cast<int>(o.end) << " after " << o.iterations << " iterations, "
-       << (o.lines.empty() ? "no line" : "last line \"" + o.lines.back() + "\"");
-}
+using Outcome = veltrane::testing::MethodOutcome;
 
 class FaultChecksReference : public MinimizerTest {
  protected:

@@ -98,22 +98,25 @@ done
 "$bin/optimor-cli" run --data "$here/sample.opn" > /dev/null || fail "optimor-cli run --data sample.opn"
 "$bin/tunivar-cli" run --data "$here/sample.tvn" --seed 1 > /dev/null || fail "tunivar-cli run --data sample.tvn"
 
-# 6. Every window starts offscreen with a data file of its type and keeps
-# running; its settings go to a scratch folder.
+# 6. Every window starts offscreen with a data file of its type, opens it and
+# closes by itself; its settings go to a scratch folder.
 for entry in $entries; do
   program=$(desktop_value "$entry" Exec | cut -d' ' -f1)
   type=$(desktop_value "$entry" MimeType | cut -d';' -f1)
   extension=$(sed -n "s|^[0-9]*:$type:\*\.||p" "$work/mime/globs2" | head -n 1)
   sample=$here/sample.$extension
   [ -f "$sample" ] || { fail "no sample file for $type"; continue; }
-  # TODO(lead): when the windows load their argument and can quit by
-  # themselves after a moment, start them so and require status 0, and run
-  # "$bin/$program" --version as the tools do. Until then a window still
-  # running when the timeout ends it (124) has started well.
+  version=$("$bin/$program" --version)
+  [ "$version" = "$program 1.0" ] || fail "$program --version: '$version'"
   HOME=$work XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen \
-    timeout 3 "$bin/$program" "$sample" > "$work/$program.out" 2>&1
+    timeout 20 "$bin/$program" --quit-after 500 "$sample" > "$work/$program.out" 2>&1
   status=$?
-  [ $status -eq 124 ] || fail "$program $sample ended with status $status: $(head -n 20 "$work/$program.out")"
+  [ $status -eq 0 ] || fail "$program $sample ended with status $status: $(head -n 20 "$work/$program.out")"
+  # Closing stores the step shown, which is the file's once it was opened
+  # (the programs' own default steps are other ones).
+  case $program in optimor) settings=Optimor ;; tunivar) settings=Morvant ;; *) settings=$program ;; esac
+  step=$(sed -n 's/^Step=//p' "$sample" | tr -d '\r')
+  grep -qx "Step=$step" "$work/config/Veltrane/$settings.conf" || fail "$program did not open $sample (no Step=$step stored)"
 done
 
 if [ $failures -eq 0 ]; then

@@ -574,16 +574,20 @@ TEST(LevelPass, OverlappingPassesTheOldOneCancelled) {
   auto old = std::make_unique<LevelPass>(Picture(0, 1, 0, 1), slow, LevelLineSettings(), [&] { ++finishedOld; });
   while (entered == 0) std::this_thread::yield();
   old->Cancel();
-  LevelPass fresh(Picture(0, 1, 0, 1), FunctionObjective([](long double x, long double y) { return x + y; }),
-                  LevelLineSettings(), [&] { ++finishedNew; });
-  fresh.Wait();
-  EXPECT_EQ(fresh.Result().status, LevelLines::Status::kComplete);
-  EXPECT_FALSE(fresh.Result().levels.empty());
+  auto fresh = std::make_unique<LevelPass>(Picture(0, 1, 0, 1),
+                                           FunctionObjective([](long double x, long double y) { return x + y; }),
+                                           LevelLineSettings(), [&] { ++finishedNew; });
+  fresh->Wait();
+  EXPECT_EQ(fresh->Result().status, LevelLines::Status::kComplete);
+  EXPECT_FALSE(fresh->Result().levels.empty());
   EXPECT_FALSE(old->Finished());
   release = true;
   old->Wait();
   EXPECT_EQ(old->Result().status, LevelLines::Status::kCancelled);
+  // The callbacks run on the workers after the result is final: counted
+  // once the workers are joined.
   old.reset();
+  fresh.reset();
   EXPECT_EQ(finishedOld, 1);
   EXPECT_EQ(finishedNew, 1);
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,22 +13,12 @@
 #include "search_fixture.h"
 #include "shell/core/fpfault.h"
 #include "shell/search/log_line.h"
+#include "support/method_outcome.h"
 
 namespace veltrane::search::testing {
 namespace {
 
-struct Outcome {
-  std::vector<std::string> lines;
-  MethodEnd end = MethodEnd::kFailed;
-  int iterations = 0;
-
-  bool operator==(const Outcome&) const = default;
-};
-
-void PrintTo(const Outcome& o, std::ostream* out) {
-  *out << "end " << static_cast<int>(o.end) << " after " << o.iterations << " iterations, "
-       << (o.lines.empty() ? "no line" : "last line \"" + o.lines.back() + "\"");
-}
+using Outcome = veltrane::testing::MethodOutcome;
 
 // One objective of the family: a sum of scaled squares about a centre, with
 // a quartic term that overflows far from it. Like the programs' objectives

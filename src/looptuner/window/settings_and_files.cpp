@@ -2,6 +2,7 @@
 // and write, the data-file commands and the run options.
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <filesystem>
@@ -104,12 +105,16 @@ void TfrmOptimor::miLoadClick() {
   ui::FileDialogRequest request = DataFileRequest(QStringLiteral("Загрузить исходные данные из файла..."));
   request.confirmOverwrite = false;
   const std::optional<QString> chosen = ui::Dialogs().OpenFileName(this, request);
-  if (!chosen) return;
+  if (chosen) OpenDataFile(*chosen);
+}
+
+void TfrmOptimor::OpenDataFile(const QString& path) {
   // A file that cannot be read, or that is no Tunivar data file, changes
   // nothing; what a Tunivar file lacks keeps the field's text.
-  const DataFileLoad load = LoadDataFile(store::TdIniFile(std::filesystem::path(chosen->toStdString())), CurrentPage());
+  const DataFileLoad load =
+      LoadDataFile(store::TdIniFile(std::filesystem::path(QFile::encodeName(path).toStdString())), CurrentPage());
   if (load.status != store::SectionRead::Status::kRead) {
-    ui::Dialogs().Message(this, QStringLiteral("Tunivar"), RefusedLoad(*chosen, load.status, load.reason),
+    ui::Dialogs().Message(this, QStringLiteral("Tunivar"), RefusedLoad(path, load.status, load.reason),
                           ui::MessageIcon::Warning, ui::MessageButtons::Ok);
     return;
   }

@@ -88,6 +88,10 @@ class TfrmOptimor : public QMainWindow {
   void miSaveResultClick();
   void miSaveClick();
   void miLoadClick();
+  // The load command after its dialog, also for a file named on the command
+  // line: a file that cannot be read or holds no inputs of this program is
+  // reported and changes nothing.
+  void OpenDataFile(const QString& path);
   void OnMaxStepClick(int tag, const QString& caption);
 
   // What the input page holds now, as text.

@@ -2,6 +2,7 @@
 // and write, the data-file commands and the run options.
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -120,12 +121,16 @@ void TfrmOptimor::miLoadClick() {
   request.defaultSuffix = QStringLiteral("opn");
   request.confirmOverwrite = false;
   const std::optional<QString> chosen = ui::Dialogs().OpenFileName(this, request);
-  if (!chosen) return;
+  if (chosen) OpenDataFile(*chosen);
+}
+
+void TfrmOptimor::OpenDataFile(const QString& path) {
   // A file that cannot be read, or is no data file of Optimor's, changes
   // nothing: loaded, it would replace every input with the defaults.
-  const DataFileLoad load = LoadDataFile(store::TdIniFile(std::filesystem::path(chosen->toStdString())), CurrentPage());
+  const DataFileLoad load =
+      LoadDataFile(store::TdIniFile(std::filesystem::path(QFile::encodeName(path).toStdString())), CurrentPage());
   if (load.status != store::SectionRead::Status::kRead) {
-    ShowInputError(LoadFailureText(*chosen, load));
+    ShowInputError(LoadFailureText(path, load));
     return;
   }
   const InputPage& data = load.page;

@@ -1,0 +1,7 @@
+#include "shell/core/version.h"
+
+namespace veltrane {
+
+std::string_view ProgramVersion() { return VELTRANE_VERSION; }
+
+}  // namespace veltrane
