@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -323,14 +324,17 @@ std::string FormatPattern(long double value, std::string_view pattern) {
   return FormatFixed(value, PatternDecimals(pattern));
 }
 
-std::string FormatGeneral(long double value) {
+std::string FormatGeneral(long double value) { return FormatSignificant(value, 15); }
+
+std::string FormatSignificant(long double value, int significant) {
   if (!std::isfinite(value)) return NonFinite(value);
   if (value == 0) return "0";
-  const DecimalDigits d = ToDigits(std::fabs(value), 15);
+  significant = std::clamp(significant, 1, 21);
+  const DecimalDigits d = ToDigits(std::fabs(value), significant);
   const std::string digits = StripTrailingZeros(d.digits);
   std::string text = value < 0 ? "-" : "";
   const int e = d.exponent;
-  if (e < -4 || e >= 15) {
+  if (e < -4 || e >= significant) {
     text += digits.substr(0, 1);
     if (digits.size() > 1) text += "." + digits.substr(1);
     text += "E" + std::to_string(e);

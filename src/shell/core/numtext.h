@@ -32,6 +32,11 @@ std::string FormatPattern(long double value, std::string_view pattern);
 // least 15.
 std::string FormatGeneral(long double value);
 
+// The general form with `significant` (1..21) significant digits instead of
+// 15: exponent form when the decimal exponent is below -4 or at least
+// `significant`. 17 digits tell every double apart.
+std::string FormatSignificant(long double value, int significant);
+
 // Text to number: optional blanks around, optional sign, digits with an
 // optional fraction, optional exponent. Anything else, or a value beyond the
 // extended range, raises EConvertError
