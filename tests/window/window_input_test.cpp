@@ -58,7 +58,7 @@ TEST_F(WindowTest, MenuCaptionsShortcutsAndHiddenItems) {
     return items;
   };
   EXPECT_EQ(captions(Find<QMenu>("miFile")),
-            (QStringList{"Сохранить результат...", "Експортировать результат... (hidden)", "-", "Загрузить данные...",
+            (QStringList{"Сохранить результат...", "Експортировать результат...", "-", "Загрузить данные...",
                          "Сохранить данные..."}));
   EXPECT_EQ(
       captions(Find<QMenu>("miSettings")),
