@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 
 #include "looptuner/toolbox.h"
@@ -20,16 +19,8 @@ namespace {
 
 using testing::AtSeventeenDigits;
 using testing::CsvNumber;
+using testing::LoggedValues;
 using testing::ParseCsv;
-
-// The I of each iteration line of the log ("k=3: ...;   I=0.500"), by k.
-std::map<int, std::string> LoggedValues(const std::vector<std::string>& lines) {
-  std::map<int, std::string> values;
-  for (const std::string& line : lines) {
-    if (line.starts_with("k=")) values[std::stoi(line.substr(2))] = line.substr(line.rfind("I=") + 2);
-  }
-  return values;
-}
 
 struct RunCase {
   const char* name;
@@ -66,7 +57,7 @@ TEST_P(TunivarRoundTrip, TheFileHoldsTheStoredSettingsAndTheirCriterion) {
   const auto csv = ParseCsv(store::EncodeIterationTable(TunivarIterationTable(*store, {task, last, c.fails})));
   EXPECT_EQ(csv.header, (std::vector<std::string>{"k", "Kp", "Tp", "I"}));
   ASSERT_EQ(csv.rows.size(), static_cast<std::size_t>(last + 1));
-  const std::map<int, std::string> logged = LoggedValues(log.lines);
+  const std::map<int, std::string> logged = LoggedValues(log.lines, "I=");
   for (int k = 0; k <= last; ++k) {
     const std::vector<std::string>& row = csv.rows[static_cast<std::size_t>(k)];
     SCOPED_TRACE("row " + std::to_string(k));

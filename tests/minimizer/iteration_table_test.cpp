@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "minimizer/run_sequence.h"
 #include "minimizer_fixture.h"
 #include "shell/core/numtext.h"
@@ -17,18 +15,8 @@ namespace {
 
 using veltrane::testing::AtSeventeenDigits;
 using veltrane::testing::CsvNumber;
+using veltrane::testing::LoggedValues;
 using veltrane::testing::ParseCsv;
-
-// The F of each iteration line of the log ("k=3: ...;   F=0.500000"), by k.
-std::map<int, std::string> LoggedValues(const std::vector<std::string>& lines) {
-  std::map<int, std::string> values;
-  for (const std::string& line : lines) {
-    if (!line.starts_with("k=")) continue;
-    const std::size_t f = line.rfind("F=");
-    values[std::stoi(line.substr(2))] = line.substr(f + 2);
-  }
-  return values;
-}
 
 struct RunCase {
   const char* name;
@@ -70,7 +58,7 @@ TEST_P(IterationTableRoundTrip, TheFileHoldsTheStoredPointsAndTheLoggedValues) {
   header.push_back("F");
   EXPECT_EQ(csv.header, header);
   ASSERT_EQ(csv.rows.size(), static_cast<std::size_t>(last + 1));
-  const std::map<int, std::string> logged = LoggedValues(host.lines);
+  const std::map<int, std::string> logged = LoggedValues(host.lines, "F=");
   const int decimals = PatternDecimals(settings.numberFormat);
   const bool zeroOrder = c.method == kBlindSearchItem || c.method == kSimplexItem;
   for (int k = 0; k <= last; ++k) {

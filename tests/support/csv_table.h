@@ -1,12 +1,14 @@
-// The iteration table's CSV read back as a spreadsheet reads it, and the
-// value a 17-digit text of a stored number stands for, both worked out apart
-// from the writer. The tests run in the C locale.
+// The iteration table's CSV read back as a spreadsheet reads it, the value
+// a 17-digit text of a stored number stands for, both worked out apart from
+// the writer, and the values a run's log shows. The tests run in the C
+// locale.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +70,16 @@ inline long double AtSeventeenDigits(long double stored) {
   char text[64];
   std::snprintf(text, sizeof text, "%.16Le", stored);
   return std::strtold(text, nullptr);
+}
+
+// The value of each iteration line of a log ("k=3: ...;   F=0.500000"), by
+// k: the text after the last `label` ("F=", "I=").
+inline std::map<int, std::string> LoggedValues(const std::vector<std::string>& lines, std::string_view label) {
+  std::map<int, std::string> values;
+  for (const std::string& line : lines) {
+    if (line.starts_with("k=")) values[std::stoi(line.substr(2))] = line.substr(line.rfind(label) + label.size());
+  }
+  return values;
 }
 
 }  // namespace veltrane::testing
