@@ -94,13 +94,7 @@ TEST(TunivarIterationTable, ASettingWhoseCriterionFaultsGetsAnEmptyField) {
   store->SetPoint(1, 5.5, 0);  // Tp = 0 divides by zero
   store->View().values[0] = 7;
   TuningTask task;
-  task.Kobj = 1.23;
-  task.Tobj = 145;
-  task.Delay = 15;
-  task.dT = 0.5;
-  task.StopTime = 300;
-  task.Alfa = 3;
-  task.Z = 1;
+  ReadTask(TaskTexts{}, task);  // the input page's defaults
   EXPECT_EQ(store::EncodeIterationTable(TunivarIterationTable(*store, {task, 1, true})),
             "k,Kp,Tp,I\r\n0,5.5,100,7\r\n1,5.5,0,\r\n");
 }

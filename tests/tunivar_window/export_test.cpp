@@ -7,18 +7,11 @@
 #include "looptuner/tuning.h"
 #include "shell/core/numtext.h"
 #include "support/csv_table.h"
+#include "support/export_command.h"
 #include "tunivar_fixture.h"
 
 namespace veltrane::testing {
 namespace {
-
-// The file the window's export writes to `path`; "" when none.
-std::string Export(looptuner::TfrmOptimor& window, ScriptedDialogs& dialogs, const QString& path) {
-  dialogs.files.push_back(path);
-  window.findChild<QAction*>(QStringLiteral("miExport"))->trigger();
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
 
 TEST_F(TunivarWindowTest, TheExportOffersTheLastRunsSettingsAndTheirCriterion) {
   QAction* miExport = Find<QAction>("miExport");
@@ -33,7 +26,7 @@ TEST_F(TunivarWindowTest, TheExportOffersTheLastRunsSettingsAndTheirCriterion) {
 
   const std::map<int, std::string> logged = LoggedValues(Log(), "I=");
   const int last = window->State().currentIteration;
-  const CsvTable csv = ParseCsv(Export(*window, dialogs, TempFile("run.csv")));
+  const CsvTable csv = ParseCsv(ExportTo(*window, dialogs, TempFile("run.csv")));
   EXPECT_EQ(csv.header, (std::vector<std::string>{"k", "Kp", "Tp", "I"}));
   ASSERT_EQ(csv.rows.size(), static_cast<std::size_t>(last + 1));
   ASSERT_EQ(logged.size(), csv.rows.size());
@@ -62,10 +55,10 @@ TEST_F(TunivarWindowTest, AFailedRunsSettingIsExportedWithoutACriterion) {
   Run(1);
   ASSERT_TRUE(Find<QAction>("miExport")->isEnabled());
   const std::string table = "k,Kp,Tp,I\r\n0,5.5,0,\r\n";
-  EXPECT_EQ(Export(*window, dialogs, TempFile("failed.csv")), table);
+  EXPECT_EQ(ExportTo(*window, dialogs, TempFile("failed.csv")), table);
   // The task edited afterwards: still the failed run's table.
   Type("edTp", "100");
-  EXPECT_EQ(Export(*window, dialogs, TempFile("again.csv")), table);
+  EXPECT_EQ(ExportTo(*window, dialogs, TempFile("again.csv")), table);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "minimizer/run_data.h"
 #include "shell/core/numtext.h"
 #include "support/csv_table.h"
+#include "support/export_command.h"
 #include "window_fixture.h"
 
 namespace veltrane::testing {
@@ -20,12 +21,7 @@ class WindowExportTest : public WindowTest {
  protected:
   QString TempFile(const char* name) const { return settingsDir.filePath(QString::fromLatin1(name)); }
   QStringList CsvFiles() const { return QDir(settingsDir.path()).entryList({"*.csv"}, QDir::Files); }
-  std::string Export(const QString& path) {
-    dialogs.files.push_back(path);
-    Find<QAction>("miExport")->trigger();
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-  }
+  std::string Export(const QString& path) { return ExportTo(*window, dialogs, path); }
 };
 
 TEST_F(WindowExportTest, OfferedOnlyAfterARunAndNotDuringOne) {
