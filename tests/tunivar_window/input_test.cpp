@@ -83,8 +83,8 @@ TEST_F(TunivarWindowTest, MenuCaptionsShortcutsAndHiddenItems) {
   for (QAction* action : window->menuBar()->actions())
     if (action->isVisible()) top << action->text();
   EXPECT_EQ(top, (QStringList{"Файл", "Налаштування", "Оновити початкові значення", "Допомога"}));
-  EXPECT_EQ(Captions(Find<QMenu>("miFile")), (QStringList{"Зберегти результат...", "Експорт результату...",
-                                                          "-", "Завантажити дані...", "Зберегти дані..."}));
+  EXPECT_EQ(Captions(Find<QMenu>("miFile")), (QStringList{"Зберегти результат...", "Експорт результату...", "-",
+                                                          "Завантажити дані...", "Зберегти дані..."}));
   EXPECT_EQ(Captions(Find<QMenu>("miSettings")),
             (QStringList{"Підгоняти графік траекторії автоматично", "Показувати лінії рівня",
                          "Запит на збереження результату", "-", "Пріорітет процесу", "Max кількість ітерацій"}));

@@ -57,9 +57,8 @@ TEST_F(WindowTest, MenuCaptionsShortcutsAndHiddenItems) {
                                       : action->text() + (action->isVisible() ? "" : " (hidden)"));
     return items;
   };
-  EXPECT_EQ(captions(Find<QMenu>("miFile")),
-            (QStringList{"Сохранить результат...", "Експортировать результат...", "-", "Загрузить данные...",
-                         "Сохранить данные..."}));
+  EXPECT_EQ(captions(Find<QMenu>("miFile")), (QStringList{"Сохранить результат...", "Експортировать результат...", "-",
+                                                          "Загрузить данные...", "Сохранить данные..."}));
   EXPECT_EQ(
       captions(Find<QMenu>("miSettings")),
       (QStringList{"Подгонять график автоматически", "Большие точки", "Показывать линии уровня", "Начальные установки",
