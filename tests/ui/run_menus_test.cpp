@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -153,6 +154,7 @@ TEST_P(RunMenusTest, ExportingWritesTheTableThroughTheDialogOnlyWhileThereIsOne)
   EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("table.csv"))) << dialogs.messages[0].text.toStdString();
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), (QStringList{"plain", "table.csv"}));
   EXPECT_EQ(FileBytes(plain), QByteArray());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone after a failure too";
 
   menus->SetExportTable(std::nullopt);
   EXPECT_FALSE(miExport->isEnabled());

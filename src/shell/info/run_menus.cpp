@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -120,6 +122,9 @@ void RunMenus::ExportResult() const {
   request.confirmOverwrite = true;
   const std::optional<QString> chosen = ui::Dialogs().SaveFileName(window_, request);
   if (!chosen) return;
+  // The largest run's table takes about a second to write.
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
   store::SaveIterationTable(std::filesystem::path(QFile::encodeName(*chosen).toStdString()), *exportTable_);
 }
 
