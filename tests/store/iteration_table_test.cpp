@@ -117,5 +117,25 @@ TEST_F(IterationTableFileTest, ReplacesTheFileOrReportsAndLeavesIt) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"plain", "result.csv"}));
 }
 
+TEST_F(IterationTableFileTest, AFullDiskLeavesTheOldFileAsItWas) {
+  Rows rows;
+  for (int k = 0; k < 1000; ++k) {
+    rows.points.push_back({k / 3.0L, -k / 7.0L});
+    rows.values.push_back(k / 11.0L);
+  }
+  testing::WriteBytes(Path("result.csv"), "old");
+  {
+    const testing::FileSizeLimit limit(4096);
+    try {
+      SaveIterationTable(Path("result.csv"), rows.Table({{"x1", "x2"}, "F"}));
+      FAIL() << "the write was not reported";
+    } catch (const EFileWriteError& error) {
+      EXPECT_EQ(error.Reason(), "File too large");
+    }
+  }
+  EXPECT_EQ(testing::ReadBytes(Path("result.csv")), "old");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"result.csv"}) << "no part of the table is left";
+}
+
 }  // namespace
 }  // namespace veltrane::store
