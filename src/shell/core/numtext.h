@@ -36,6 +36,8 @@ std::string FormatGeneral(long double value);
 // 15: exponent form when the decimal exponent is below -4 or at least
 // `significant`. 17 digits tell every double apart.
 std::string FormatSignificant(long double value, int significant);
+// The same appended to `text`.
+void AppendSignificant(std::string& text, long double value, int significant);
 
 // Text to number: optional blanks around, optional sign, digits with an
 // optional fraction, optional exponent. Anything else, or a value beyond the
@@ -63,6 +65,8 @@ std::string VisibleControls(std::string_view text);
 namespace detail {
 // The reference rounding of FormatFixed, without its fast path.
 std::string FormatFixedExact(long double value, int decimals);
+// FormatSignificant with the C library's digits, without its fast path.
+std::string FormatSignificantExact(long double value, int significant);
 }  // namespace detail
 
 }  // namespace veltrane

@@ -122,7 +122,7 @@ void RunMenus::ExportResult() const {
   request.confirmOverwrite = true;
   const std::optional<QString> chosen = ui::Dialogs().SaveFileName(window_, request);
   if (!chosen) return;
-  // The largest run's table takes about a second to write.
+  // The largest run's table takes a moment to make and write.
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
   store::SaveIterationTable(std::filesystem::path(QFile::encodeName(*chosen).toStdString()), *exportTable_);

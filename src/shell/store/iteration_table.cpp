@@ -23,10 +23,10 @@ std::string EncodeIterationTable(const IterationTable& table) {
     const long double* point = table.point(k);
     for (std::size_t j = 0; j < n; ++j) {
       text += ',';
-      text += TableNumber(point[j]);
+      AppendSignificant(text, point[j], kTableDigits);
     }
     text += ',';
-    if (const std::optional<long double> value = table.value(k)) text += TableNumber(*value);
+    if (const std::optional<long double> value = table.value(k)) AppendSignificant(text, *value, kTableDigits);
     text += kLineEnd;
   }
   return text;
