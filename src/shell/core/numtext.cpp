@@ -36,11 +36,6 @@ DecimalDigits ToDigits(long double magnitude, int significant) {
   return result;
 }
 
-std::string StripTrailingZeros(std::string digits) {
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  return digits;
-}
-
 std::string NonFinite(long double value) {
   if (std::isnan(value)) return "NAN";
   return value < 0 ? "-INF" : "INF";
@@ -173,6 +168,46 @@ int DigitCount(std::uint32_t value) {
          (value >= 1000000) + (value >= 10000000);
 }
 
+// The fields of an extended value: the 64-bit mantissa with its explicit
+// leading bit, the 15-bit biased exponent (0x7FFF for INF and NAN) and the
+// sign.
+struct ExtendedFields {
+  std::uint64_t mantissa;
+  int biasedExponent;
+  bool signBit;
+};
+ExtendedFields Fields(long double value) {
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &value, sizeof bytes);
+  ExtendedFields fields{};
+  std::memcpy(&fields.mantissa, bytes, sizeof fields.mantissa);
+  fields.biasedExponent = (bytes[9] & 0x7F) << 8 | bytes[8];
+  fields.signBit = (bytes[9] & 0x80) != 0;
+  return fields;
+}
+
+// Powers of ten that fit in 64 bits, 10^0 to 10^19.
+constexpr std::uint64_t kPowersOfTen[] = {1ull,
+                                          10ull,
+                                          100ull,
+                                          1000ull,
+                                          10000ull,
+                                          100000ull,
+                                          1000000ull,
+                                          10000000ull,
+                                          100000000ull,
+                                          1000000000ull,
+                                          10000000000ull,
+                                          100000000000ull,
+                                          1000000000000ull,
+                                          10000000000000ull,
+                                          100000000000000ull,
+                                          1000000000000000ull,
+                                          10000000000000000ull,
+                                          100000000000000000ull,
+                                          1000000000000000000ull,
+                                          10000000000000000000ull};
+
 // The log writes several numbers per iteration, so the common case avoids
 // the decimal conversion of the C library: the value scaled by 10^decimals
 // is split into integer and fraction exactly, and rounded half away from
@@ -183,30 +218,7 @@ bool AppendFixedFast(std::string& text, long double value, int decimals) {
   // The value is m * 2^-shift with a 64-bit mantissa m; scaled by 10^d it
   // is an exact 128-bit product, split into integer and fraction bits by the
   // shift, so the rounding needs no floating-point work at all.
-  static constexpr std::uint64_t kPow10[] = {1ull,
-                                             10ull,
-                                             100ull,
-                                             1000ull,
-                                             10000ull,
-                                             100000ull,
-                                             1000000ull,
-                                             10000000ull,
-                                             100000000ull,
-                                             1000000000ull,
-                                             10000000000ull,
-                                             100000000000ull,
-                                             1000000000000ull,
-                                             10000000000000ull,
-                                             100000000000000ull,
-                                             1000000000000000ull,
-                                             10000000000000000ull,
-                                             100000000000000000ull,
-                                             1000000000000000000ull};
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &value, sizeof bytes);
-  std::uint64_t mantissa;
-  std::memcpy(&mantissa, bytes, sizeof mantissa);
-  const int biasedExponent = (bytes[9] & 0x7F) << 8 | bytes[8];
+  const auto [mantissa, biasedExponent, signBit] = Fields(value);
   if (biasedExponent == 0x7FFF) return false;  // INF, NAN
   // The rounded value is integer + fraction / 10^decimals.
   std::uint64_t integer = 0;
@@ -217,9 +229,9 @@ bool AppendFixedFast(std::string& text, long double value, int decimals) {
     if (shift >= 127) {
       // The scaled value is below 2^-23: it rounds to 0, far from a tie.
     } else {
-      const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPow10[decimals];
+      const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPowersOfTen[decimals];
       const unsigned __int128 whole = product >> shift;
-      if (whole >= kPow10[17]) return false;
+      if (whole >= kPowersOfTen[17]) return false;
       const unsigned __int128 rest = product - (whole << shift);
       const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
       // The reference rounds the 18-digit decimal text: within 2^-56 of the
@@ -233,8 +245,8 @@ bool AppendFixedFast(std::string& text, long double value, int decimals) {
       // need not wait for the product; the fraction is what the scaled
       // value has beyond it.
       integer = shift < 64 ? mantissa >> shift : 0;
-      fraction = static_cast<std::uint64_t>(whole) - integer * kPow10[decimals] + (rest > half ? 1 : 0);
-      if (fraction == kPow10[decimals]) {
+      fraction = static_cast<std::uint64_t>(whole) - integer * kPowersOfTen[decimals] + (rest > half ? 1 : 0);
+      if (fraction == kPowersOfTen[decimals]) {
         ++integer;
         fraction = 0;
       }
@@ -242,7 +254,7 @@ bool AppendFixedFast(std::string& text, long double value, int decimals) {
   }
   // The text: the sign, at least one integer digit, the point and exactly
   // `decimals` fraction digits.
-  const bool negative = (bytes[9] & 0x80) != 0 && (integer != 0 || fraction != 0);
+  const bool negative = signBit && (integer != 0 || fraction != 0);
   if (integer < 100000000 && decimals <= 8) {
     // The common case, written in place without loops: room for the
     // longest text (sign, eight digits, point, eight decimals) is appended
@@ -288,28 +300,6 @@ bool AppendFixedFast(std::string& text, long double value, int decimals) {
   return true;
 }
 
-// Powers of ten that fit in 64 bits, 10^0 to 10^19.
-constexpr std::uint64_t kPowersOfTen[] = {1ull,
-                                          10ull,
-                                          100ull,
-                                          1000ull,
-                                          10000ull,
-                                          100000ull,
-                                          1000000ull,
-                                          10000000ull,
-                                          100000000ull,
-                                          1000000000ull,
-                                          10000000000ull,
-                                          100000000000ull,
-                                          1000000000000ull,
-                                          10000000000000ull,
-                                          100000000000000ull,
-                                          1000000000000000ull,
-                                          10000000000000000ull,
-                                          100000000000000000ull,
-                                          1000000000000000000ull,
-                                          10000000000000000000ull};
-
 // The first `significant` (1..19) decimal digits of magnitude > 0 as one
 // integer, rounded half to even as the C library's "%.*Le" rounds them, and
 // the decimal exponent of the first. The value is m * 2^(b - 63) with a
@@ -319,11 +309,7 @@ constexpr std::uint64_t kPowersOfTen[] = {1ull,
 // non-finite values: those take the C library's conversion.
 bool FastDigits(long double magnitude, int significant, std::uint64_t& digits, int& exponent) {
   if (significant > 19) return false;
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &magnitude, sizeof bytes);
-  std::uint64_t mantissa;
-  std::memcpy(&mantissa, bytes, sizeof mantissa);
-  const int biasedExponent = (bytes[9] & 0x7F) << 8 | bytes[8];
+  const auto [mantissa, biasedExponent, signBit] = Fields(magnitude);
   if (biasedExponent == 0 || biasedExponent == 0x7FFF || (mantissa >> 63) == 0) return false;
   const int b = biasedExponent - 16383;
   const int shift = 63 - b;
