@@ -15,8 +15,10 @@ cd "$(dirname "$0")"
 # shared-mime-info, man-db) run in the tests; lintian checks the package in CI.
 # qt6-translations-l10n: Qt's own dialogs in the programs' languages.
 # qt6-svg-dev: the plots' pictures saved as SVG (and read back in the tests).
+# locales: the tests build a German locale from its sources, to see that the
+# exported tables keep their decimal point under a decimal comma.
 packages=(build-essential cmake ninja-build pkg-config
-          qt6-base-dev qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n qt6-svg-dev
+          qt6-base-dev qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n qt6-svg-dev locales
           libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
           clang libclang-rt-14-dev clang-format
           librsvg2-bin desktop-file-utils appstream shared-mime-info man-db lintian)

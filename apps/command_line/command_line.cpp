@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "shell/core/errors.h"
 #include "shell/core/numtext.h"
 #include "shell/core/rng.h"
 #include "shell/core/version.h"
@@ -59,6 +60,20 @@ int OutputWritten(int status) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
   PrintLine(stderr, "The output could not be written.");
   return kFailure;
+}
+
+bool ExportTable(const std::string& path, const std::optional<store::IterationTable>& table) {
+  if (!table) {
+    PrintLine(stderr, "--export: no method ran, so there are no iterations to write to '" + path + "'");
+    return false;
+  }
+  try {
+    store::SaveIterationTable(path, *table);
+    return true;
+  } catch (const EAppError& error) {
+    PrintLine(stderr, error.what());
+    return false;
+  }
 }
 
 void PrintingHost::AppendLine(std::string_view line) { PrintLine(stdout, line); }

@@ -1,6 +1,7 @@
 // What both command-line tools share: their exit statuses, the form of a
-// usage error, the option values they read alike, the generator's seed, and
-// the host that prints a run's log line by line as the run makes it.
+// usage error, the option values they read alike, the generator's seed, the
+// host that prints a run's log line by line as the run makes it, and the
+// export of the run's iterations.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "shell/run/run_host.h"
+#include "shell/store/iteration_table.h"
 
 namespace veltrane::cli {
 
@@ -45,6 +47,11 @@ void PrintLine(std::FILE* stream, std::string_view line);
 // `status`, unless the output could not be written all (a full disk, a
 // file-size limit), which is told on standard error and ends with 1.
 int OutputWritten(int status);
+
+// --export: the run's iteration table into the file at `path`, replaced all
+// or nothing. False, with the reason on standard error, when the file
+// cannot be written or there is no table (no method ran).
+bool ExportTable(const std::string& path, const std::optional<store::IterationTable>& table);
 
 // The run's host on a command line: every line goes to standard output as
 // it is made, so the log is never held in memory; there are no events.

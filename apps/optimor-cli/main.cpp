@@ -19,7 +19,8 @@ constexpr std::string_view kUsage =
     "run options:\n"
     "  --formula TEXT  --variables N  --x V1,V2,...  --method 1|2|4|5|gradient|steepest|blind|simplex\n"
     "  --step TEXT  --accuracy I  --criterion delta|epsilon  --max-iterations N  --seed N\n"
-    "  --data FILE.opn  the inputs from a data file; options beside it override\n";
+    "  --data FILE.opn  the inputs from a data file; options beside it override\n"
+    "  --export FILE.csv  the iterations as a table: k, x1..xn, F\n";
 
 int Usage(std::string_view error) {
   if (!error.empty()) std::fprintf(stderr, "optimor-cli: %.*s\n", static_cast<int>(error.size()), error.data());

@@ -12,6 +12,7 @@
 #include "formula/formula_differentiator.h"
 #include "formula/formula_evaluator.h"
 #include "minimizer/data_file.h"
+#include "minimizer/iteration_table.h"
 #include "minimizer/run_sequence.h"
 #include "shell/core/numtext.h"
 
@@ -24,7 +25,8 @@ using namespace veltrane::minimizer;
 struct RunOptions {
   InputPage page;
   int maxIterations = run::kInitialIterationLimit;
-  std::optional<std::uint32_t> seed;  // without it the clock seeds the generator
+  std::optional<std::uint32_t> seed;      // without it the clock seeds the generator
+  std::optional<std::string> exportFile;  // --export: the iteration table's file
 };
 
 std::optional<int> MethodItem(const std::string& text) {
@@ -135,6 +137,8 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
       }
     } else if (name == "--data") {
       dataFile = value;
+    } else if (name == "--export") {
+      options.exportFile = value;
     } else {
       error = name + ": unknown option";
       return std::nullopt;
@@ -198,7 +202,15 @@ int RunCommand(const std::vector<std::string>& args) {
   const RunResult result =
       RunMinimization({function, function2, differentiator, settings, state, Trajectory()}, page, host);
   if (result.inputError) return ReportInputError(*result.inputError);
-  return OutputWritten(result.outcome.verdict == run::Verdict::kCriterionReached ? kSuccess : kFailure);
+  int status = result.outcome.verdict == run::Verdict::kCriterionReached ? kSuccess : kFailure;
+  if (options->exportFile) {
+    std::optional<store::IterationTable> table;
+    if (result.outcome.methodEnd)
+      table = OptimorIterationTable(
+          Trajectory(), {function.Formula(), VariableNames(settings.variableCount), state.currentIteration});
+    if (!ExportTable(*options->exportFile, table)) status = kFailure;
+  }
+  return OutputWritten(status);
 }
 
 }  // namespace veltrane::cli

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "looptuner/iteration_table.h"
 #include "looptuner/toolbox.h"
 #include "looptuner/tuning.h"
 #include "looptuner/tuning_run.h"
@@ -78,7 +79,16 @@ int RunCommand(const CliOptions& options) {
   try {
     const run::RunOutcome outcome =
         looptuner::RunTuning({task, settings, state, looptuner::ProcessTrajectory()}, options.page, host);
-    return OutputWritten(outcome.verdict == run::Verdict::kCriterionReached ? kSuccess : kFailure);
+    int status = outcome.verdict == run::Verdict::kCriterionReached ? kSuccess : kFailure;
+    if (options.exportFile) {
+      std::optional<store::IterationTable> table;
+      if (outcome.methodEnd)
+        table = looptuner::TunivarIterationTable(
+            looptuner::ProcessTrajectory(),
+            {task, state.currentIteration, *outcome.methodEnd == search::MethodEnd::kFailed});
+      if (!ExportTable(*options.exportFile, table)) status = kFailure;
+    }
+    return OutputWritten(status);
   } catch (const EAppError& error) {
     // Only the input is read before the first line; the methods log their own errors.
     PrintLine(stderr, error.what());

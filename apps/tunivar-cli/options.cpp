@@ -67,6 +67,8 @@ bool ApplyOption(std::string_view name, const std::string& value, CliOptions& op
     options.maxIterations = *limit;
   } else if (name == "--data") {
     options.dataFile = value;
+  } else if (name == "--export") {
+    options.exportFile = value;
   } else if (name == "--seed") {
     options.seed = ParseSeed(value);
     if (!options.seed) {
@@ -102,6 +104,10 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
     }
     if (!ApplyOption(args[i], args[i + 1], options, error)) return std::nullopt;
   }
+  if (options.exportFile && options.command != "run") {
+    error = "--export: only run has iterations to write";
+    return std::nullopt;
+  }
   return options;
 }
 
@@ -136,6 +142,7 @@ const char* UsageText() {
          "  --step [10]  --accuracy 0..7 [2] (1.0E-1 .. 1.0E-8)  --max-iterations [10000]\n"
          "  --method blind|simplex|0|1 [blind]  --seed N (generator state; the clock without it)\n"
          "  --data FILE.tvn (the task, step and accuracy from a data file; options beside it override)\n"
+         "  --export FILE.csv (run: the iterations as a table: k, Kp, Tp, I)\n"
          "exit status: run 0 criterion reached, 1 not reached; criterion/suggest 0, 1 on a fault;\n"
          "  2 bad input or wrong usage\n";
 }

@@ -19,6 +19,7 @@ struct CliOptions {
   int maxIterations = run::kInitialIterationLimit;
   std::optional<std::uint32_t> seed;         // generator state before a run; the clock without it
   std::optional<std::string> dataFile;       // --data: a "*.tvn" file the task texts, step and accuracy come from
+  std::optional<std::string> exportFile;     // --export (run only): the iteration table's file
   std::set<std::string, std::less<>> given;  // the options on the command line, which win over the data file
 };
 

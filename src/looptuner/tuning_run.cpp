@@ -18,13 +18,7 @@ search::MethodEnd RunMethod(MethodFunction method, const TuningRunData& run, sea
   run.settings.variableCount = 2;
   run.store.SetPoint(0, task.Kp, task.Tp);
 
-  // The trial setting reaches the loop in double; a coordinate beyond the
-  // double range overflows there.
-  auto criterion = [task, loop](const long double* setting) {
-    const double Kp = FpChecked([&] { return static_cast<double>(setting[0]); });
-    const double Tp = FpChecked([&] { return static_cast<double>(setting[1]); });
-    return QualityCriterion(task.Kobj, task.Tobj, task.Delay, Kp, Tp, task.StopTime, task.Z, task.V, loop);
-  };
+  auto criterion = [task, loop](const long double* setting) { return SettingCriterion(task, loop, setting); };
   const search::ZeroOrderRun zeroOrder{run.store.View(), criterion, run.settings, run.state, host, search::kTunivarLog};
   const search::MethodEnd end = method(zeroOrder);
   if (end == search::MethodEnd::kByIterationChecks) {
@@ -37,6 +31,14 @@ search::MethodEnd RunMethod(MethodFunction method, const TuningRunData& run, sea
 }
 
 }  // namespace
+
+long double SettingCriterion(const TuningTask& task, const LoopSettings& loop, const long double* setting) {
+  // The setting reaches the loop in double; a coordinate beyond the double
+  // range overflows there.
+  const double Kp = FpChecked([&] { return static_cast<double>(setting[0]); });
+  const double Tp = FpChecked([&] { return static_cast<double>(setting[1]); });
+  return QualityCriterion(task.Kobj, task.Tobj, task.Delay, Kp, Tp, task.StopTime, task.Z, task.V, loop);
+}
 
 search::MethodEnd RunBlindSearch(const TuningRunData& run, search::SearchHost& host) {
   return RunMethod(&search::RunBlindSearch, run, host);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "looptuner/input_page.h"
+#include "looptuner/toolbox.h"
 #include "looptuner/tuning.h"
 #include "shell/run/run_host.h"
 #include "shell/run/run_sequence.h"
@@ -22,6 +23,11 @@ struct TuningRunData {
   RunState& state;
   TrajectoryStore& store;
 };
+
+// The criterion of the task's loop, built with `loop`, at the setting
+// (Kp, Tp) as the methods evaluate it: the two values reach the loop in
+// double. Raises the loop's faults and its capacity error.
+long double SettingCriterion(const TuningTask& task, const LoopSettings& loop, const long double* setting);
 
 // The two methods. Each copies the task's period and exponent into the
 // module settings and builds every loop of its run with them, starts at the

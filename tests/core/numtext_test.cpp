@@ -184,5 +184,48 @@ TEST(FormatFixed, FastPathAgreesWithDecimalReference) {
   }
 }
 
+// The fast digits of the general form must be the C library's, exactly
+// rounded, for every digit count: across the decimal exponents the fast path
+// takes and those beside them, at decimal ties (integers of one digit more,
+// whose last is 5) and one unit in the last place beside them, and at the
+// powers of ten that 99..9.5 rounds up to.
+TEST(FormatSignificant, FastPathAgreesWithTheLibrarysDigits) {
+  std::uint32_t state = 7;
+  auto next = [&] { return state = state * 1664525u + 1013904223u; };
+  for (int i = 0; i < 300000; ++i) {
+    const int significant = 1 + static_cast<int>(next() % 21);
+    const long double mantissa = 1 + static_cast<long double>(next()) / 4294967296.0L +
+                                 static_cast<long double>(next()) / 18446744073709551616.0L;
+    long double v = std::ldexp(mantissa, static_cast<int>(next() % 160) - 80);
+    if (i % 4 == 1) {
+      // A tie: an integer of significant + 1 digits ending in 5, scaled by
+      // a power of two, which keeps its decimal digits exact.
+      const std::uint64_t top = 1 + next() % 9;
+      std::uint64_t tie = top;
+      for (int d = 1; d < std::min(significant, 18); ++d) tie = tie * 10 + next() % 10;
+      v = std::ldexp(static_cast<long double>(tie * 10 + 5), -static_cast<int>(next() % 4));
+    }
+    if (i % 4 == 2) v = std::nextafter(v, (next() & 1) != 0 ? 0.0L : 1e30L);
+    if (i % 4 == 3) v = 10 * std::pow(10.0L, static_cast<int>(next() % 40) - 20) - std::ldexp(v, -200);
+    if ((next() & 1) != 0) v = -v;
+    ASSERT_EQ(FormatSignificant(v, significant), detail::FormatSignificantExact(v, significant))
+        << static_cast<double>(v) << " at " << significant << " digits";
+  }
+}
+
+TEST(FormatSignificant, SeventeenDigits) {
+  const std::pair<long double, const char*> cases[] = {
+      {0.1, "0.10000000000000001"},
+      {1.0L / 3, "0.33333333333333333"},
+      {99999999999999999.5L, "1E17"},
+      {9999999999999999.99L, "10000000000000000"},
+      {0.00099999999999999999995L, "0.001"},
+      {123456789012345665.0L, "1.2345678901234566E17"},  // a tie, to even
+      {123456789012345675.0L, "1.2345678901234568E17"},
+      {-2.5e-7L, "-2.5E-7"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(FormatSignificant(value, 17), text);
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -152,6 +153,7 @@ TEST(TunivarCli, WrongUsageNamesTheOptionAndItsValueAndExitsWithTwoAndTheUsage) 
       {{"run", "--max-iterations", "many"}, "--max-iterations: 'many' is not an integer"},
       {{"run", "--kobj"}, "--kobj: no value"},
       {{"criterion", "--gain", "1"}, "--gain: unknown option"},
+      {{"criterion", "--export", "table.csv"}, "--export: only run has iterations to write"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -287,6 +289,54 @@ TEST_F(TunivarCliData, AnUnreadableFileOrALoadedTextThatIsNoNumberExitsWithTwo) 
       {{"suggest", "--data", notNumber}, "'1,5' is not a valid floating point value"},
   };
   ExpectFailures(cases, 2);
+}
+
+// run --export: the iterations as the windows' export writes them, a file
+// only where there is a table and it can be written, and a status that says
+// when it could not.
+TEST_F(TunivarCliData, ExportWritesTheIterationsOrSaysWhyNot) {
+  const std::string table = dir_ + "/table.csv";
+  written_.push_back(table);
+  const std::string plain = WriteDataFile("plain", "");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    bool logged;       // the run's log is on standard output
+    const char* head;  // the file's start; nullptr: no file
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"run", "--seed", "7", "--accuracy", "0", "--export", table},
+       0,
+       true,
+       "k,Kp,Tp,I\r\n0,5.5,100,655380.3441770256\r\n1,5.1722393316718466,104.98924572899522,",
+       ""},
+      // The criterion of the start divides by zero: its field stays empty.
+      {{"run", "--tp", "0", "--export", table}, 1, true, "k,Kp,Tp,I\r\n0,5.5,0,\r\n", ""},
+      // A folder that is a plain file: the run is logged, the table is not written.
+      {{"run", "--seed", "7", "--export", plain + "/table.csv"}, 1, true, nullptr, "Cannot create file"},
+      // A field refused: no run, no table.
+      {{"run", "--kobj", "abc", "--export", table}, 2, false, nullptr, "'abc' is not"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    std::remove(table.c_str());
+    const Outcome o = RunCli(c.args);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out.find("Час виконання") != std::string::npos, c.logged);
+    EXPECT_EQ(o.err.rfind(c.error, 0), 0u) << o.err;
+    const std::string csv = ReadFile(table);
+    if (c.head == nullptr) {
+      EXPECT_EQ(std::ifstream(table).good(), false);
+      continue;
+    }
+    EXPECT_EQ(csv.rfind(c.head, 0), 0u) << csv.substr(0, 200);
+    // A row per stored setting: the start and each iteration line.
+    std::size_t iterationLines = 0;
+    for (const std::string& line : Lines(o.out)) iterationLines += line.starts_with("k=") ? 1 : 0;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')),
+              1 + std::max<std::size_t>(iterationLines, 1));
+  }
 }
 
 }  // namespace

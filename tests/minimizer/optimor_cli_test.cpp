@@ -3,10 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -293,3 +295,52 @@ TEST_F(OptimorCliData, UnreadableFileIsReported) {
 }
 
 }  // namespace
+
+// run --export: the iterations as the windows' export writes them, a file
+// only where there is a table and it can be written, and a status that says
+// when it could not.
+TEST_F(OptimorCliData, ExportWritesTheIterationsOrSaysWhyNot) {
+  const std::string table = (dir_ / "table.csv").string();
+  struct Case {
+    std::string arguments;
+    int status;
+    bool logged;      // the run's log is on standard output
+    const char* csv;  // nullptr: no file
+    const char* error;
+  };
+  const Case cases[] = {
+      {"--formula x1 --variables 1 --max-iterations 3 --export " + table, 1, true,
+       "k,x1,F\r\n0,0,0\r\n1,-0.1,-0.1\r\n2,-0.2,-0.2\r\n3,-0.3,-0.3\r\n", ""},
+      {"--formula 'x1^2' --variables 1 --x 3 --method simplex --export " + table, 0, true, nullptr, ""},
+      // A folder that is a plain file: the run is logged, the table is not written.
+      {"--formula x1 --variables 1 --max-iterations 3 --export " + BlindTask() + "/table.csv", 1, true, nullptr,
+       "Cannot create file"},
+      // No method runs, so there is no table.
+      {"--data " + BlindTask("7") + " --export " + table, 1, true, nullptr, "--export: no method ran"},
+      // A start point refused: no run, no table.
+      {"--x 1,a --export " + table, 2, false, nullptr, "Ошибка!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    std::filesystem::remove(table);
+    const Outcome outcome = RunCli(c.arguments);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.out.find("Время выполнения") != std::string::npos, c.logged);
+    EXPECT_EQ(outcome.err.rfind(c.error, 0), 0u) << outcome.err;
+    if (c.csv != nullptr) {
+      std::ifstream in(table, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.csv);
+    } else if (c.status != 0) {
+      EXPECT_FALSE(std::filesystem::exists(table));
+    }
+  }
+  // The simplex's table: a row per stored point, as many as the log's
+  // iteration lines and the start.
+  const Outcome simplex = RunCli(cases[1].arguments);
+  std::ifstream in(table, std::ios::binary);
+  const std::string csv(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(csv.rfind("k,x1,F\r\n0,3,9\r\n", 0), 0u);
+  std::size_t iterationLines = 0;
+  for (const std::string& line : Lines(simplex.out)) iterationLines += line.starts_with("k=") ? 1 : 0;
+  EXPECT_EQ(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')), 1 + 1 + iterationLines);
+}

@@ -3,8 +3,6 @@
 #include "shell/store/ini_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "store_fixture.h"
@@ -12,6 +10,7 @@
 namespace veltrane::store {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
@@ -96,28 +95,6 @@ TEST_F(IniFileTest, AFolderNobodyCanWriteInReportsTheFailure) {
   }
   EXPECT_EQ(ReadBytes(Path("plain")), "not a folder");
 }
-
-// The file-size limit stops root as well: writes beyond it fail with EFBIG,
-// as they would on a full disk. The limit and the signal it raises are put
-// back when the test ends.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previous_;
-};
 
 TEST_F(IniFileTest, AFullDiskLeavesTheOldFileAsItWas) {
   const std::string old = "; old\r\n[s]\r\nk=1\r\n";

@@ -84,7 +84,7 @@ TEST_F(TunivarWindowTest, MenuCaptionsShortcutsAndHiddenItems) {
     if (action->isVisible()) top << action->text();
   EXPECT_EQ(top, (QStringList{"Файл", "Налаштування", "Оновити початкові значення", "Допомога"}));
   EXPECT_EQ(Captions(Find<QMenu>("miFile")),
-            (QStringList{"Зберегти результат...", "Експорт результату... (hidden)", "Зберегти графік...", "-",
+            (QStringList{"Зберегти результат...", "Експорт результату...", "Зберегти графік...", "-",
                          "Завантажити дані...", "Зберегти дані..."}));
   EXPECT_EQ(Captions(Find<QMenu>("miSettings")),
             (QStringList{"Підгоняти графік траекторії автоматично", "Показувати лінії рівня",

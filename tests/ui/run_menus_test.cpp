@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -28,6 +30,7 @@ struct Program {
   RunMenuCaptions (*captions)();
   QStringList file, settings, help, priority;
   QString filter;
+  QString exportTitle, exportFilter;
 };
 
 class RunMenusTest : public ::testing::TestWithParam<Program> {
@@ -100,23 +103,84 @@ TEST_P(RunMenusTest, SavingTheResultWritesTheLogThroughTheDialog) {
   EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
 }
 
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_P(RunMenusTest, ExportingWritesTheTableThroughTheDialogOnlyWhileThereIsOne) {
+  QAction* miExport = file.findChild<QAction*>("miExport");
+  EXPECT_TRUE(miExport->isVisible());
+  EXPECT_FALSE(miExport->isEnabled()) << "no run yet";
+  menus->ExportResult();
+  EXPECT_TRUE(dialogs.fileDialogs.empty());
+
+  const long double points[][2] = {{1.5L, -2}, {0.25L, 1e-9L}};
+  menus->SetExportTable(store::IterationTable{{{"Kp", "Tp"}, "I"},
+                                              1,
+                                              [&points](int k) { return points[k]; },
+                                              [](int k) -> std::optional<long double> { return k + 0.5L; }});
+  EXPECT_TRUE(miExport->isEnabled());
+  QTemporaryDir dir;
+  miExport->trigger();  // cancelled: nothing written
+  ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+  const ui::FileDialogRequest request = dialogs.fileDialogs[0].request;
+  EXPECT_TRUE(dialogs.fileDialogs[0].save);
+  EXPECT_EQ(request.title, GetParam().exportTitle);
+  EXPECT_EQ(request.filter, GetParam().exportFilter);
+  EXPECT_EQ(request.defaultSuffix, QStringLiteral("csv"));
+  EXPECT_TRUE(request.confirmOverwrite);
+  EXPECT_TRUE(request.initialName.startsWith(QStringLiteral("result_")));
+  EXPECT_TRUE(request.initialName.endsWith(QStringLiteral(".csv")));
+  EXPECT_EQ(request.initialName.size(), 7 + 13 + 4);  // result_YYMMDD-HHMMSS.csv
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+  const QString path = dir.filePath("table.csv");
+  dialogs.files.push_back(path);
+  miExport->trigger();
+  EXPECT_EQ(FileBytes(path), QByteArray("k,Kp,Tp,I\r\n0,1.5,-2,0.5\r\n1,0.25,1E-9,1.5\r\n"));
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  // A folder that is a plain file: reported, and nothing is left behind.
+  const QString plain = dir.filePath("plain");
+  {
+    QFile occupied(plain);
+    ASSERT_TRUE(occupied.open(QIODevice::WriteOnly));
+  }
+  dialogs.files.push_back(plain + "/table.csv");
+  miExport->trigger();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].icon, ui::MessageIcon::Error);
+  EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("table.csv"))) << dialogs.messages[0].text.toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), (QStringList{"plain", "table.csv"}));
+  EXPECT_EQ(FileBytes(plain), QByteArray());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone after a failure too";
+
+  menus->SetExportTable(std::nullopt);
+  EXPECT_FALSE(miExport->isEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BothPrograms, RunMenusTest,
     ::testing::Values(Program{"Optimor",
                               OptimorRunMenus,
-                              {"Сохранить результат...", "Експортировать результат... (hidden)"},
+                              {"Сохранить результат...", "Експортировать результат..."},
                               {"Запрос на сохранение результата", "Приоритет процесса", "Max количество итераций"},
                               {"Инструкция...", "-", "О программе..."},
                               {"Высокий", "Высше среднего (hidden)", "Средний", "Ниже среднего (hidden)", "Низкий"},
-                              QStringLiteral("Текстовые файлы (*.txt)|*.txt|Все файлы (*.*)|*.*")},
+                              QStringLiteral("Текстовые файлы (*.txt)|*.txt|Все файлы (*.*)|*.*"),
+                              QStringLiteral("Экспорт результата в файл..."),
+                              QStringLiteral("Файлы CSV (*.csv)|*.csv|Все файлы (*.*)|*.*")},
                       Program{
                           "Tunivar",
                           TunivarRunMenus,
-                          {"Зберегти результат...", "Експорт результату... (hidden)"},
+                          {"Зберегти результат...", "Експорт результату..."},
                           {"Запит на збереження результату", "Пріорітет процесу", "Max кількість ітерацій"},
                           {"Инструкция... (hidden)", "- (hidden)", "Про програму..."},
                           {"Високий", "Вище середнього (hidden)", "Середній", "Нижче середнього (hidden)", "Низький"},
-                          QStringLiteral("Текстові файли (*.txt)|*.txt|Всі файли (*.*)|*.*")}),
+                          QStringLiteral("Текстові файли (*.txt)|*.txt|Всі файли (*.*)|*.*"),
+                          QStringLiteral("Експорт результату у файл..."),
+                          QStringLiteral("Файли CSV (*.csv)|*.csv|Всі файли (*.*)|*.*")}),
     [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
 
 TEST(RunMenuCaptions, TheAboutWindowNamesEachProgram) {

@@ -58,7 +58,7 @@ TEST_F(WindowTest, MenuCaptionsShortcutsAndHiddenItems) {
     return items;
   };
   EXPECT_EQ(captions(Find<QMenu>("miFile")),
-            (QStringList{"Сохранить результат...", "Експортировать результат... (hidden)", "Сохранить график...", "-",
+            (QStringList{"Сохранить результат...", "Експортировать результат...", "Сохранить график...", "-",
                          "Загрузить данные...", "Сохранить данные..."}));
   EXPECT_EQ(
       captions(Find<QMenu>("miSettings")),

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "looptuner/iteration_table.h"
 #include "looptuner/level_objective.h"
 #include "looptuner/tuning_run.h"
 #include "looptuner/window/process_plot.h"
@@ -66,6 +67,8 @@ void TfrmOptimor::BeginRun() {
   SetMenusEnabled(false);
   progress_->Start(settings_.maxIterations);
   frame_->ShowRunning(true);
+  // The store is about to be rewritten.
+  runMenus_->SetExportTable(std::nullopt);
 }
 
 // Steps 6 and 7.
@@ -76,6 +79,12 @@ void TfrmOptimor::AfterHeader() {
     plot_->DrawButton()->hide();
     plot_->ZoomButton()->hide();
   }
+}
+
+void TfrmOptimor::OfferExport(std::optional<search::MethodEnd> end) {
+  if (!end) return;
+  runMenus_->SetExportTable(
+      TunivarIterationTable(ProcessTrajectory(), {task_, state_.currentIteration, *end == search::MethodEnd::kFailed}));
 }
 
 // Step 11: the idle state, also when a run is abandoned by an error.

@@ -22,6 +22,7 @@ class TfrmOptimor::RunHost final : public ui::LogHost {
   }
   void MethodReturned(std::optional<search::MethodEnd> end) override {
     if (end == search::MethodEnd::kByIterationChecks) window_.hasResult_ = true;
+    window_.OfferExport(end);
   }
   void EndRun() override { window_.RestoreIdle(); }
   // The picture reports its own failures; whatever else goes wrong there is

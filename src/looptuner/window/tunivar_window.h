@@ -133,6 +133,9 @@ class TfrmOptimor : public QMainWindow {
   void BeginRun();
   void AfterHeader();
   void RestoreIdle();
+  // The last run's iterations for the export, once its method has returned
+  // (none when no method ran).
+  void OfferExport(std::optional<search::MethodEnd> end);
   void FinishRun();
   // A press that a drawing deferred: the run starts once the handler that
   // ran the drawing has returned, never inside it.

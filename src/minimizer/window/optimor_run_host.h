@@ -23,6 +23,7 @@ class TfrmOptimor::RunHost final : public ui::LogHost {
     OpenBatch();
     if (window_.PageControl->currentWidget() != window_.tsGraph) window_.ShowProgress(true);
   }
+  void MethodReturned(std::optional<search::MethodEnd> end) override { window_.OfferExport(end); }
   void EndRun() override { window_.RestoreIdle(); }
 
  private:

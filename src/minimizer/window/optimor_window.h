@@ -107,6 +107,9 @@ class TfrmOptimor : public QMainWindow {
   void BeginRun();
   void FinishRun(const run::RunOutcome& outcome);
   void RestoreIdle();
+  // The last run's iterations for the export, once its method has returned
+  // (none when no method ran).
+  void OfferExport(std::optional<search::MethodEnd> end);
   // The plot's part of a run's start: its buttons off, its read-out hidden.
   void PlotBeforeRun();
   // The objective of the plot's level lines: the run's formula.

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "minimizer/iteration_table.h"
 #include "minimizer/run_sequence.h"
 #include "minimizer/window/init_point_grid.h"
 #include "minimizer/window/optimor_run_host.h"
@@ -87,6 +88,14 @@ void TfrmOptimor::BeginRun() {
   miFile->setEnabled(false);
   frame_->ShowRunning(true);
   PlotLevelObjective();
+  // The store is about to be rewritten.
+  runMenus_->SetExportTable(std::nullopt);
+}
+
+void TfrmOptimor::OfferExport(std::optional<search::MethodEnd> end) {
+  if (!end) return;
+  runMenus_->SetExportTable(OptimorIterationTable(
+      Trajectory(), {ceFunction.Formula(), VariableNames(settings_.variableCount), state_.currentIteration}));
 }
 
 // Steps 19.-23., after the time line.

@@ -2,8 +2,10 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,11 +34,6 @@ DecimalDigits ToDigits(long double magnitude, int significant) {
   }
   result.exponent = std::atoi(p + 1);
   return result;
-}
-
-std::string StripTrailingZeros(std::string digits) {
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  return digits;
 }
 
 std::string NonFinite(long double value) {
@@ -171,6 +168,46 @@ int DigitCount(std::uint32_t value) {
          (value >= 1000000) + (value >= 10000000);
 }
 
+// The fields of an extended value: the 64-bit mantissa with its explicit
+// leading bit, the 15-bit biased exponent (0x7FFF for INF and NAN) and the
+// sign.
+struct ExtendedFields {
+  std::uint64_t mantissa;
+  int biasedExponent;
+  bool signBit;
+};
+ExtendedFields Fields(long double value) {
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &value, sizeof bytes);
+  ExtendedFields fields{};
+  std::memcpy(&fields.mantissa, bytes, sizeof fields.mantissa);
+  fields.biasedExponent = (bytes[9] & 0x7F) << 8 | bytes[8];
+  fields.signBit = (bytes[9] & 0x80) != 0;
+  return fields;
+}
+
+// Powers of ten that fit in 64 bits, 10^0 to 10^19.
+constexpr std::uint64_t kPowersOfTen[] = {1ull,
+                                          10ull,
+                                          100ull,
+                                          1000ull,
+                                          10000ull,
+                                          100000ull,
+                                          1000000ull,
+                                          10000000ull,
+                                          100000000ull,
+                                          1000000000ull,
+                                          10000000000ull,
+                                          100000000000ull,
+                                          1000000000000ull,
+                                          10000000000000ull,
+                                          100000000000000ull,
+                                          1000000000000000ull,
+                                          10000000000000000ull,
+                                          100000000000000000ull,
+                                          1000000000000000000ull,
+                                          10000000000000000000ull};
+
 // The log writes several numbers per iteration, so the common case avoids
 // the decimal conversion of the C library: the value scaled by 10^decimals
 // is split into integer and fraction exactly, and rounded half away from
@@ -181,30 +218,7 @@ bool AppendFixedFast(std::string& text, long double value, int decimals) {
   // The value is m * 2^-shift with a 64-bit mantissa m; scaled by 10^d it
   // is an exact 128-bit product, split into integer and fraction bits by the
   // shift, so the rounding needs no floating-point work at all.
-  static constexpr std::uint64_t kPow10[] = {1ull,
-                                             10ull,
-                                             100ull,
-                                             1000ull,
-                                             10000ull,
-                                             100000ull,
-                                             1000000ull,
-                                             10000000ull,
-                                             100000000ull,
-                                             1000000000ull,
-                                             10000000000ull,
-                                             100000000000ull,
-                                             1000000000000ull,
-                                             10000000000000ull,
-                                             100000000000000ull,
-                                             1000000000000000ull,
-                                             10000000000000000ull,
-                                             100000000000000000ull,
-                                             1000000000000000000ull};
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &value, sizeof bytes);
-  std::uint64_t mantissa;
-  std::memcpy(&mantissa, bytes, sizeof mantissa);
-  const int biasedExponent = (bytes[9] & 0x7F) << 8 | bytes[8];
+  const auto [mantissa, biasedExponent, signBit] = Fields(value);
   if (biasedExponent == 0x7FFF) return false;  // INF, NAN
   // The rounded value is integer + fraction / 10^decimals.
   std::uint64_t integer = 0;
@@ -215,9 +229,9 @@ bool AppendFixedFast(std::string& text, long double value, int decimals) {
     if (shift >= 127) {
       // The scaled value is below 2^-23: it rounds to 0, far from a tie.
     } else {
-      const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPow10[decimals];
+      const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPowersOfTen[decimals];
       const unsigned __int128 whole = product >> shift;
-      if (whole >= kPow10[17]) return false;
+      if (whole >= kPowersOfTen[17]) return false;
       const unsigned __int128 rest = product - (whole << shift);
       const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
       // The reference rounds the 18-digit decimal text: within 2^-56 of the
@@ -231,8 +245,8 @@ bool AppendFixedFast(std::string& text, long double value, int decimals) {
       // need not wait for the product; the fraction is what the scaled
       // value has beyond it.
       integer = shift < 64 ? mantissa >> shift : 0;
-      fraction = static_cast<std::uint64_t>(whole) - integer * kPow10[decimals] + (rest > half ? 1 : 0);
-      if (fraction == kPow10[decimals]) {
+      fraction = static_cast<std::uint64_t>(whole) - integer * kPowersOfTen[decimals] + (rest > half ? 1 : 0);
+      if (fraction == kPowersOfTen[decimals]) {
         ++integer;
         fraction = 0;
       }
@@ -240,7 +254,7 @@ bool AppendFixedFast(std::string& text, long double value, int decimals) {
   }
   // The text: the sign, at least one integer digit, the point and exactly
   // `decimals` fraction digits.
-  const bool negative = (bytes[9] & 0x80) != 0 && (integer != 0 || fraction != 0);
+  const bool negative = signBit && (integer != 0 || fraction != 0);
   if (integer < 100000000 && decimals <= 8) {
     // The common case, written in place without loops: room for the
     // longest text (sign, eight digits, point, eight decimals) is appended
@@ -286,6 +300,110 @@ bool AppendFixedFast(std::string& text, long double value, int decimals) {
   return true;
 }
 
+// The first `significant` (1..19) decimal digits of magnitude > 0 as one
+// integer, rounded half to even as the C library's "%.*Le" rounds them, and
+// the decimal exponent of the first. The value is m * 2^(b - 63) with a
+// 64-bit mantissa m; scaled by 10^s it is an exact 128-bit product, so the
+// rounding is exact. False where 10^s does not fit in 64 bits (the decimal
+// exponent outside significant - 20 .. significant - 1), for subnormal and
+// non-finite values: those take the C library's conversion.
+bool FastDigits(long double magnitude, int significant, std::uint64_t& digits, int& exponent) {
+  if (significant > 19) return false;
+  const auto [mantissa, biasedExponent, signBit] = Fields(magnitude);
+  if (biasedExponent == 0 || biasedExponent == 0x7FFF || (mantissa >> 63) == 0) return false;
+  const int b = biasedExponent - 16383;
+  const int shift = 63 - b;
+  if (shift <= 0 || shift >= 128) return false;
+  // floor(b log10 2) is the decimal exponent or one below it.
+  int e = static_cast<int>(std::floor(b * 0.301029995663981195L));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int s = significant - 1 - e;
+    if (s < 0 || s > 19) return false;
+    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPowersOfTen[s];
+    const unsigned __int128 whole = product >> shift;
+    if (whole >= kPowersOfTen[significant]) {
+      ++e;
+      continue;
+    }
+    if (whole < kPowersOfTen[significant - 1]) {
+      --e;
+      continue;
+    }
+    const unsigned __int128 rest = product - (whole << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    digits = static_cast<std::uint64_t>(whole) + ((rest > half || (rest == half && (whole & 1) != 0)) ? 1 : 0);
+    exponent = e;
+    // 99..9.5 rounds up to the next power of ten.
+    if (digits == kPowersOfTen[significant]) {
+      digits = kPowersOfTen[significant - 1];
+      ++exponent;
+    }
+    return true;
+  }
+  return false;
+}
+
+// The general form with `significant` digits appended to `text`, built in
+// one buffer: the digits exactly rounded (FastDigits, else the C library's),
+// trailing zeros dropped, then placed by the exponent. `fast` false takes
+// the C library's digits always (the reference the fast path is held to).
+void AppendSignificantDigits(std::string& text, long double value, int significant, bool fast) {
+  if (!std::isfinite(value)) {
+    text += NonFinite(value);
+    return;
+  }
+  if (value == 0) {
+    text += '0';
+    return;
+  }
+  significant = std::clamp(significant, 1, 21);
+  char digits[24];
+  int count = significant;
+  int e = 0;
+  std::uint64_t integer = 0;
+  if (fast && FastDigits(std::fabs(value), significant, integer, e)) {
+    WriteDigitsBefore(digits + count, integer);
+  } else {
+    const DecimalDigits d = ToDigits(std::fabs(value), significant);
+    count = static_cast<int>(d.digits.size());
+    std::memcpy(digits, d.digits.data(), static_cast<std::size_t>(count));
+    e = d.exponent;
+  }
+  while (count > 1 && digits[count - 1] == '0') --count;
+  char buffer[64];
+  char* p = buffer;
+  if (value < 0) *p++ = '-';
+  const auto put = [&p](const char* from, int n) {
+    std::memcpy(p, from, static_cast<std::size_t>(n));
+    p += n;
+  };
+  const auto zeros = [&p](int n) {
+    std::memset(p, '0', static_cast<std::size_t>(n));
+    p += n;
+  };
+  if (e < -4 || e >= significant) {
+    *p++ = digits[0];
+    if (count > 1) {
+      *p++ = '.';
+      put(digits + 1, count - 1);
+    }
+    *p++ = 'E';
+    p = std::to_chars(p, buffer + sizeof buffer, e).ptr;
+  } else if (e < 0) {
+    put("0.", 2);
+    zeros(-e - 1);
+    put(digits, count);
+  } else if (count <= e + 1) {
+    put(digits, count);
+    zeros(e + 1 - count);
+  } else {
+    put(digits, e + 1);
+    *p++ = '.';
+    put(digits + e + 1, count - e - 1);
+  }
+  text.append(buffer, static_cast<std::size_t>(p - buffer));
+}
+
 }  // namespace
 
 void AppendFixed(std::string& text, long double value, int decimals) {
@@ -307,6 +425,12 @@ std::string FormatFixed(long double value, int decimals) {
 }
 
 namespace detail {
+std::string FormatSignificantExact(long double value, int significant) {
+  std::string text;
+  AppendSignificantDigits(text, value, significant, false);
+  return text;
+}
+
 std::string FormatFixedExact(long double value, int decimals) {
   if (!std::isfinite(value)) return NonFinite(value);
   if (std::fabs(value) >= 1e18L) return FormatGeneral(value);
@@ -323,24 +447,15 @@ std::string FormatPattern(long double value, std::string_view pattern) {
   return FormatFixed(value, PatternDecimals(pattern));
 }
 
-std::string FormatGeneral(long double value) {
-  if (!std::isfinite(value)) return NonFinite(value);
-  if (value == 0) return "0";
-  const DecimalDigits d = ToDigits(std::fabs(value), 15);
-  const std::string digits = StripTrailingZeros(d.digits);
-  std::string text = value < 0 ? "-" : "";
-  const int e = d.exponent;
-  if (e < -4 || e >= 15) {
-    text += digits.substr(0, 1);
-    if (digits.size() > 1) text += "." + digits.substr(1);
-    text += "E" + std::to_string(e);
-  } else if (e < 0) {
-    text += "0." + std::string(static_cast<std::size_t>(-e - 1), '0') + digits;
-  } else if (static_cast<int>(digits.size()) <= e + 1) {
-    text += digits + std::string(e + 1 - digits.size(), '0');
-  } else {
-    text += digits.substr(0, e + 1) + "." + digits.substr(e + 1);
-  }
+std::string FormatGeneral(long double value) { return FormatSignificant(value, 15); }
+
+void AppendSignificant(std::string& text, long double value, int significant) {
+  AppendSignificantDigits(text, value, significant, true);
+}
+
+std::string FormatSignificant(long double value, int significant) {
+  std::string text;
+  AppendSignificant(text, value, significant);
   return text;
 }
 

@@ -32,6 +32,13 @@ std::string FormatPattern(long double value, std::string_view pattern);
 // least 15.
 std::string FormatGeneral(long double value);
 
+// The general form with `significant` (1..21) significant digits instead of
+// 15: exponent form when the decimal exponent is below -4 or at least
+// `significant`. 17 digits tell every double apart.
+std::string FormatSignificant(long double value, int significant);
+// The same appended to `text`.
+void AppendSignificant(std::string& text, long double value, int significant);
+
 // Text to number: optional blanks around, optional sign, digits with an
 // optional fraction, optional exponent. Anything else, or a value beyond the
 // extended range, raises EConvertError
@@ -58,6 +65,8 @@ std::string VisibleControls(std::string_view text);
 namespace detail {
 // The reference rounding of FormatFixed, without its fast path.
 std::string FormatFixedExact(long double value, int decimals);
+// FormatSignificant with the C library's digits, without its fast path.
+std::string FormatSignificantExact(long double value, int significant);
 }  // namespace detail
 
 }  // namespace veltrane

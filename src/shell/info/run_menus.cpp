@@ -1,11 +1,17 @@
 #include "shell/info/run_menus.h"
 
 #include <QAction>
+#include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScopeGuard>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "shell/info/instruction_window.h"
+#include "shell/store/file_names.h"
+#include "shell/ui/dialogs.h"
 #include "shell/ui/guarded.h"
 #include "shell/ui/log_view.h"
 #include "shell/ui/object_names.h"
@@ -15,6 +21,8 @@ namespace veltrane::info {
 RunMenuCaptions OptimorRunMenus() {
   return {QStringLiteral("Сохранить результат..."),
           QStringLiteral("Експортировать результат..."),
+          QStringLiteral("Экспорт результата в файл..."),
+          QStringLiteral("Файлы CSV (*.csv)|*.csv|Все файлы (*.*)|*.*"),
           QString::fromUtf8(kOptimorResultFilter),
           QStringLiteral("Запрос на сохранение результата"),
           QStringLiteral("Приоритет процесса"),
@@ -31,6 +39,8 @@ RunMenuCaptions TunivarRunMenus() {
   return {
       QStringLiteral("Зберегти результат..."),
       QStringLiteral("Експорт результату..."),
+      QStringLiteral("Експорт результату у файл..."),
+      QStringLiteral("Файли CSV (*.csv)|*.csv|Всі файли (*.*)|*.*"),
       QString::fromUtf8(kTunivarResultFilter),
       QStringLiteral("Запит на збереження результату"),
       QStringLiteral("Пріорітет процесу"),
@@ -50,7 +60,9 @@ void RunMenus::AddResultItems(QMenu* file) {
   QAction* save = ui::Named(file->addAction(captions_.saveResult), "miSaveResult");
   save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   ui::ConnectGuarded(save, &QAction::triggered, window_, [this] { SaveResult(); });
-  ui::Named(file->addAction(captions_.exportResult), "miExport")->setVisible(false);
+  miExport = ui::Named(file->addAction(captions_.exportResult), "miExport");
+  miExport->setEnabled(exportTable_.has_value());
+  ui::ConnectGuarded(miExport, &QAction::triggered, window_, [this] { ExportResult(); });
 }
 
 void RunMenus::AddAutoSave(QMenu* settings) {
@@ -93,6 +105,27 @@ void RunMenus::SaveResult() const {
   lines.reserve(log_.LineCount());
   for (std::size_t i = 0; i < log_.LineCount(); ++i) lines.push_back(log_.Line(i));
   SaveResultCommand(window_, captions_.resultFilter, lines);
+}
+
+void RunMenus::SetExportTable(std::optional<store::IterationTable> table) {
+  exportTable_ = std::move(table);
+  if (miExport != nullptr) miExport->setEnabled(exportTable_.has_value());
+}
+
+void RunMenus::ExportResult() const {
+  if (!exportTable_) return;
+  ui::FileDialogRequest request;
+  request.title = captions_.exportTitle;
+  request.filter = captions_.exportFilter;
+  request.defaultSuffix = QStringLiteral("csv");
+  request.initialName = QString::fromStdString(store::DefaultResultFileName() + ".csv");
+  request.confirmOverwrite = true;
+  const std::optional<QString> chosen = ui::Dialogs().SaveFileName(window_, request);
+  if (!chosen) return;
+  // The largest run's table takes a moment to make and write.
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+  store::SaveIterationTable(std::filesystem::path(QFile::encodeName(*chosen).toStdString()), *exportTable_);
 }
 
 }  // namespace veltrane::info

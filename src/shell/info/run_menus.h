@@ -1,5 +1,5 @@
 // The menu items both programs carry around a run, fed by a table of each
-// program's captions: saving the result (and its hidden export item),
+// program's captions: saving the result and exporting its iterations,
 // automatic saving, the priority and iteration-limit submenus, and the
 // instruction and About items. A window adds each group where its own menu
 // has it and keeps its own items (data files, plot options) around them.
@@ -8,9 +8,11 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "shell/info/about_window.h"
 #include "shell/info/run_options.h"
+#include "shell/store/iteration_table.h"
 
 class QAction;
 class QMenu;
@@ -24,7 +26,9 @@ namespace veltrane::info {
 
 struct RunMenuCaptions {
   QString saveResult;          // miSaveResult, Ctrl+R
-  QString exportResult;        // miExport: hidden, no action
+  QString exportResult;        // miExport: the last run's iterations as CSV
+  QString exportTitle;         // its save dialog's title
+  QString exportFilter;        // and filter
   QString resultFilter;        // the filter of the result's save dialog
   QString autoSave;            // miAutoSave
   QString priorityMenu;        // N1
@@ -50,7 +54,7 @@ class RunMenus : public QObject {
   // `log` is what the result items save. Every handler runs guarded.
   RunMenus(QWidget* window, const ui::LogView& log, RunMenuCaptions captions, Handlers handlers);
 
-  // miSaveResult (Ctrl+R) and the hidden miExport, at the end of `file`.
+  // miSaveResult (Ctrl+R) and miExport, at the end of `file`.
   void AddResultItems(QMenu* file);
   // miAutoSave, checkable.
   void AddAutoSave(QMenu* settings);
@@ -65,6 +69,16 @@ class RunMenus : public QObject {
   // (EFileWriteError when that fails). Cancelling writes nothing.
   void SaveResult() const;
 
+  // What miExport writes: the last run's table, set when its method has
+  // returned; none before the first run and while a run rewrites the store.
+  // The item is enabled while there is one.
+  void SetExportTable(std::optional<store::IterationTable> table);
+  // miExportClick: the save dialog with a fresh "result_" + date-time +
+  // ".csv" name, then the table as CSV, the file replaced all or nothing
+  // (EFileWriteError when that fails). Cancelling writes nothing.
+  void ExportResult() const;
+
+  QAction* Export() const { return miExport; }
   QAction* AutoSave() const { return miAutoSave; }
   PriorityMenu& Priority() const { return *priority_; }
   IterationLimitMenu& Limits() const { return *limits_; }
@@ -75,6 +89,8 @@ class RunMenus : public QObject {
   const ui::LogView& log_;
   RunMenuCaptions captions_;
   Handlers handlers_;
+  QAction* miExport = nullptr;
+  std::optional<store::IterationTable> exportTable_;
   QAction* miAutoSave = nullptr;
   PriorityMenu* priority_ = nullptr;
   IterationLimitMenu* limits_ = nullptr;
