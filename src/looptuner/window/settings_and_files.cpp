@@ -52,13 +52,12 @@ void TfrmOptimor::FormCreate() {
   // 4. The options.
   const store::ShellOptions options = store::ReadShellOptions(*registry_);
   miAutoScale->setChecked(options.autoScale);
-  runMenus_->AutoSave()->setChecked(options.autoSave);
   plot_->LevelLinesItem()->setChecked(options.levelLines);
   // 5. (The plot's focus catcher has no size of its own.) 6.
   Random::SeedFromClock();
-  // 7. Only the idle priority survives a restart.
-  if (options.priority == static_cast<int>(info::PriorityClass::Idle))
-    runMenus_->Priority().Choose(info::PriorityClass::Idle);
+  // 7. Automatic saving, and the priority (only the idle one survives a
+  // restart).
+  runMenus_->ApplyStoredOptions(options);
   // FormShow, FormCloseQuery (the eleven inputs written at every request),
   // FormClose.
   frame_->HandleWindowEvents({.formShow = [this] { FormShow(); },

@@ -31,7 +31,6 @@ void TfrmOptimor::FormCreate() {
   PageControl->setCurrentWidget(tsData);
   const Options options = ReadOptions(*registry_);
   miAutoScale->setChecked(options.autoScale);
-  runMenus_->AutoSave()->setChecked(options.autoSave);
   miBigPoints->setChecked(options.bigPoints);
   miShowPointsDef->setChecked(options.showPoints);
   miShowNumbersDef->setChecked(options.showNumbers);
@@ -46,8 +45,7 @@ void TfrmOptimor::FormCreate() {
   });
   seXCountChange();
   Random::SeedFromClock();
-  if (options.priority == static_cast<int>(info::PriorityClass::Idle))
-    runMenus_->Priority().Choose(info::PriorityClass::Idle);
+  runMenus_->ApplyStoredOptions(options);
   // FormShow, FormCloseQuery (the inputs written at every request), FormClose.
   frame_->HandleWindowEvents({.formShow = [this] { FormShow(); },
                               .running = [this] { return state_.running; },

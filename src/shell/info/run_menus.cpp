@@ -107,6 +107,11 @@ void RunMenus::SaveResult() const {
   SaveResultCommand(window_, captions_.resultFilter, lines);
 }
 
+void RunMenus::ApplyStoredOptions(const store::ShellOptions& options) {
+  miAutoSave->setChecked(options.autoSave);
+  if (options.priority == static_cast<int>(PriorityClass::Idle)) priority_->Choose(PriorityClass::Idle);
+}
+
 void RunMenus::SetExportTable(std::optional<store::IterationTable> table) {
   exportTable_ = std::move(table);
   if (miExport != nullptr) miExport->setEnabled(exportTable_.has_value());

@@ -13,6 +13,7 @@
 #include "shell/info/about_window.h"
 #include "shell/info/run_options.h"
 #include "shell/store/iteration_table.h"
+#include "shell/store/registry.h"
 
 class QAction;
 class QMenu;
@@ -77,6 +78,10 @@ class RunMenus : public QObject {
   // ".csv" name, then the table as CSV, the file replaced all or nothing
   // (EFileWriteError when that fails). Cancelling writes nothing.
   void ExportResult() const;
+
+  // The stored options of these menus: miAutoSave's check, and the idle
+  // priority, the only one that survives a restart.
+  void ApplyStoredOptions(const store::ShellOptions& options);
 
   QAction* Export() const { return miExport; }
   QAction* AutoSave() const { return miAutoSave; }
