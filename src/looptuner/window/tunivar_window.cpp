@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 
 #include "looptuner/data_file.h"
@@ -16,6 +15,7 @@
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/guarded.h"
 #include "shell/ui/object_names.h"
+#include "shell/ui/window_placement.h"
 
 namespace veltrane::looptuner {
 namespace {
@@ -36,9 +36,7 @@ TfrmOptimor::TfrmOptimor(info::SettingsLocation settings, QWidget* parent)
   BuildMenu();
   BuildPlotPages();
   host_ = std::make_unique<RunHost>(*this);
-  resize(kInitialWidth, kInitialHeight);
-  setMinimumSize(kInitialWidth, kInitialHeight);
-  if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+  ui::OpenAtMinimumSize(*this, {kInitialWidth, kInitialHeight});
   FormCreate();
 }
 

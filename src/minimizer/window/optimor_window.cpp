@@ -6,7 +6,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -21,6 +20,7 @@
 #include "shell/ui/guarded.h"
 #include "shell/ui/log_view.h"
 #include "shell/ui/object_names.h"
+#include "shell/ui/window_placement.h"
 
 namespace veltrane::minimizer {
 namespace {
@@ -42,9 +42,7 @@ TfrmOptimor::TfrmOptimor(info::SettingsLocation settings, QWidget* parent)
   BuildMenu();
   BuildPlotPage();
   MakeRunHost();
-  resize(kInitialWidth, kInitialHeight);
-  setMinimumSize(kInitialWidth, kInitialHeight);
-  if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+  ui::OpenAtMinimumSize(*this, {kInitialWidth, kInitialHeight});
   // The window previews every key: Enter presses btnCalc wherever it is
   // typed, except in the plot's bound edits.
   (new ui::DefaultButton(this, btnCalc))->KeepEnterIn(tsGraph);

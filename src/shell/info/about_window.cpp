@@ -5,8 +5,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
+
+#include "shell/ui/window_placement.h"
 
 namespace veltrane::info {
 namespace {
@@ -77,7 +78,7 @@ TfrmAbout::TfrmAbout(QWidget* owner, const AboutTexts& texts) : QDialog(owner, Q
   ok->setAutoDefault(true);
   connect(ok, &QPushButton::clicked, this, &TfrmAbout::btnOKClick);
 
-  if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+  ui::CentreOnScreen(*this);
 }
 
 TfrmAbout* TfrmAbout::Current() { return current.data(); }

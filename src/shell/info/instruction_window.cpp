@@ -2,8 +2,9 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QVBoxLayout>
+
+#include "shell/ui/window_placement.h"
 
 namespace veltrane::info {
 namespace {
@@ -80,7 +81,7 @@ TfrmInstruction::TfrmInstruction(QWidget* owner) : QDialog(owner, Qt::Tool | Qt:
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(memoInstruction);
 
-  if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+  ui::CentreOnScreen(*this);
 }
 
 TfrmInstruction* TfrmInstruction::Current() { return current.data(); }
