@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <filesystem>
 
 #include "shell/ui/log_view.h"
 #include "support/scripted_dialogs.h"
@@ -141,6 +142,12 @@ TEST_P(RunMenusTest, ExportingWritesTheTableThroughTheDialogOnlyWhileThereIsOne)
   EXPECT_EQ(FileBytes(path), QByteArray("k,Kp,Tp,I\r\n0,1.5,-2,0.5\r\n1,0.25,1E-9,1.5\r\n"));
   EXPECT_TRUE(dialogs.messages.empty());
 
+  // A name in the programs' own alphabet lands on the disk under that name,
+  // in the file system's UTF-8.
+  dialogs.files.push_back(dir.filePath(QStringLiteral("таблиця.csv")));
+  miExport->trigger();
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir.path().toStdString()) / u8"таблиця.csv"));
+
   // A folder that is a plain file: reported, and nothing is left behind.
   const QString plain = dir.filePath("plain");
   {
@@ -152,7 +159,8 @@ TEST_P(RunMenusTest, ExportingWritesTheTableThroughTheDialogOnlyWhileThereIsOne)
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].icon, ui::MessageIcon::Error);
   EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("table.csv"))) << dialogs.messages[0].text.toStdString();
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), (QStringList{"plain", "table.csv"}));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+            (QStringList{"plain", "table.csv", QStringLiteral("таблиця.csv")}));
   EXPECT_EQ(FileBytes(plain), QByteArray());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone after a failure too";
 

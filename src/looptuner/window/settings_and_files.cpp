@@ -2,10 +2,8 @@
 // and write, the data-file commands and the run options.
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <filesystem>
 
 #include "looptuner/data_file.h"
 #include "looptuner/window/tunivar_window.h"
@@ -97,7 +95,7 @@ void TfrmOptimor::miSaveClick() {
   request.confirmOverwrite = true;
   const std::optional<QString> chosen = ui::Dialogs().SaveFileName(this, request);
   if (!chosen) return;
-  SaveDataFile(store::TdIniFile(std::filesystem::path(chosen->toStdString())), task, CurrentPage());
+  SaveDataFile(store::TdIniFile(ui::FilePath(*chosen)), task, CurrentPage());
 }
 
 void TfrmOptimor::miLoadClick() {
@@ -110,8 +108,7 @@ void TfrmOptimor::miLoadClick() {
 void TfrmOptimor::OpenDataFile(const QString& path) {
   // A file that cannot be read, or that is no Tunivar data file, changes
   // nothing; what a Tunivar file lacks keeps the field's text.
-  const DataFileLoad load =
-      LoadDataFile(store::TdIniFile(std::filesystem::path(QFile::encodeName(path).toStdString())), CurrentPage());
+  const DataFileLoad load = LoadDataFile(store::TdIniFile(ui::FilePath(path)), CurrentPage());
   if (load.status != store::SectionRead::Status::kRead) {
     ui::Dialogs().Message(this, QStringLiteral("Tunivar"), RefusedLoad(path, load.status, load.reason),
                           ui::MessageIcon::Warning, ui::MessageButtons::Ok);

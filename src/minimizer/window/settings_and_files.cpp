@@ -2,7 +2,6 @@
 // and write, the data-file commands and the run options.
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -107,7 +106,7 @@ void TfrmOptimor::miSaveClick() {
   request.confirmOverwrite = true;
   const std::optional<QString> chosen = ui::Dialogs().SaveFileName(this, request);
   if (!chosen) return;
-  SaveDataFile(store::TdIniFile(std::filesystem::path(chosen->toStdString())), CurrentPage());
+  SaveDataFile(store::TdIniFile(ui::FilePath(*chosen)), CurrentPage());
 }
 
 // The values replace the inputs in the order of the file's rules; what a
@@ -125,8 +124,7 @@ void TfrmOptimor::miLoadClick() {
 void TfrmOptimor::OpenDataFile(const QString& path) {
   // A file that cannot be read, or is no data file of Optimor's, changes
   // nothing: loaded, it would replace every input with the defaults.
-  const DataFileLoad load =
-      LoadDataFile(store::TdIniFile(std::filesystem::path(QFile::encodeName(path).toStdString())), CurrentPage());
+  const DataFileLoad load = LoadDataFile(store::TdIniFile(ui::FilePath(path)), CurrentPage());
   if (load.status != store::SectionRead::Status::kRead) {
     ShowInputError(LoadFailureText(path, load));
     return;

@@ -1,11 +1,7 @@
 #include "shell/info/run_menus.h"
 
 #include <QAction>
-#include <QFile>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QScopeGuard>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -128,9 +124,8 @@ void RunMenus::ExportResult() const {
   const std::optional<QString> chosen = ui::Dialogs().SaveFileName(window_, request);
   if (!chosen) return;
   // The largest run's table takes a moment to make and write.
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-  store::SaveIterationTable(std::filesystem::path(QFile::encodeName(*chosen).toStdString()), *exportTable_);
+  const ui::WaitCursor wait;
+  store::SaveIterationTable(ui::FilePath(*chosen), *exportTable_);
 }
 
 }  // namespace veltrane::info

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
-#include <filesystem>
 
 #include "shell/store/file_names.h"
 #include "shell/store/result_log.h"
@@ -106,7 +105,7 @@ void SaveResultCommand(QWidget* owner, const QString& filter, std::span<const st
   request.confirmOverwrite = true;
   const std::optional<QString> chosen = ui::Dialogs().SaveFileName(owner, request);
   if (!chosen) return;
-  store::SaveResultLog(std::filesystem::path(chosen->toStdString()), lines);
+  store::SaveResultLog(ui::FilePath(*chosen), lines);
 }
 
 }  // namespace veltrane::info

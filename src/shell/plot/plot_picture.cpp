@@ -11,7 +11,6 @@
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <cmath>
-#include <filesystem>
 #include <string_view>
 #include <utility>
 
@@ -86,9 +85,10 @@ void SavePicture(QWidget* owner, PlotPicture& plot, const PictureTexts& texts) {
   request.confirmOverwrite = true;
   const std::optional<QString> chosen = ui::Dialogs().SaveFileName(owner, request);
   if (!chosen) return;
+  const ui::WaitCursor wait;  // an SVG of a long path takes a moment to make
   const bool svg = chosen->endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
   const QByteArray bytes = svg ? PictureToSvg(plot, texts.title) : PictureToPng(plot.Picture());
-  store::ReplaceFile(std::filesystem::path(chosen->toStdString()),
+  store::ReplaceFile(ui::FilePath(*chosen),
                      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 

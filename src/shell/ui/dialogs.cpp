@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -131,5 +133,10 @@ void ShowErrorReport(QWidget* owner, const QString& message) {
 }
 
 std::uint64_t ErrorReportsShown() { return errorReports; }
+
+std::filesystem::path FilePath(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 
 }  // namespace veltrane::ui

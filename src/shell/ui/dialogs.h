@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 class QWidget;
@@ -44,6 +45,20 @@ class UserDialogs {
 UserDialogs& Dialogs();
 // Installs `dialogs` (not owned); nullptr restores Qt's implementation.
 void SetDialogs(UserDialogs* dialogs);
+
+// A name a dialog gave as the file system's path (its own encoding of file
+// names).
+std::filesystem::path FilePath(const QString& name);
+
+// While it lives, the wait cursor over the application: a file that takes a
+// moment to make and write.
+class WaitCursor {
+ public:
+  WaitCursor();
+  ~WaitCursor();
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 // "A|a|B|b" -> "A;;B" with the patterns checked against the descriptions,
 // as QFileDialog expects its filters.
