@@ -22,6 +22,7 @@
 #include "shell/info/process_priority.h"
 #include "shell/search/search_host.h"
 #include "shell/ui/log_view.h"
+#include "support/per_iteration.h"
 #include "support/qt_main.h"
 
 namespace {
@@ -52,8 +53,7 @@ void CoreRun(benchmark::State& state, int method) {
     benchmark::DoNotOptimize(host.lines.data());
     if (run.currentIteration != kIterations) state.SkipWithError("the run ended early");
   }
-  state.counters["ns/iteration"] = benchmark::Counter(
-      static_cast<double>(kIterations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  bench::ReportPerIteration(state, kIterations);
 }
 
 void WindowRun(benchmark::State& state, int method) {
@@ -74,8 +74,7 @@ void WindowRun(benchmark::State& state, int method) {
     log->repaint();
     if (window->State().currentIteration != kIterations) state.SkipWithError("the run ended early");
   }
-  state.counters["ns/iteration"] = benchmark::Counter(
-      static_cast<double>(kIterations), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  bench::ReportPerIteration(state, kIterations);
   window.reset();
 }
 
