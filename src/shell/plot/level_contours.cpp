@@ -29,10 +29,19 @@ long double SamplePoint(LevelFunction& function, long double x, long double y) {
   }
 }
 
+std::pair<long double, long double> Extremes(std::span<const long double> values) {
+  long double min = std::numeric_limits<long double>::infinity(), max = -min;
+  for (const long double v : values) {
+    if (v < min) min = v;
+    if (v > max) max = v;
+  }
+  return {min, max};
+}
+
 std::vector<long double> GatherSample(std::span<const long double> values, int sampleSize) {
   std::vector<long double> sample;
   if (values.empty() || sampleSize <= 0) return sample;
-  const std::size_t stride = (values.size() + sampleSize - 1) / static_cast<std::size_t>(sampleSize);
+  const std::size_t stride = SampleStride(values.size(), static_cast<std::size_t>(sampleSize));
   sample.reserve(values.size() / stride + 1);
   for (std::size_t p = 0; p < values.size(); p += stride) {
     if (!std::isnan(values[p])) sample.push_back(values[p]);
@@ -114,12 +123,7 @@ std::vector<long double> ChooseLevels(long double min, long double max, std::spa
 }
 
 std::vector<long double> ChooseLevels(std::span<const long double> values, const LevelLineSettings& settings) {
-  long double min = std::numeric_limits<long double>::infinity();
-  long double max = -min;
-  for (const long double v : values) {
-    if (v < min) min = v;
-    if (v > max) max = v;
-  }
+  const auto [min, max] = detail::Extremes(values);
   std::vector<long double> sample = detail::GatherSample(values, settings.quantileSampleSize);
   return ChooseLevels(min, max, sample, settings);
 }
@@ -356,11 +360,7 @@ void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float l
 void TraceLevel(const LevelGrid& grid, LevelLine& line) {
   constexpr int kMaxSide = 1 << 15;  // cell keys hold a column in 16 bits
   if (grid.columns < 2 || grid.rows < 2 || grid.columns > kMaxSide || grid.rows > kMaxSide) return;
-  long double min = std::numeric_limits<long double>::infinity(), max = -min;
-  for (const long double v : grid.values) {
-    if (v < min) min = v;
-    if (v > max) max = v;
-  }
+  const auto [min, max] = detail::Extremes(grid.values);
   const detail::LevelScale scale(min, max);
   detail::LevelField field(grid.values.size());
   scale.Map(grid.values.data(), static_cast<int>(grid.values.size()), field.data());

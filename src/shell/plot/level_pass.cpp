@@ -380,14 +380,20 @@ struct LevelPass::State {
     coarseRowSeconds[j] = std::chrono::duration<double>(Clock::now() - start).count();
   }
 
-  // End of phase 1: the finest grid that the budget allows, holding the
-  // coarse one's points.
-  void PlanGrid() {
+  // The extremes of the values sampled so far, over all workers.
+  std::pair<long double, long double> GridExtremes() const {
     long double min = std::numeric_limits<long double>::infinity(), max = -min;
     for (const WorkerStats& s : stats) {
       min = std::min(min, s.min);
       max = std::max(max, s.max);
     }
+    return {min, max};
+  }
+
+  // End of phase 1: the finest grid that the budget allows, holding the
+  // coarse one's points.
+  void PlanGrid() {
+    const auto [min, max] = GridExtremes();
     if (max > min) scale.emplace(min, max);
     // The cost of a point from the median row: a row whose worker was
     // descheduled or met cold memory says nothing about the objective.
@@ -408,7 +414,7 @@ struct LevelPass::State {
     taskCount[1] = refine > 1 ? result.grid.rows : 0;
     const std::size_t points = result.grid.values.size();
     const auto sampleSize = static_cast<std::size_t>(std::max(settings.quantileSampleSize, 1));
-    sampleStride = (points + sampleSize - 1) / sampleSize;
+    sampleStride = detail::SampleStride(points, sampleSize);
     sampleSlots.assign((points + sampleStride - 1) / sampleStride, kNaN);
     // Without a finer grid the coarse one is the grid, and no worker
     // passes its rows again.
@@ -462,11 +468,7 @@ struct LevelPass::State {
 
   // End of phase 2.
   void SetLevels() {
-    long double min = std::numeric_limits<long double>::infinity(), max = -min;
-    for (const WorkerStats& s : stats) {
-      min = std::min(min, s.min);
-      max = std::max(max, s.max);
-    }
+    const auto [min, max] = GridExtremes();
     std::vector<long double> sample;
     sample.reserve(sampleSlots.size());
     for (const long double v : sampleSlots) {
@@ -698,7 +700,6 @@ LevelPass::LevelPass(const LevelRequest& request, LevelObjective objective, cons
   }
   if (s.threads.empty()) {
     s.Fail("no worker thread could be started");
-    s.result.grid = GridShape(request, 0, 0);
     s.Finish();
   }
 }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "shell/plot/level_lines.h"
@@ -14,6 +16,16 @@ namespace veltrane::plot::detail {
 
 // F at (x, y), or NaN where it is not defined.
 long double SamplePoint(LevelFunction& function, long double x, long double y);
+
+// The least and the greatest of `values`, NaN left out (infinity and minus
+// infinity when nothing is left).
+std::pair<long double, long double> Extremes(std::span<const long double> values);
+
+// The stride through `size` values that takes at most `sampleSize` of them
+// (sampleSize > 0).
+inline std::size_t SampleStride(std::size_t size, std::size_t sampleSize) {
+  return (size + sampleSize - 1) / sampleSize;
+}
 
 // Defined values at an even stride through `values`, at most `sampleSize`
 // of them (the quantile's sample).

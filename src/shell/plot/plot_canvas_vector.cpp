@@ -24,45 +24,32 @@ void PlotCanvas::Vector::Use(QRgb pen, bool whiteInside) {
 }
 
 void PlotCanvas::Vector::Line(QRgb colour, int x0, int y0, int x1, int y1) {
-  const bool moves = x1 != x0 || y1 != y0;
-  if (open_ && colour == polylineColour_ && polylineEnd_ == QPoint(x0, y0)) {
-    if (moves) {
-      polyline_.append(Centre(x1, y1));
-      polylineEnd_ = QPoint(x1, y1);
-    }
-    return;
+  if (!(open_ && colour == polylineColour_ && polylineEnd_ == QPoint(x0, y0))) {
+    Flush();
+    open_ = true;
+    polylineColour_ = colour;
+    polyline_ = QPolygonF{Centre(x0, y0)};
+    polylineEnd_ = QPoint(x0, y0);
   }
-  Flush();
-  open_ = true;
-  polylineColour_ = colour;
-  polyline_ = QPolygonF{Centre(x0, y0)};
-  polylineEnd_ = QPoint(x0, y0);
-  if (moves) {
+  if (x1 != x0 || y1 != y0) {
     polyline_.append(Centre(x1, y1));
     polylineEnd_ = QPoint(x1, y1);
   }
 }
 
 void PlotCanvas::Vector::Rectangle(QRgb colour, int left, int top, int right, int bottom) {
-  const Held held{Held::Kind::kRectangle, colour, QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), 0, {}, {}};
-  if (open_) {
-    held_.push_back(held);
-  } else {
-    Draw(held);
-  }
+  Hold({Held::Kind::kRectangle, colour, QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), 0, {}, {}});
 }
 
 void PlotCanvas::Vector::Circle(QRgb colour, int x, int y) {
-  const Held held{Held::Kind::kCircle, colour, QRect(x, y, 1, 1), 0, {}, {}};
-  if (open_) {
-    held_.push_back(held);
-  } else {
-    Draw(held);
-  }
+  Hold({Held::Kind::kCircle, colour, QRect(x, y, 1, 1), 0, {}, {}});
 }
 
 void PlotCanvas::Vector::Text(const QRect& box, int ascent, const QString& text, QRgb colour, const QFont& font) {
-  Held held{Held::Kind::kText, colour, box, ascent, text, font};
+  Hold({Held::Kind::kText, colour, box, ascent, text, font});
+}
+
+void PlotCanvas::Vector::Hold(Held held) {
   if (open_) {
     held_.push_back(std::move(held));
   } else {

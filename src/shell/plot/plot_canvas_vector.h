@@ -41,6 +41,8 @@ class PlotCanvas::Vector {
     QString text;
     QFont font;
   };
+  // Held back while a polyline is open (drawn by Flush), else drawn now.
+  void Hold(Held held);
   void Draw(const Held& held);
   // The painter's pen in `pen`, one pixel wide; its brush white or none.
   void Use(QRgb pen, bool whiteInside);

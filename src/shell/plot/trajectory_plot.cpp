@@ -465,12 +465,7 @@ void TTrajectoryPlot::WriteBounds(long double minX, long double maxX, long doubl
 }
 
 void TTrajectoryPlot::NewPicture(int width, int height) {
-  picture_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
-  // Text in the picture as large as in the window around it.
-  const int dotsPerMeter = static_cast<int>(std::lround(imgGraph->logicalDpiX() / 0.0254));
-  picture_.setDotsPerMeterX(dotsPerMeter);
-  picture_.setDotsPerMeterY(dotsPerMeter);
-  picture_.fill(kWhite);
+  picture_ = NewPlotPicture(*imgGraph, width, height);
   imgGraph->update();
 }
 
