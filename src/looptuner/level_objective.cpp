@@ -1,11 +1,10 @@
 #include "looptuner/level_objective.h"
 
 #include <charconv>
-#include <cmath>
-#include <limits>
 #include <memory>
 
 #include "looptuner/toolbox.h"
+#include "looptuner/tuning_run.h"
 
 namespace veltrane::looptuner {
 namespace {
@@ -14,11 +13,10 @@ class CriterionFunction final : public plot::LevelFunction {
  public:
   explicit CriterionFunction(const TuningTask& task) : task_(task), loop_{task.dT, task.Alfa} {}
   long double Value(long double Kp, long double Tp) override {
-    // The loop takes its setting in double; beyond that range it has none.
-    constexpr long double kLargest = std::numeric_limits<double>::max();
-    if (!(std::fabs(Kp) <= kLargest && std::fabs(Tp) <= kLargest)) return std::numeric_limits<long double>::quiet_NaN();
-    return QualityCriterion(task_.Kobj, task_.Tobj, task_.Delay, static_cast<double>(Kp), static_cast<double>(Tp),
-                            task_.StopTime, task_.Z, task_.V, loop_);
+    // Beyond the double range the setting overflows on its way into the
+    // loop: an undefined point, as the methods see it.
+    const long double setting[] = {Kp, Tp};
+    return SettingCriterion(task_, loop_, setting);
   }
 
  private:

@@ -76,9 +76,10 @@ double SetTimeAxis(double stopTime, int width, ProcessView& view) {
   CheckStopTime(stopTime);
   ClearFpFaults();
   // 3. From 0 to the stop time, rounded on a tenth of the span.
-  const long double r = static_cast<long double>(stopTime) / 10;
-  const double tMin = static_cast<double>(plot::RoundBound(-1, 0, r));
-  const double tMax = static_cast<double>(plot::RoundBound(+1, stopTime, r));
+  long double lowest = 0, highest = stopTime;
+  plot::RoundFittedPair(lowest, highest);
+  const double tMin = static_cast<double>(lowest);
+  const double tMax = static_cast<double>(highest);
   const long double span = static_cast<long double>(tMax) - tMin;
   const long double stepT = span / 10;
   const long double rT = std::fabs(span);
@@ -109,10 +110,11 @@ ResponseExtremes SampleResponses(const TuningTask& task, bool withResult, double
     if (value < extremes.lowest) extremes.lowest = value;
     if (value > extremes.highest) extremes.highest = value;
   };
+  const plot::PlotAxes axes = ProcessAxes(view);
   const long double tMax = view.tMax;
   for (long double t = view.tMin; t <= tMax; t = t + period) {
     ProcessSample sample;
-    sample.column = plot::ClampPixel(ProcessX(view, t).value_or(0));
+    sample.column = plot::ClampPixel(plot::GraphX(axes, t).value_or(0));
     sample.before = SampleValue(before.loop.Y());
     meet(sample.before);
     if (after) {
@@ -130,9 +132,10 @@ ResponseExtremes SampleResponses(const TuningTask& task, bool withResult, double
 void SetValueAxis(const ResponseExtremes& extremes, int height, ProcessView& view) {
   ClearFpFaults();
   // 8. Both bounds rounded with the tenth of the range met.
-  const long double r = (static_cast<long double>(extremes.highest) - extremes.lowest) / 10;
-  const double yMin = static_cast<double>(plot::RoundBound(-1, extremes.lowest, r));
-  const double yMax = static_cast<double>(plot::RoundBound(+1, extremes.highest, r));
+  long double lowest = extremes.lowest, highest = extremes.highest;
+  plot::RoundFittedPair(lowest, highest);
+  const double yMin = static_cast<double>(lowest);
+  const double yMax = static_cast<double>(highest);
   const long double span = static_cast<long double>(yMax) - yMin;
   const long double stepY = span / 10;
   const long double rY = std::fabs(span);

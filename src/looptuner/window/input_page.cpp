@@ -24,11 +24,11 @@ namespace veltrane::looptuner {
 namespace {
 
 using ui::ConnectGuarded;
+using ui::EditableBox;
 using ui::FormulaPicture;
 using ui::Named;
 using ui::NamedLabel;
-
-QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+using ui::Utf8Text;
 
 // The width of a box that holds a number.
 constexpr int kNumberBoxWidth = 100;
@@ -64,18 +64,6 @@ QLineEdit* AddField(QGridLayout* grid, int row, const char* pictureName, const Q
 }
 
 }  // namespace
-
-QComboBox* TfrmOptimor::EditableBox(const char* name, std::span<const std::string_view> items, const std::string& text,
-                                    QWidget* parent) {
-  auto* box = Named(new QComboBox(parent), name);
-  box->setEditable(true);
-  box->setInsertPolicy(QComboBox::NoInsert);
-  for (std::string_view item : items) box->addItem(Text(item));
-  box->setEditText(QString::fromStdString(text));
-  // A run reads exactly the text typed: the list is offered, never written in.
-  ui::KeepTypedText(box);
-  return box;
-}
 
 void TfrmOptimor::BuildDataPage() {
   auto* columns = new QHBoxLayout(tsData);
@@ -185,7 +173,7 @@ void TfrmOptimor::BuildSearchSettings(QWidget* page) {
   auto* method = new QHBoxLayout;
   method->addWidget(NamedLabel("Label6", QStringLiteral("Метод:"), page));
   cbMethod = Named(new QComboBox(page), "cbMethod");
-  for (std::string_view item : kMethodItems) cbMethod->addItem(Text(item));
+  for (std::string_view item : kMethodItems) cbMethod->addItem(Utf8Text(item));
   cbMethod->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   cbMethod->setCurrentIndex(-1);  // none until the settings are read
   method->addWidget(cbMethod, 1);
@@ -199,7 +187,7 @@ void TfrmOptimor::BuildSearchSettings(QWidget* page) {
   accuracy->setSpacing(4);
   accuracy->addWidget(new FormulaPicture(QStringLiteral("imgH"), QStringLiteral("<i>h</i> &lt;"), page));
   cbAccuracy = Named(new QComboBox(page), "cbAccuracy");
-  for (std::string_view item : kAccuracyItems) cbAccuracy->addItem(Text(item));
+  for (std::string_view item : kAccuracyItems) cbAccuracy->addItem(Utf8Text(item));
   cbAccuracy->setCurrentIndex(-1);
   cbAccuracy->setFixedWidth(kNumberBoxWidth);
   accuracy->addWidget(cbAccuracy);

@@ -93,8 +93,7 @@ bool TProcessPlot::DrawProcess() { return Draw(OnFailure::kReport); }
 void TProcessPlot::pnlProcessResize() {
   // A hidden page is laid out when it is shown: if the picture was drawn at
   // that size already, nothing has changed.
-  const bool pictureExists = drawing_.view.scaleT != 0 && drawing_.view.scaleY != 0;
-  if (pictureExists && DrawSize() != picture_.size()) Draw(OnFailure::kPictureOnly);
+  if (DrawingExists() && DrawSize() != picture_.size()) Draw(OnFailure::kPictureOnly);
   if (hooks_.running && hooks_.running()) WriteStaleNotice();
 }
 
@@ -156,12 +155,11 @@ void TProcessPlot::DrawResponses(PlotCanvas& canvas, const ProcessDrawing& drawi
 }
 
 bool TProcessPlot::HasPicture() const {
-  const bool pictureExists = drawing_.view.scaleT != 0 && drawing_.view.scaleY != 0 && !showsFailure_;
-  return pictureExists && imgProcess->isEnabled() && !(hooks_.running && hooks_.running());
+  return DrawingExists() && !showsFailure_ && imgProcess->isEnabled() && !(hooks_.running && hooks_.running());
 }
 
 void TProcessPlot::DrawPicture(QPainter& painter) const {
-  if (drawing_.view.scaleT == 0 || drawing_.view.scaleY == 0 || showsFailure_) return;
+  if (!DrawingExists() || showsFailure_) return;
   PlotCanvas canvas(painter, picture_.size(), imgProcess->font());
   DrawResponses(canvas, drawing_);
 }
@@ -195,7 +193,7 @@ void TProcessPlot::WriteStaleNotice() {
 
 void TProcessPlot::imgProcessMouseMove(int x, int y) {
   const ProcessView& view = drawing_.view;
-  if (!imgProcess->isEnabled() || view.scaleT == 0 || view.scaleY == 0) return;
+  if (!imgProcess->isEnabled() || !DrawingExists()) return;
   // A message is no picture to read values from.
   if (showsFailure_) {
     HideReadout();

@@ -117,6 +117,8 @@ class TProcessPlot : public QWidget, public plot::PlotPicture {
   // The last drawing of responses: its axes (scales 0 until one exists),
   // samples and ticks.
   const ProcessDrawing& LastDrawing() const { return drawing_; }
+  // A drawing of responses exists (its axes have scales).
+  bool DrawingExists() const { return drawing_.view.scaleT != 0 && drawing_.view.scaleY != 0; }
   const ProcessView& View() const { return drawing_.view; }
   // The picture shows the message of a failed drawing in place of responses.
   bool ShowsFailure() const { return showsFailure_; }

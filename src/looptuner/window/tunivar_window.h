@@ -120,9 +120,6 @@ class TfrmOptimor : public QMainWindow {
   void BuildPlotPages();
   void FormCreate();
   void FormShow();
-  // An editable box of the input page: its list, its text, as typed.
-  QComboBox* EditableBox(const char* name, std::span<const std::string_view> items, const std::string& text,
-                         QWidget* parent);
   // The page's fields into the task record, as the run reads them.
   const TuningTask& ReadTaskFromPage();
   // The nine texts of `page` into their controls (the settings at the first

@@ -27,8 +27,7 @@ namespace {
 using ui::ConnectGuarded;
 using ui::Named;
 using ui::NamedLabel;
-
-QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+using ui::Utf8Text;
 
 // A label beside the control it names, as in a Qt form.
 QLabel* LabelOf(const char* name, const QString& text, QWidget* control) {
@@ -111,25 +110,16 @@ void TfrmOptimor::BuildDataPage() {
   cbMethod = Named(new QComboBox(page), "cbMethod");
   cbMethod->setEditable(false);
   cbMethod->setMaxVisibleItems(10);
-  for (std::string_view item : kMethodItems) cbMethod->addItem(Text(item));
+  for (std::string_view item : kMethodItems) cbMethod->addItem(Utf8Text(item));
   ConnectGuarded(cbMethod, &QComboBox::activated, this, &TfrmOptimor::cbMethodChange);
   new MoveWatch(cbMethod, methodMove_);
 
-  cbFunction = Named(new QComboBox(page), "cbFunction");
-  cbFunction->setEditable(true);
-  cbFunction->setInsertPolicy(QComboBox::NoInsert);
-  cbFunction->setEditText(QString::fromStdString(InputPage().formula));
-  ui::KeepTypedText(cbFunction);  // the history is offered, never typed over
+  cbFunction = ui::EditableBox("cbFunction", {}, InputPage().formula, page);  // the history is offered
   ui::OnLeave(cbFunction, [this] { SetFunction(); });
 
   sgInitX = new TInitPointGrid(page);
 
-  cbStep = Named(new QComboBox(page), "cbStep");
-  cbStep->setEditable(true);
-  cbStep->setInsertPolicy(QComboBox::NoInsert);
-  for (std::string_view item : kStepItems) cbStep->addItem(Text(item));
-  cbStep->setEditText(QString::fromStdString(InputPage().step));
-  ui::KeepTypedText(cbStep);
+  cbStep = ui::EditableBox("cbStep", kStepItems, InputPage().step, page);
   ui::OnLeave(cbStep, [this] { SetStep(); });
 
   rbDelta = Named(new QRadioButton(page), "rbDelta");
@@ -152,7 +142,7 @@ void TfrmOptimor::BuildDataPage() {
   imgH->hide();
   cbAccuracy = Named(new QComboBox(page), "cbAccuracy");
   cbAccuracy->setEditable(false);
-  for (std::string_view item : kAccuracyItems) cbAccuracy->addItem(Text(item));
+  for (std::string_view item : kAccuracyItems) cbAccuracy->addItem(Utf8Text(item));
   cbAccuracy->setCurrentIndex(kDefaultAccuracyItem);
   ConnectGuarded(cbAccuracy, &QComboBox::activated, this, &TfrmOptimor::SetAccuracy);
 

@@ -6,6 +6,8 @@
 #include <QCompleter>
 #include <QKeyEvent>
 
+#include "shell/ui/object_names.h"
+
 namespace veltrane::ui {
 namespace {
 
@@ -44,5 +46,19 @@ void KeepTypedText(QComboBox* box) {
   completer->setCaseSensitivity(Qt::CaseSensitive);
   new UnpickedEnter(box, completer->popup());
 }
+
+QComboBox* EditableBox(const char* name, std::span<const std::string_view> items, const std::string& text,
+                       QWidget* parent) {
+  auto* box = Named(new QComboBox(parent), name);
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  for (std::string_view item : items) box->addItem(Utf8Text(item));
+  box->setEditText(QString::fromStdString(text));
+  // A run reads exactly the text typed: the list is offered, never written in.
+  KeepTypedText(box);
+  return box;
+}
+
+QString Utf8Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 }  // namespace veltrane::ui

@@ -6,7 +6,13 @@
 // item "x1^2+x2^2". A run would then use a text the user never typed.
 #pragma once
 
+#include <QString>
+#include <span>
+#include <string>
+#include <string_view>
+
 class QComboBox;
+class QWidget;
 
 namespace veltrane::ui {
 
@@ -17,5 +23,13 @@ namespace veltrane::ui {
 // the typed one. Enter while the popup shows and nothing in it is picked
 // acts as without the popup (the window's default button, say).
 void KeepTypedText(QComboBox* box);
+
+// An input page's editable box `name` in `parent`: `items` as its list,
+// `text` as its text, and the text kept as typed (KeepTypedText).
+QComboBox* EditableBox(const char* name, std::span<const std::string_view> items, const std::string& text,
+                       QWidget* parent);
+
+// A text of the programs' lists, kept as UTF-8, for a control.
+QString Utf8Text(std::string_view utf8);
 
 }  // namespace veltrane::ui
