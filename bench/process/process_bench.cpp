@@ -67,23 +67,23 @@ void BM_DrawProcess_GainZero(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawProcess_GainZero)->Unit(benchmark::kMicrosecond);
 
-// The column period and column count of the picture above.
+// The task, column period and column count of the picture above.
 struct Columns {
+  TuningTask task;
   double period;
-  long double tMax;
   ProcessView view;
 };
 Columns PictureColumns() {
   Columns c{};
-  c.period = SetTimeAxis(DefaultTask().StopTime, kWidth, c.view);
-  c.tMax = c.view.tMax;
+  c.task = DefaultTask();
+  c.period = SetTimeAxis(c.task.StopTime, kWidth, c.view);
   return c;
 }
 
 // Both loops stepped once per column and read before each step, as the
 // plot's sampling does; the values go into a buffer.
 void Simulate(const Columns& columns, std::vector<double>& before, std::vector<double>& after) {
-  const TuningTask task = DefaultTask();
+  const TuningTask& task = columns.task;
   const LoopSettings settings{columns.period, 0};
   TObj plant1(task.Kobj, task.Tobj, task.Delay, settings);
   TReg controller1(task.Kp, task.Tp, settings);
@@ -93,7 +93,7 @@ void Simulate(const Columns& columns, std::vector<double>& before, std::vector<d
   TSys loop2(plant2, controller2, task.Z, task.V, settings);
   before.clear();
   after.clear();
-  for (long double t = 0; t <= columns.tMax; t = t + columns.period) {
+  for (long double t = 0; t <= columns.view.tMax; t = t + columns.period) {
     before.push_back(static_cast<double>(loop1.Y()));
     after.push_back(static_cast<double>(loop2.Y()));
     loop1.Step();

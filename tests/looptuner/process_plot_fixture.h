@@ -25,6 +25,7 @@
 #include "shell/core/errors.h"
 #include "shell/plot/graph_image.h"
 #include "shell/plot/plot_canvas.h"
+#include "support/picture_pixels.h"
 
 namespace veltrane::looptuner::testing {
 
@@ -49,12 +50,7 @@ inline bool HasInkOf(const QImage& image, const QRect& box, QRgb colour) {
   return false;
 }
 
-inline int CountPixels(const QImage& image, QRgb colour) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour ? 1 : 0;
-  return count;
-}
+using veltrane::testing::CountPixels;
 
 class ProcessPlotTest : public ::testing::Test {
  protected:

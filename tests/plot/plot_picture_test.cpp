@@ -23,6 +23,7 @@
 #include "plot_fixture.h"
 #include "shell/plot/plot_levels.h"
 #include "shell/ui/guarded.h"
+#include "support/level_lines_wait.h"
 #include "support/svg_picture.h"
 
 namespace veltrane::plot::testing {
@@ -135,8 +136,7 @@ TEST_F(PlotPictureTest, TheSvgHoldsTheLevelLinesAndTheirLabels) {
   plot->SetLevelObjective(FunctionObjective([](long double x, long double y) { return (x - 5) * (x - 5) + y * y; }),
                           "bowl");
   plot->DrawGraph(true);
-  for (QDeadlineTimer deadline(20000); plot->LevelLinesAwaited() && !deadline.hasExpired();)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  veltrane::testing::WaitForLevelLines(*plot);
   const LevelLines* lines = plot->PictureLevelLines();
   ASSERT_NE(lines, nullptr);
   ASSERT_FALSE(lines->labels.empty());

@@ -14,6 +14,7 @@
 #include "plot_fixture.h"
 #include "shell/core/errors.h"
 #include "shell/plot/plot_levels.h"
+#include "support/level_lines_wait.h"
 
 namespace veltrane::plot::testing {
 namespace {
@@ -79,11 +80,7 @@ class LevelLinesTest : public PlotTest {
                             gated ? "gated circles" : "circles");
   }
 
-  void WaitForLines() {
-    for (QDeadlineTimer deadline(20000); plot->LevelLinesAwaited() && !deadline.hasExpired();)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    ASSERT_FALSE(plot->LevelLinesAwaited());
-  }
+  void WaitForLines() { ASSERT_TRUE(veltrane::testing::WaitForLevelLines(*plot)); }
 
   // The picture of the same bounds without level lines.
   QImage PictureWithoutLines() {
@@ -158,8 +155,7 @@ TEST_F(LevelLinesTest, LinesMadeDuringTheDrawingGoInAtItsEventPassAndThePassesSt
     // The pass ends while the drawing lets events run, before its path.
     if (eventPasses > 1) return;
     gate->Open();
-    for (QDeadlineTimer deadline(20000); plot->LevelLinesAwaited() && !deadline.hasExpired();)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    veltrane::testing::WaitForLevelLines(*plot);
     EXPECT_TRUE(plot->Drawing());
     passesWithLines = LevelInkPixels(plot->Picture());
   };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/scripted_dialogs.h"
+#include "support/test_files.h"
 
 namespace veltrane::testing {
 
@@ -17,8 +18,7 @@ namespace veltrane::testing {
 inline std::string ExportTo(QWidget& window, ScriptedDialogs& dialogs, const QString& path) {
   dialogs.files.push_back(path);
   window.findChild<QAction*>(QStringLiteral("miExport"))->trigger();
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+  return FileBytes(path).toStdString();
 }
 
 }  // namespace veltrane::testing

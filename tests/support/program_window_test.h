@@ -37,6 +37,9 @@ class ProgramWindowTest : public ::testing::Test {
     info::SetPriorityApplier({});
   }
 
+  // A file of that name in the temporary folder.
+  QString TempFile(const char* name) const { return settingsDir.filePath(QString::fromLatin1(name)); }
+
   std::filesystem::path SettingsPath() const {
     return std::filesystem::path(settingsDir.path().toStdString()) / settingsFile_;
   }

@@ -7,6 +7,7 @@
 
 #include "shell/core/numtext.h"
 #include "shell/plot/graph_image.h"
+#include "support/menu_captions.h"
 #include "tunivar_fixture.h"
 
 namespace veltrane::testing {
@@ -15,13 +16,6 @@ namespace {
 QStringList Items(const QComboBox* box) {
   QStringList items;
   for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-  return items;
-}
-
-QStringList Captions(const QMenu* menu) {
-  QStringList items;
-  for (QAction* action : menu->actions())
-    items << (action->isSeparator() ? QStringLiteral("-") : action->text()) + (action->isVisible() ? "" : " (hidden)");
   return items;
 }
 

@@ -5,6 +5,7 @@
 
 #include "looptuner/toolbox.h"
 #include "shell/plot/level_lines.h"
+#include "support/level_lines_wait.h"
 #include "support/picture_commands.h"
 #include "tunivar_fixture.h"
 
@@ -13,11 +14,7 @@ namespace {
 
 class TunivarPlotTest : public TunivarWindowTest {
  protected:
-  void WaitForLines() {
-    for (QDeadlineTimer deadline(30000); Graph()->LevelLinesAwaited() && !deadline.hasExpired();)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    ASSERT_FALSE(Graph()->LevelLinesAwaited());
-  }
+  void WaitForLines() { ASSERT_TRUE(WaitForLevelLines(*Graph(), 30000)); }
 };
 
 TEST_F(TunivarPlotTest, TheLevelLinesAreThoseOfTheCriterionOfTheLastRunsTask) {

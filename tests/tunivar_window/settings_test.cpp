@@ -7,15 +7,11 @@
 #include "looptuner/tuning_run.h"
 #include "shell/store/ini_file.h"
 #include "store/store_fixture.h"
+#include "support/test_files.h"
 #include "tunivar_fixture.h"
 
 namespace veltrane::testing {
 namespace {
-
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);

@@ -40,11 +40,4 @@ void LongRunTest::DuringTheRun(std::function<void()> action) {
   window->btnCalcClick();
 }
 
-int CountPixels(const QImage& image, QRgb colour) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour ? 1 : 0;
-  return count;
-}
-
 }  // namespace veltrane::testing

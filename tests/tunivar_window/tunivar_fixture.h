@@ -32,6 +32,7 @@
 #include "shell/plot/trajectory_plot.h"
 #include "shell/store/registry.h"
 #include "shell/ui/log_view.h"
+#include "support/picture_pixels.h"
 #include "support/program_window_test.h"
 
 namespace veltrane::testing {
@@ -41,7 +42,6 @@ class TunivarWindowTest : public ProgramWindowTest<looptuner::TfrmOptimor> {
   TunivarWindowTest() : ProgramWindowTest("Morvant.conf") {}
 
   store::TdRegistry Stored() const { return store::TdRegistry::InFile(SettingsPath()); }
-  QString TempFile(const char* name) const { return settingsDir.filePath(QString::fromLatin1(name)); }
 
   plot::TTrajectoryPlot* Graph() const { return window->findChild<plot::TTrajectoryPlot*>(); }
   looptuner::TProcessPlot* Process() const { return window->findChild<looptuner::TProcessPlot*>(); }
@@ -73,8 +73,5 @@ class LongRunTest : public TunivarWindowTest {
   // first pass comes before it), then the run on; ends with a stop press.
   void DuringTheRun(std::function<void()> action);
 };
-
-// Pixels of `colour` in `image`.
-int CountPixels(const QImage& image, QRgb colour);
 
 }  // namespace veltrane::testing

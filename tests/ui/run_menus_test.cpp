@@ -14,17 +14,15 @@
 #include <filesystem>
 
 #include "shell/ui/log_view.h"
+#include "support/menu_captions.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_files.h"
 
 namespace veltrane::info {
 namespace {
 
-QStringList Captions(const QMenu* menu) {
-  QStringList items;
-  for (QAction* action : menu->actions())
-    items << (action->isSeparator() ? QStringLiteral("-") : action->text()) + (action->isVisible() ? "" : " (hidden)");
-  return items;
-}
+using veltrane::testing::Captions;
+using veltrane::testing::FileBytes;
 
 struct Program {
   const char* name;
@@ -102,11 +100,6 @@ TEST_P(RunMenusTest, SavingTheResultWritesTheLogThroughTheDialog) {
   EXPECT_EQ(saved.readAll(), QByteArray("\xCA\xEE\xE1=1.23\r\n\r\n"));  // Windows-1251, CR LF
   menus->SaveResult();                                                  // cancelled: nothing more
   EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
-}
-
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 TEST_P(RunMenusTest, ExportingWritesTheTableThroughTheDialogOnlyWhileThereIsOne) {

@@ -19,7 +19,6 @@ namespace {
 
 class WindowExportTest : public WindowTest {
  protected:
-  QString TempFile(const char* name) const { return settingsDir.filePath(QString::fromLatin1(name)); }
   QStringList CsvFiles() const { return QDir(settingsDir.path()).entryList({"*.csv"}, QDir::Files); }
   std::string Export(const QString& path) { return ExportTo(*window, dialogs, path); }
 };

@@ -12,6 +12,7 @@
 #include "shell/plot/trajectory_plot.h"
 #include "shell/store/registry.h"
 #include "shell/ui/log_view.h"
+#include "support/level_lines_wait.h"
 #include "support/picture_commands.h"
 #include "window_fixture.h"
 
@@ -22,11 +23,7 @@ class WindowPlotTest : public WindowTest {
  protected:
   plot::TTrajectoryPlot* Plot() const { return window->findChild<plot::TTrajectoryPlot*>(); }
   void ShowGraph() { Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>("tsGraph")); }
-  void WaitForLines() {
-    for (QDeadlineTimer deadline(20000); Plot()->LevelLinesAwaited() && !deadline.hasExpired();)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    ASSERT_FALSE(Plot()->LevelLinesAwaited());
-  }
+  void WaitForLines() { ASSERT_TRUE(WaitForLevelLines(*Plot())); }
   // A run of `formula` by the simplex from (1, 1).
   void Run(const QString& formula) {
     SetFormula(formula);

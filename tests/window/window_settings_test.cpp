@@ -15,6 +15,7 @@
 #include "minimizer/window/init_point_grid.h"
 #include "shell/store/registry.h"
 #include "shell/ui/formula_picture.h"
+#include "support/test_files.h"
 #include "window_fixture.h"
 
 namespace veltrane::testing {
@@ -23,11 +24,6 @@ namespace {
 class WindowSettingsTest : public WindowTest {
  protected:
   store::TdRegistry Stored() const { return store::TdRegistry::InFile(SettingsPath()); }
-  QString TempFile(const char* name) const { return settingsDir.filePath(QString::fromLatin1(name)); }
-  QByteArray FileBytes(const QString& path) const {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
 };
 
 TEST_F(WindowSettingsTest, InputsAndOptionsSurviveARestartOfTheWindow) {
