@@ -14,6 +14,7 @@
 #include "shell/ui/log_view.h"
 #include "support/level_lines_wait.h"
 #include "support/picture_commands.h"
+#include "support/resize_storm.h"
 #include "window_fixture.h"
 
 namespace veltrane::testing {
@@ -105,6 +106,21 @@ TEST_F(WindowPlotTest, ThePictureIsSavedFromTheFileMenuAndCopiedOnItsPage) {
   log->SelectAll();
   PressCtrlC(*window);
   EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QString::fromStdString(Log().front())));
+}
+
+// The simplest gradient method on a plane runs to the limit: a path of
+// 250 001 points, drawn with an event pass every 200.
+TEST_F(WindowPlotTest, ResizesInQuickSuccessionDuringALongDrawingEndInTheWholePictureOfTheLastSize) {
+  SetFormula("x1+x2");
+  ChooseMethod(minimizer::kSimplestGradientItem);
+  Find<QAction>("N250000")->trigger();
+  window->btnCalcClick();
+  ShowGraph();
+  const ResizeStorm storm = ResizeWhileDrawing(*window, *Plot(), 12);
+  EXPECT_EQ(storm.duringDrawing, 11);
+  EXPECT_GT(storm.duringLevelPass, 0);
+  ExpectWholePicture(*Plot());
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 }  // namespace

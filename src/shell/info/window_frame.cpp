@@ -140,9 +140,13 @@ void WindowFrame::Layout() {
   if (plot_ == nullptr) return;
   // 3. Where the buttons show on a window of this width.
   plot_->UpdatePlotButtons();
-  // 4. The picture no longer fits; redrawn where it shows, as typed.
-  plot_->SetPlotStale(true);
-  if (pageControl_->currentWidget() == graphPage_) plot_->DrawGraph(false);
+  // 4. The picture no longer fits; redrawn where it shows, as typed, once
+  // the resize is over.
+  if (pageControl_->currentWidget() == graphPage_) {
+    plot_->RedrawAfterResize();
+  } else {
+    plot_->SetPlotStale(true);
+  }
 }
 
 void WindowFrame::HandleWindowEvents(WindowHandlers handlers) {

@@ -25,6 +25,7 @@
 #include "shell/plot/plot_frame.h"
 #include "shell/plot/plot_levels.h"
 #include "shell/ui/dialogs.h"
+#include "shell/ui/guarded.h"
 
 namespace veltrane::plot {
 namespace {
@@ -265,10 +266,33 @@ void TTrajectoryPlot::Draw(bool autoFit, bool reportFailure) {
     throw;
   }
   if (hooks_.drawingFinished) hooks_.drawingFinished();
+  if (std::exchange(drawAfterDrawing_, false)) RedrawAfterResize();
   if (config_.calcStopsDrawing && view_.runAfterDrawing) {
     view_.runAfterDrawing = false;
     if (hooks_.startRun) hooks_.startRun();
   }
+}
+
+void TTrajectoryPlot::RedrawAfterResize() {
+  SetPlotStale(true);
+  if (view_.drawing) {
+    StopDrawing();
+    drawAfterDrawing_ = true;
+    return;
+  }
+  if (std::exchange(drawingQueued_, true)) return;
+  QMetaObject::invokeMethod(
+      this, [this] { ui::Guarded(window(), [this] { StartRequestedDrawing(); }); }, Qt::QueuedConnection);
+}
+
+void TTrajectoryPlot::StartRequestedDrawing() {
+  drawingQueued_ = false;
+  // A drawing begun meanwhile (a click) is followed by the one requested.
+  if (view_.drawing) {
+    drawAfterDrawing_ = true;
+    return;
+  }
+  if (graphPageShown_ && PlotStale()) DrawGraph(false);
 }
 
 void TTrajectoryPlot::Render(bool autoFit) {

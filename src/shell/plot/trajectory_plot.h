@@ -130,6 +130,13 @@ class TTrajectoryPlot : public QWidget, public PlotPicture {
   // and once the window is closing. A failure is shown to the user and
   // leaves the plot usable.
   void DrawGraph(bool autoFit);
+  // FormResize's redraw: the picture no longer fits, and is drawn again as
+  // typed, where its page shows, once the event loop comes round. A resize's
+  // own handling must never let events run (a drawing does): Qt applies the
+  // central widget's geometry through an animation that a nested resize
+  // would free under it. Requests before the loop comes round draw once; one
+  // during a drawing stops it and draws after it.
+  void RedrawAfterResize();
   // Enables or disables what must not be used during a drawing.
   void EnableGraph(bool enabled);
   // Lays out the page from its current size.
@@ -247,6 +254,8 @@ class TTrajectoryPlot : public QWidget, public PlotPicture {
   QLineEdit* MakeBoundEdit(const char* name, bool rightAligned);
   // DrawGraph with the choice of showing a failure or swallowing it.
   void Draw(bool autoFit, bool reportFailure);
+  // The queued call of RedrawAfterResize.
+  void StartRequestedDrawing();
   // Steps 3 to 16 of a drawing; throws on failure.
   void Render(bool autoFit);
   void DrawTrajectory(PlotCanvas& canvas);
@@ -304,6 +313,9 @@ class TTrajectoryPlot : public QWidget, public PlotPicture {
   bool nullsizeEntered_ = false;
 
   DrawnPicture drawn_;
+  // RedrawAfterResize's state: a call queued, a request during a drawing.
+  bool drawingQueued_ = false;
+  bool drawAfterDrawing_ = false;
   // A right press on the image that may still become a click (the menu).
   bool rightClick_ = false;
   QPoint rightPress_;
