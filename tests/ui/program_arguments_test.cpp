@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
 #include <QTest>
-#include <QWidget>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "shell/info/session_end.h"
 
 namespace veltrane::info {
 namespace {
@@ -62,14 +64,19 @@ TEST(ProgramArguments, ADataFileAndTheQuitTimeOrWrongUsage) {
   }
 }
 
-TEST(ProgramArguments, TheFileIsOpenedAndTheWindowClosesByItself) {
-  QWidget window;
+TEST(ProgramArguments, TheFileIsOpenedAndTheSessionEndsByItself) {
+  QMainWindow window;
   window.show();
+  int quits = 0;
+  SessionEnd sessionEnd(window, [&] { ++quits; });
   std::vector<QString> opened;
-  ApplyProgramArguments({QStringLiteral("task.opn"), 10}, window, [&](const QString& path) { opened.push_back(path); });
+  ApplyProgramArguments({QStringLiteral("task.opn"), 10}, sessionEnd,
+                        [&](const QString& path) { opened.push_back(path); });
   EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("task.opn")});
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
+  EXPECT_TRUE(sessionEnd.Ended());
+  EXPECT_EQ(quits, 1);
 }
 
 }  // namespace

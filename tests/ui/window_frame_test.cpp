@@ -192,6 +192,7 @@ TEST(WindowFrameEvents, TheFirstShowAndEveryCloseRequestRunTheWindowsHandlers) {
   bool running = true;
   frame->HandleWindowEvents({.formShow = [&] { events.push_back("show"); },
                              .running = [&] { return running; },
+                             .stopRun = [&] { running = false; },
                              .writeSettings = [&] { events.push_back("settings"); },
                              .formClose = [&] { events.push_back("closed"); }});
   window.show();

@@ -16,8 +16,10 @@
 #include "minimizer/run_sequence.h"
 #include "minimizer/window/init_point_grid.h"
 #include "shell/core/rng.h"
+#include "shell/info/session_end.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/search/search_host.h"
+#include "shell/store/registry.h"
 #include "window_fixture.h"
 
 namespace veltrane::testing {
@@ -195,6 +197,20 @@ TEST_F(EndlessRunTest, ASecondPressOnlyRequestsTheStop) {
   EXPECT_EQ(log.size(), linesAtPress + 4) << "the method ends after the iteration of the press";
   EXPECT_FALSE(window->Running());
   EXPECT_TRUE(Find<QWidget>("tsData")->isEnabled());
+}
+
+TEST_F(EndlessRunTest, TheSessionsEndStopsTheRunAndClosesTheWindowWithItsSettingsWritten) {
+  int quits = 0;
+  info::SessionEnd end(*window, [&] { ++quits; });
+  QTimer::singleShot(0, window.get(), [&] { end.Start(0); });
+  window->btnCalcClick();
+  const std::vector<std::string> log = Log();
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kRunTexts.aborted));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return end.Ended(); }, 10000));
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(store::TdRegistry::InFile(SettingsPath()).ValueExists("Method"));
 }
 
 // Ctrl+O mid-run would load a data file under the running method: the File

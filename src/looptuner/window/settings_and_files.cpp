@@ -60,6 +60,7 @@ void TfrmOptimor::FormCreate() {
   // FormClose.
   frame_->HandleWindowEvents({.formShow = [this] { FormShow(); },
                               .running = [this] { return state_.running; },
+                              .stopRun = [this] { state_.abortRequested = true; },
                               .writeSettings =
                                   [this] {
                                     if (registry_) WriteStoredInputs(*registry_, CurrentPage());

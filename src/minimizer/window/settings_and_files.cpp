@@ -48,6 +48,7 @@ void TfrmOptimor::FormCreate() {
   // FormShow, FormCloseQuery (the inputs written at every request), FormClose.
   frame_->HandleWindowEvents({.formShow = [this] { FormShow(); },
                               .running = [this] { return state_.running; },
+                              .stopRun = [this] { state_.abortRequested = true; },
                               .writeSettings =
                                   [this] {
                                     if (registry_) WriteStoredInputs(*registry_, CurrentPage());

@@ -2,12 +2,11 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QTimer>
-#include <QWidget>
 #include <cstdio>
 
 #include "shell/core/numtext.h"
 #include "shell/core/version.h"
+#include "shell/info/session_end.h"
 #include "shell/store/registry.h"
 
 namespace veltrane::info {
@@ -95,9 +94,9 @@ std::variant<ProgramArguments, int> ReadProgramArguments(int argc, char** argv, 
   return arguments;
 }
 
-void ApplyProgramArguments(const ProgramArguments& arguments, QWidget& window,
+void ApplyProgramArguments(const ProgramArguments& arguments, SessionEnd& sessionEnd,
                            const std::function<void(const QString& path)>& open) {
-  if (arguments.quitAfterMs) QTimer::singleShot(*arguments.quitAfterMs, &window, &QWidget::close);
+  if (arguments.quitAfterMs) sessionEnd.Start(*arguments.quitAfterMs);
   if (arguments.dataFile) open(*arguments.dataFile);
 }
 

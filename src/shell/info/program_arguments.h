@@ -13,6 +13,10 @@
 class QWidget;
 
 namespace veltrane::info {
+class SessionEnd;
+}
+
+namespace veltrane::info {
 
 struct ProgramIdentity {
   const char* command;       // "optimor": the usage's and the version line's name
@@ -40,10 +44,11 @@ QString ProgramUsage(const ProgramIdentity& identity);
 // what is wrong and the usage on standard error and gives 2.
 std::variant<ProgramArguments, int> ReadProgramArguments(int argc, char** argv, const ProgramIdentity& identity);
 
-// Once the window is shown: opens the data file through `open` (which
-// reports a file that cannot be read as the load command does) and starts
-// the timer that closes `window`.
-void ApplyProgramArguments(const ProgramArguments& arguments, QWidget& window,
+// Once the window is shown: starts the session's end after --quit-after's
+// time, then opens the data file through `open` (which reports a file that
+// cannot be read as the load command does, in a box the session's end
+// closes when its time comes).
+void ApplyProgramArguments(const ProgramArguments& arguments, SessionEnd& sessionEnd,
                            const std::function<void(const QString& path)>& open);
 
 }  // namespace veltrane::info

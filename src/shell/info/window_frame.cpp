@@ -188,6 +188,15 @@ void WindowFrame::WindowClosing() {
   if (plot_ != nullptr) plot_->WindowClosing();
 }
 
+bool WindowFrame::Busy() const {
+  return (handlers_.running && handlers_.running()) || (plot_ != nullptr && plot_->Drawing());
+}
+
+void WindowFrame::StopActivity() {
+  if (handlers_.running && handlers_.running() && handlers_.stopRun) handlers_.stopRun();
+  if (plot_ != nullptr) plot_->StopDrawing();
+}
+
 void WindowFrame::FinishRun(const RunEnd& end) {
   QWidget* owner = window();
   // 1. The log from its end; a hidden page has not followed the window's

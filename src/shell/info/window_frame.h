@@ -44,6 +44,7 @@ struct WindowFrameTexts {
 struct WindowHandlers {
   std::function<void()> formShow;       // FormShow: the stored inputs, once, at the first show
   std::function<bool()> running;        // a run is in progress (the close is refused)
+  std::function<void()> stopRun;        // asks the run to stop, as a second press of btnCalc does
   std::function<void()> writeSettings;  // what every close request writes
   std::function<void()> formClose;      // FormClose's own part: the window closes
 };
@@ -97,6 +98,11 @@ class WindowFrame : public QWidget {
   bool CloseQuery(bool running, const std::function<void()>& writeSettings);
   // FormClose's part: no drawing starts any more.
   void WindowClosing();
+
+  // A run or a drawing is under way (a close would not close the window).
+  bool Busy() const;
+  // Asks a run and a drawing under way to stop at their next check.
+  void StopActivity();
 
   // After the time line, in this order, each step whatever the one before
   // it did: the log shown from its end and its batch closed; the input page

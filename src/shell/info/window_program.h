@@ -8,6 +8,7 @@
 #include "shell/core/file_size_signal.h"
 #include "shell/info/guarded_application.h"
 #include "shell/info/program_arguments.h"
+#include "shell/info/session_end.h"
 #include "shell/info/settings_location.h"
 
 namespace veltrane::info {
@@ -27,8 +28,12 @@ int RunWindowProgram(int argc, char** argv, const ProgramIdentity& identity) {
   SetUpApplication(app, identity);
   Window window(SettingsLocation::UserStore(identity.settingsKey));
   window.show();
-  ApplyProgramArguments(std::get<ProgramArguments>(arguments), window,
+  SessionEnd sessionEnd(window);
+  ApplyProgramArguments(std::get<ProgramArguments>(arguments), sessionEnd,
                         [&window](const QString& path) { window.OpenDataFile(path); });
+  // The session may have ended in a box that opening the file showed,
+  // before the event loop ever ran.
+  if (sessionEnd.Ended()) return 0;
   return app.exec();
 }
 
