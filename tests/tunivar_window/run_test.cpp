@@ -203,6 +203,38 @@ TEST_F(TunivarWindowTest, AFirstRunWhoseSearchFailsStillEndsAsEveryRunDoes) {
   EXPECT_FALSE(Find<ui::LogView>("memoResult")->InUpdate());
 }
 
+// A box left open after a run is no run time: the time line is written
+// before the report, which comes before the page switch and the save offer.
+TEST_F(TunivarWindowTest, TheReportOfAFailedDrawingComesAfterTheTimeLine) {
+  Find<QAction>("miAutoSave")->trigger();
+  for (const auto& [field, text] : {std::pair{"edTp", "0"}, {"cbStopTime", "0"}, {"cbStopTime", "-5"}}) {
+    SCOPED_TRACE(std::string(field) + " = " + text);
+    Type("edTp", "40");
+    Type("cbStopTime", "200");
+    Type(field, QString::fromLatin1(text));
+    ShowPage("tsData");
+    dialogs.messages.clear();
+    dialogs.fileDialogs.clear();
+    std::string lastLineAtTheBox;
+    QWidget* pageAtTheBox = nullptr;
+    std::size_t offersAtTheBox = 1;
+    dialogs.onMessage = [&](const ShownMessage&) {
+      lastLineAtTheBox = Log().back();
+      pageAtTheBox = CurrentPage();
+      offersAtTheBox = dialogs.fileDialogs.size();
+    };
+    Run(1);
+    dialogs.onMessage = {};
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(lastLineAtTheBox.rfind("Час виконання: ", 0), 0u) << lastLineAtTheBox;
+    EXPECT_EQ(lastLineAtTheBox, Log().back()) << "nothing written after the box";
+    EXPECT_EQ(pageAtTheBox, Find<QWidget>("tsData"));
+    EXPECT_EQ(offersAtTheBox, 0u);
+    EXPECT_EQ(dialogs.fileDialogs.size(), 1u) << "the save offer after the box";
+    EXPECT_EQ(CurrentPage(), Find<QWidget>("tsResult"));
+  }
+}
+
 TEST_F(TunivarWindowTest, CopyWritesTheFoundSettingWithTheAccuracysDecimals) {
   Run(7);
   Find<QAction>("miCopy")->trigger();

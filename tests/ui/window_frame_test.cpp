@@ -118,6 +118,7 @@ TEST_F(WindowFrameTest, APageLeftIsHiddenBeforeTheNextIsShown) {
 TEST_F(WindowFrameTest, TheRunsEndKeepsItsOrderWhateverAStepThrows) {
   ui::LogHost host(*log);
   host.OpenBatch();
+  host.AppendLine("Час виконання: 5 мсек.");
   RunEnd end{.log = &host,
              .drawable = true,
              .autoScale = true,
@@ -127,16 +128,26 @@ TEST_F(WindowFrameTest, TheRunsEndKeepsItsOrderWhateverAStepThrows) {
                    events.push_back("own on " + Current()->objectName().toStdString());
                    throw std::runtime_error("own step failed");
                  },
-             .saveResult = [this] { events.push_back("save, drawn " + std::to_string(plot->View().scaleX != 0)); }};
+             .saveResult = [this] { events.push_back("save, drawn " + std::to_string(plot->View().scaleX != 0)); },
+             .reports = {QStringLiteral("Floating point division by zero")}};
+  // A report is shown once the log shows its time line, before the page
+  // changes.
+  dialogs.onMessage = [this](const testing::ShownMessage& shown) {
+    events.push_back(shown.text.toStdString() + " on " + Current()->objectName().toStdString() + " after " +
+                     (log->InUpdate() ? std::string("nothing") : std::string(log->Line(log->LineCount() - 1))));
+  };
   window.resize(700, 500);  // narrower than 760: the run's end shows the plot buttons all the same
   frame->FinishRun(end);
   EXPECT_FALSE(log->InUpdate()) << "the batch is closed";
   EXPECT_EQ(Current(), result) << "from the input page to the result";
   EXPECT_TRUE(plot->DrawButton()->isEnabled());
   EXPECT_TRUE(plot->PlotStale()) << "not drawn on another page";
-  EXPECT_EQ(events, (std::vector<std::string>{"own on tsResult", "save, drawn 0"}));
-  ASSERT_EQ(dialogs.messages.size(), 1u) << "the failed step is reported once";
-  EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("own step failed"));
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "Floating point division by zero on tsData after Час виконання: 5 мсек.", "own on tsResult",
+                        "own step failed on tsResult after Час виконання: 5 мсек.", "save, drawn 0"}));
+  ASSERT_EQ(dialogs.messages.size(), 2u) << "the failed step is reported once";
+  dialogs.onMessage = {};
+  end.reports.clear();
 
   // On the plot page: its buttons, then the fitted picture, then the offer.
   events.clear();

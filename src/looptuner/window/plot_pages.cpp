@@ -73,6 +73,7 @@ void TfrmOptimor::BuildPlotPages() {
   hooks.accuracy = [this] { return settings_.accuracy; };
   hooks.numberFormat = [this] { return settings_.numberFormat; };
   hooks.running = [this] { return state_.running; };
+  hooks.reportError = [this](const QString& message) { runReports_.push_back(message); };
   hooks.lblX1 = plot_->ReadoutLabelX();
   hooks.lblX2 = plot_->ReadoutLabelY();
   hooks.enableHideXTimer = [this](bool enabled) {

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 #include "looptuner/iteration_table.h"
 #include "looptuner/level_objective.h"
@@ -60,6 +61,7 @@ void TfrmOptimor::btnCalcClick() {
 // Step 4.
 void TfrmOptimor::BeginRun() {
   runBegun_ = true;
+  runReports_.clear();
   // The level lines show the criterion of this run's task.
   plot_->SetLevelObjective(CriterionLevelObjective(task_), CriterionIdentity(task_));
   tsData->setEnabled(false);
@@ -104,7 +106,8 @@ void TfrmOptimor::FinishRun() {
                      .autoScale = miAutoScale->isChecked(),
                      .autoSave = runMenus_->AutoSave()->isChecked(),
                      .ownSteps = [this] { miCopy->setEnabled(hasResult_); },
-                     .saveResult = [this] { miSaveResultClick(); }});
+                     .saveResult = [this] { miSaveResultClick(); },
+                     .reports = std::exchange(runReports_, {})});
 }
 
 void TfrmOptimor::QueueRun() {

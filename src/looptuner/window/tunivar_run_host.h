@@ -25,10 +25,15 @@ class TfrmOptimor::RunHost final : public ui::LogHost {
     window_.OfferExport(end);
   }
   void EndRun() override { window_.RestoreIdle(); }
-  // The picture reports its own failures; whatever else goes wrong there is
-  // reported too, and the run goes on to its time line.
+  // The picture is drawn within the run's time; what fails there is
+  // reported after the time line (FinishRun), so that a box left open is
+  // never counted as run time, and the run goes on to its time line.
   void AfterVerdict() override {
-    ui::Guarded(&window_, [this] { window_.process_->DrawProcess(); });
+    try {
+      window_.process_->DrawProcess();
+    } catch (...) {
+      window_.runReports_.push_back(ui::ErrorText(std::current_exception()));
+    }
   }
 
  private:

@@ -186,6 +186,8 @@ class TfrmOptimor : public QMainWindow {
   SearchSettings settings_ = TunivarSearchSettings();
   RunState state_;
   bool hasResult_ = false;
+  // Failures of the steps after the search, reported after the time line.
+  std::vector<QString> runReports_;
   // A run is under way, its finishing steps included; and it has got past
   // its input checks.
   bool inRun_ = false;

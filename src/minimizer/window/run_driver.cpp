@@ -105,7 +105,8 @@ void TfrmOptimor::FinishRun(const run::RunOutcome& outcome) {
                      .autoScale = miAutoScale->isChecked(),
                      .autoSave = runMenus_->AutoSave()->isChecked(),
                      .ownSteps = [this] { miCopyX->setEnabled(true); },
-                     .saveResult = [this] { miSaveResultClick(); }});
+                     .saveResult = [this] { miSaveResultClick(); },
+                     .reports = {}});
 }
 
 // Step 16: the idle state, also when a run is abandoned by an error.

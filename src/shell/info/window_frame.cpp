@@ -12,6 +12,7 @@
 
 #include "shell/info/progress_panel.h"
 #include "shell/plot/trajectory_plot.h"
+#include "shell/ui/dialogs.h"
 #include "shell/ui/guarded.h"
 #include "shell/ui/log_host.h"
 #include "shell/ui/log_view.h"
@@ -206,14 +207,16 @@ void WindowFrame::FinishRun(const RunEnd& end) {
     if (!logShown) scrollLogWhenShown_ = true;
     if (end.log != nullptr) end.log->CloseBatch(logShown);
   });
-  // 2. The result, unless the user has gone to another page meanwhile.
+  // 2. What failed after the search, once its time is written.
+  for (const QString& report : end.reports) ui::Guarded(owner, [&] { ui::ShowErrorReport(owner, report); });
+  // 3. The result, unless the user has gone to another page meanwhile.
   ui::Guarded(owner, [&] {
     if (pageControl_->currentWidget() == InputPage() && resultPage_ != nullptr)
       pageControl_->setCurrentWidget(resultPage_);
   });
-  // 3.
+  // 4.
   if (end.ownSteps) ui::Guarded(owner, end.ownSteps);
-  // 4. The trajectory of this run.
+  // 5. The trajectory of this run.
   if (plot_ != nullptr) {
     ui::Guarded(owner, [&] {
       if (end.drawable) plot_->DrawButton()->setEnabled(true);
@@ -224,7 +227,7 @@ void WindowFrame::FinishRun(const RunEnd& end) {
       plot_->DrawGraph(end.autoScale);
     });
   }
-  // 5.
+  // 6.
   if (end.autoSave && end.saveResult) ui::Guarded(owner, end.saveResult);
 }
 

@@ -57,6 +57,7 @@ struct RunEnd {
   bool autoSave = false;             // miAutoSave: the save offer follows
   std::function<void()> ownSteps;    // the window's own, after the page switch (its copy command)
   std::function<void()> saveResult;  // the result-saving command
+  std::vector<QString> reports;      // failures of the steps after the search, in error reports
 };
 
 class WindowFrame : public QWidget {
@@ -105,8 +106,8 @@ class WindowFrame : public QWidget {
   void StopActivity();
 
   // After the time line, in this order, each step whatever the one before
-  // it did: the log shown from its end and its batch closed; the input page
-  // left for the result page; the window's own steps; the trajectory plot
+  // it did: the log shown from its end and its batch closed; the reports,
+  // each in its error report; the input page left for the result page; the window's own steps; the trajectory plot
   // marked stale (its draw button on when `drawable`) and, on its page, its
   // buttons shown and the picture redrawn; the save offer.
   void FinishRun(const RunEnd& end);
