@@ -145,20 +145,29 @@ TEST_F(ProcessPictureTest, LegendAtItsPlacesOrMovedJustEnoughToBeRead) {
   EXPECT_GE(redFirst, 584 - 130);
   EXPECT_LT(redFirst, 584 - 126);
   EXPECT_LT(blueLast, redFirst);
-  // The window's font, wider: both still inside the picture, apart.
-  for (const bool withResult : {true, false}) {
-    hasResult = withResult;
-    plot->imgProcess->setFont(QFont());
-    ASSERT_TRUE(plot->DrawProcess());
-    const auto [first, last] = LegendInk(plot->Picture(), plot::kBlue);
-    EXPECT_GT(first, 300);
-    EXPECT_LT(last, 584);
-    if (withResult) {
-      const auto [redStart, redEnd] = LegendInk(plot->Picture(), plot::kRed);
-      EXPECT_LT(last + 2, redStart);
-      EXPECT_LT(redEnd, 584);
-    } else {
-      EXPECT_EQ(LegendInk(plot->Picture(), plot::kRed).first, -1);
+  // Wider fonts, one whose last glyph overhangs its advance: both wholly
+  // inside the picture with pixels to spare, apart.
+  QFont italic;
+  italic.setItalic(true);
+  QFont large;
+  large.setPixelSize(16);
+  large.setBold(true);
+  for (const QFont& font : {QFont(), italic, large}) {
+    for (const bool withResult : {true, false}) {
+      SCOPED_TRACE(font.toString().toStdString() + (withResult ? ", with a result" : ""));
+      hasResult = withResult;
+      plot->imgProcess->setFont(font);
+      ASSERT_TRUE(plot->DrawProcess());
+      const auto [first, last] = LegendInk(plot->Picture(), plot::kBlue);
+      EXPECT_GT(first, 200);
+      EXPECT_LE(last, 584 - 4);
+      if (withResult) {
+        const auto [redStart, redEnd] = LegendInk(plot->Picture(), plot::kRed);
+        EXPECT_LT(last + 2, redStart);
+        EXPECT_LE(redEnd, 584 - 4);
+      } else {
+        EXPECT_EQ(LegendInk(plot->Picture(), plot::kRed).first, -1);
+      }
     }
   }
 }

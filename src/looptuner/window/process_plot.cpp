@@ -25,17 +25,19 @@ using plot::PlotCanvas;
 const QString kLegendBefore = QStringLiteral("—— до оптимізації");
 const QString kLegendAfter = QStringLiteral("—— після оптимізації");
 // The legends' left edges, counted from the picture's right edge, were
-// laid out for a small font; a wider one moves a legend left just enough to
-// stay inside the picture and clear of the other.
+// laid out for a small font; a wider one (or a longer text) moves them left
+// together just enough to stay wholly inside the picture, a few pixels
+// short of its edge, and clear of each other.
 constexpr int kLegendBeforeFromRight = 230;
 constexpr int kLegendAfterFromRight = 130;
 constexpr int kLegendTop = 3;
 constexpr int kLegendGap = 6;
+constexpr int kLegendSpare = 4;
 
 void DrawLegend(PlotCanvas& canvas, int width, bool withResult) {
-  const int after = std::min(width - kLegendAfterFromRight, width - canvas.TextWidth(kLegendAfter) - 1);
-  const int beforeEnd = withResult ? after - kLegendGap : width - 1;
-  const int before = std::min(width - kLegendBeforeFromRight, beforeEnd - canvas.TextWidth(kLegendBefore));
+  const int after = std::min(width - kLegendAfterFromRight, width - kLegendSpare - canvas.TextInkWidth(kLegendAfter));
+  const int beforeEnd = withResult ? after - kLegendGap : width - kLegendSpare;
+  const int before = std::min(width - kLegendBeforeFromRight, beforeEnd - canvas.TextInkWidth(kLegendBefore));
   canvas.TextOut(before, kLegendTop, kLegendBefore, plot::kBlue);
   if (withResult) canvas.TextOut(after, kLegendTop, kLegendAfter, plot::kRed);
 }

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -82,6 +83,11 @@ class PlotCanvas {
   // TextWidth x TextHeight.
   void TextOut(int x, int y, const QString& text, QRgb colour = kBlack);
   int TextWidth(const QString& text) const { return metrics_.horizontalAdvance(text); }
+  // How far right of x the text's ink reaches: its width, or more where a
+  // last glyph (an italic one, a diacritic) overhangs its advance.
+  int TextInkWidth(const QString& text) const {
+    return std::max(TextWidth(text), metrics_.boundingRect(text).right() + 1);
+  }
   int TextHeight() const { return metrics_.height(); }
   // Closes the text painter; the next text opens it again. Call before
   // events are processed, and Resume() after them: the image may have been
