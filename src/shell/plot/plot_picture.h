@@ -57,7 +57,8 @@ QByteArray PictureToPng(const QImage& picture);
 QByteArray PictureToSvg(const PlotPicture& plot, const QString& title);
 
 // The save command: the dialog (through ui::Dialogs(); "graph_" and the
-// date and time as the proposed name, the PNG filter first), then the file
+// date and time as the proposed name, the PNG filter first, in the folder of
+// the last picture), then the file
 // in the form its name ends in (".svg": SVG, anything else PNG), written
 // all or nothing. Cancelling writes nothing; a failed write raises
 // EFileWriteError (the file that was there is then unchanged).
