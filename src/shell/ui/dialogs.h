@@ -24,8 +24,8 @@ struct FileDialogRequest {
   QString filter;
   QString defaultSuffix;  // without the dot; "txt"
   QString initialName;    // proposed file name, may be empty
-  // The folder the dialog opens in, initialName proposed there; empty: where
-  // Qt opens it (the folder of its last dialog, or the working directory).
+  // The folder the dialog opens in, initialName proposed there; empty: the
+  // process's working directory.
   QString folder;
   bool confirmOverwrite = true;
   // A name typed without extension gets that of the filter chosen (its

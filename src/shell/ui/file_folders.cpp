@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QWidget>
 #include <string>
+#include <utility>
 
 #include "shell/ui/guarded.h"
 
