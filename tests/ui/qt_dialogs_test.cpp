@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -203,6 +204,48 @@ TEST_F(QtDialogsTest, TheOverwriteQuestionIsAskedInRussian) {
     EXPECT_EQ(buttons, (QStringList{"&Да", "&Нет"}));
     EXPECT_EQ(chosen.has_value(), replace);
   }
+}
+
+// The folder asked for is where both dialogs open, the proposed name in it:
+// a name typed alone lands there. A Cyrillic folder, as the programs' users
+// name theirs.
+TEST_F(QtDialogsTest, TheDialogsOpenInTheFolderAskedForWithTheProposedName) {
+  QTemporaryDir root;
+  ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("Результаты")));
+  const QString folder = QDir(root.path()).filePath(QStringLiteral("Результаты"));
+  FileDialogRequest request;
+  request.title = QStringLiteral("Сохранить результат в файл...");
+  request.filter = QStringLiteral("Текстовые файлы (*.txt)|*.txt|Все файлы (*.*)|*.*");
+  request.defaultSuffix = QStringLiteral("txt");
+  request.initialName = QStringLiteral("result_240601-120000");
+  request.folder = folder;
+  QString openedIn, proposed;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    openedIn = dialog->directory().absolutePath();
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    proposed = edit->text();
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  EXPECT_EQ(Dialogs().SaveFileName(nullptr, request), folder + QStringLiteral("/result_240601-120000.txt"));
+  EXPECT_EQ(openedIn, folder);
+  EXPECT_EQ(proposed, request.initialName);
+
+  QFile existing(QDir(folder).filePath("inputs.txt"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  request.initialName.clear();
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    openedIn = dialog->directory().absolutePath();
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    // The whole path, so that a dialog elsewhere still closes (set: the
+    // test's keys are ASCII only).
+    edit->setText(existing.fileName());
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  EXPECT_EQ(Dialogs().OpenFileName(nullptr, request), existing.fileName());
+  EXPECT_EQ(openedIn, folder);
 }
 
 TEST_F(QtDialogsTest, AnOpenDialogInRussian) {

@@ -15,6 +15,7 @@
 #include "shell/store/file_names.h"
 #include "shell/store/registry.h"
 #include "shell/ui/dialogs.h"
+#include "shell/ui/file_folders.h"
 
 namespace veltrane::looptuner {
 namespace {
@@ -42,8 +43,10 @@ QString RefusedLoad(const QString& file, const store::SectionRead::Status status
 }  // namespace
 
 void TfrmOptimor::FormCreate() {
-  // 1. The settings store, for the window's life.
+  // 1. The settings store, for the window's life, and the dialogs' folders
+  // kept in it.
   registry_ = settingsLocation_.Open(this, info::TunivarBrokenSettingsReport());
+  folders_ = new ui::FileFolders(this, registry_);
   // 2. Numbers are read and written with "." whatever the locale: the number
   // text functions never consult it. 3.
   frame_->PageControl()->setCurrentWidget(tsData);
@@ -94,7 +97,7 @@ void TfrmOptimor::miSaveClick() {
   ui::FileDialogRequest request = DataFileRequest(QStringLiteral("Сохранить исходные данные в файл..."));
   request.initialName = proposed;
   request.confirmOverwrite = true;
-  const std::optional<QString> chosen = ui::Dialogs().SaveFileName(this, request);
+  const std::optional<QString> chosen = ui::ChooseSaveFile(this, ui::FileKind::Data, request);
   if (!chosen) return;
   SaveDataFile(store::TdIniFile(ui::FilePath(*chosen)), task, CurrentPage());
 }
@@ -102,11 +105,14 @@ void TfrmOptimor::miSaveClick() {
 void TfrmOptimor::miLoadClick() {
   ui::FileDialogRequest request = DataFileRequest(QStringLiteral("Загрузить исходные данные из файла..."));
   request.confirmOverwrite = false;
-  const std::optional<QString> chosen = ui::Dialogs().OpenFileName(this, request);
+  const std::optional<QString> chosen = ui::ChooseOpenFile(this, ui::FileKind::Data, request);
   if (chosen) OpenDataFile(*chosen);
 }
 
 void TfrmOptimor::OpenDataFile(const QString& path) {
+  // The data files' folder is the one the user went to, whatever the file
+  // holds; the command line's file sets it too.
+  folders_->Remember(ui::FileKind::Data, path);
   // A file that cannot be read, or that is no Tunivar data file, changes
   // nothing; what a Tunivar file lacks keeps the field's text.
   const DataFileLoad load = LoadDataFile(store::TdIniFile(ui::FilePath(path)), CurrentPage());

@@ -34,6 +34,7 @@ class QRadioButton;
 class QToolButton;
 
 namespace veltrane::ui {
+class FileFolders;
 class FormulaPicture;
 class LogView;
 }  // namespace veltrane::ui
@@ -180,6 +181,8 @@ class TfrmOptimor : public QMainWindow {
   const info::SettingsLocation settingsLocation_;
   // The settings store, from window creation to close.
   std::unique_ptr<store::TdRegistry> registry_;
+  // The folders the file dialogs open in, kept in that store.
+  ui::FileFolders* folders_ = nullptr;
 
   // The run data: the task record, the settings and the run flags.
   TuningTask task_;

@@ -33,6 +33,7 @@ class QSpinBox;
 class QTabWidget;
 
 namespace veltrane::ui {
+class FileFolders;
 class LogView;
 class FormulaPicture;
 }  // namespace veltrane::ui
@@ -165,6 +166,8 @@ class TfrmOptimor : public QMainWindow {
   const info::SettingsLocation settingsLocation_;
   // The settings store, from window creation to close.
   std::unique_ptr<store::TdRegistry> registry_;
+  // The folders the file dialogs open in, kept in that store.
+  ui::FileFolders* folders_ = nullptr;
 
   // The run data: the evaluators of the formula and of the line search's
   // derivative, the differentiator, the settings and the run flags.

@@ -19,12 +19,14 @@
 #include "shell/store/file_names.h"
 #include "shell/store/registry.h"
 #include "shell/ui/dialogs.h"
+#include "shell/ui/file_folders.h"
 #include "shell/ui/guarded.h"
 
 namespace veltrane::minimizer {
 
 void TfrmOptimor::FormCreate() {
   registry_ = settingsLocation_.Open(this, info::OptimorBrokenSettingsReport());
+  folders_ = new ui::FileFolders(this, registry_);
   // Numbers are read and written with "." whatever the locale: the number
   // text functions never consult it.
   PageControl->setCurrentWidget(tsData);
@@ -105,7 +107,7 @@ void TfrmOptimor::miSaveClick() {
   request.defaultSuffix = QStringLiteral("opn");
   request.initialName = QString::fromStdString(store::DefaultDataFileName());
   request.confirmOverwrite = true;
-  const std::optional<QString> chosen = ui::Dialogs().SaveFileName(this, request);
+  const std::optional<QString> chosen = ui::ChooseSaveFile(this, ui::FileKind::Data, request);
   if (!chosen) return;
   SaveDataFile(store::TdIniFile(ui::FilePath(*chosen)), CurrentPage());
 }
@@ -118,11 +120,14 @@ void TfrmOptimor::miLoadClick() {
   request.filter = QString::fromUtf8(kDataFilter);
   request.defaultSuffix = QStringLiteral("opn");
   request.confirmOverwrite = false;
-  const std::optional<QString> chosen = ui::Dialogs().OpenFileName(this, request);
+  const std::optional<QString> chosen = ui::ChooseOpenFile(this, ui::FileKind::Data, request);
   if (chosen) OpenDataFile(*chosen);
 }
 
 void TfrmOptimor::OpenDataFile(const QString& path) {
+  // The data files' folder is the one the user went to, whatever the file
+  // holds; the command line's file sets it too.
+  folders_->Remember(ui::FileKind::Data, path);
   // A file that cannot be read, or is no data file of Optimor's, changes
   // nothing: loaded, it would replace every input with the defaults.
   const DataFileLoad load = LoadDataFile(store::TdIniFile(ui::FilePath(path)), CurrentPage());

@@ -8,6 +8,7 @@
 #include "shell/info/instruction_window.h"
 #include "shell/store/file_names.h"
 #include "shell/ui/dialogs.h"
+#include "shell/ui/file_folders.h"
 #include "shell/ui/guarded.h"
 #include "shell/ui/log_view.h"
 #include "shell/ui/object_names.h"
@@ -121,7 +122,7 @@ void RunMenus::ExportResult() const {
   request.defaultSuffix = QStringLiteral("csv");
   request.initialName = QString::fromStdString(store::DefaultResultFileName() + ".csv");
   request.confirmOverwrite = true;
-  const std::optional<QString> chosen = ui::Dialogs().SaveFileName(window_, request);
+  const std::optional<QString> chosen = ui::ChooseSaveFile(window_, ui::FileKind::Export, request);
   if (!chosen) return;
   // The largest run's table takes a moment to make and write.
   const ui::WaitCursor wait;

@@ -75,8 +75,9 @@ class RunMenus : public QObject {
   // The item is enabled while there is one.
   void SetExportTable(std::optional<store::IterationTable> table);
   // miExportClick: the save dialog with a fresh "result_" + date-time +
-  // ".csv" name, then the table as CSV, the file replaced all or nothing
-  // (EFileWriteError when that fails). Cancelling writes nothing.
+  // ".csv" name, in the folder of the last export (ui::FileKind::Export),
+  // then the table as CSV, the file replaced all or nothing (EFileWriteError
+  // when that fails). Cancelling writes nothing.
   void ExportResult() const;
 
   // The stored options of these menus: miAutoSave's check, and the idle

@@ -7,6 +7,7 @@
 #include "shell/store/file_names.h"
 #include "shell/store/result_log.h"
 #include "shell/ui/dialogs.h"
+#include "shell/ui/file_folders.h"
 
 namespace veltrane::info {
 
@@ -103,7 +104,7 @@ void SaveResultCommand(QWidget* owner, const QString& filter, std::span<const st
   request.defaultSuffix = QStringLiteral("txt");
   request.initialName = QString::fromStdString(store::DefaultResultFileName());
   request.confirmOverwrite = true;
-  const std::optional<QString> chosen = ui::Dialogs().SaveFileName(owner, request);
+  const std::optional<QString> chosen = ui::ChooseSaveFile(owner, ui::FileKind::Result, request);
   if (!chosen) return;
   store::SaveResultLog(ui::FilePath(*chosen), lines);
 }

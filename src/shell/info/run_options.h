@@ -65,9 +65,10 @@ class PriorityMenu : public QObject {
 
 // miSaveResultClick: offers the save dialog ("Сохранить результат в файл...",
 // a fresh "result_" + date-time name, default extension "txt", `filter` of
-// the program) and writes the lines as Windows-1251 text with CR LF,
-// replacing the file all or nothing. Cancelling writes nothing. A failed
-// write raises EFileWriteError (the old file is then unchanged).
+// the program; in the folder of the last result, ui::FileKind::Result) and
+// writes the lines as Windows-1251 text with CR LF, replacing the file all
+// or nothing. Cancelling writes nothing. A failed write raises
+// EFileWriteError (the old file is then unchanged).
 void SaveResultCommand(QWidget* owner, const QString& filter, std::span<const std::string_view> lines);
 inline constexpr char kOptimorResultFilter[] = "Текстовые файлы (*.txt)|*.txt|Все файлы (*.*)|*.*";
 inline constexpr char kTunivarResultFilter[] = "Текстові файли (*.txt)|*.txt|Всі файли (*.*)|*.*";

@@ -18,6 +18,7 @@
 #include "shell/store/file_io.h"
 #include "shell/store/file_names.h"
 #include "shell/ui/dialogs.h"
+#include "shell/ui/file_folders.h"
 #include "shell/ui/guarded.h"
 
 namespace veltrane::plot {
@@ -83,7 +84,7 @@ void SavePicture(QWidget* owner, PlotPicture& plot, const PictureTexts& texts) {
   request.suffixFollowsFilter = true;
   request.initialName = QString::fromStdString(store::TimeStampedName("graph_", store::CurrentLocalTime()));
   request.confirmOverwrite = true;
-  const std::optional<QString> chosen = ui::Dialogs().SaveFileName(owner, request);
+  const std::optional<QString> chosen = ui::ChooseSaveFile(owner, ui::FileKind::Picture, request);
   if (!chosen) return;
   const ui::WaitCursor wait;  // an SVG of a long path takes a moment to make
   const bool svg = chosen->endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);

@@ -57,10 +57,11 @@ QByteArray PictureToPng(const QImage& picture);
 QByteArray PictureToSvg(const PlotPicture& plot, const QString& title);
 
 // The save command: the dialog (through ui::Dialogs(); "graph_" and the
-// date and time as the proposed name, the PNG filter first), then the file
-// in the form its name ends in (".svg": SVG, anything else PNG), written
-// all or nothing. Cancelling writes nothing; a failed write raises
-// EFileWriteError (the file that was there is then unchanged).
+// date and time as the proposed name, the PNG filter first, in the folder of
+// the last picture, ui::FileKind::Picture), then the file in the form its
+// name ends in (".svg": SVG, anything else PNG), written all or nothing.
+// Cancelling writes nothing; a failed write raises EFileWriteError (the
+// file that was there is then unchanged).
 void SavePicture(QWidget* owner, PlotPicture& plot, const PictureTexts& texts);
 // The copy command: the picture as shown onto the clipboard.
 void CopyPicture(PlotPicture& plot);

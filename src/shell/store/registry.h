@@ -104,6 +104,12 @@ inline constexpr char kAutoSave[] = "AutoSave";    // bool, default false
 inline constexpr char kPriority[] = "Priority";    // int, default 0; -2 idle
 // An option of our own beyond the programs' values: the plot's level lines.
 inline constexpr char kLevelLines[] = "LevelLines";  // bool, default true
+// Options of our own: the folder each kind of file dialog opens in, as
+// UTF-8 text (ui::FileFolders); none until a file of the kind is chosen.
+inline constexpr char kDataFolder[] = "DataFolder";
+inline constexpr char kResultFolder[] = "ResultFolder";
+inline constexpr char kExportFolder[] = "ExportFolder";
+inline constexpr char kPictureFolder[] = "PictureFolder";
 }  // namespace shell_settings
 
 struct ShellOptions {

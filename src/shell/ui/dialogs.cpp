@@ -70,7 +70,7 @@ class QtDialogs final : public UserDialogs {
   }
 
   std::optional<QString> SaveFileName(QWidget* owner, const FileDialogRequest& request) override {
-    QFileDialog dialog(owner, request.title, QString(), QtFilter(request.filter));
+    QFileDialog dialog(owner, request.title, request.folder, QtFilter(request.filter));
     PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -88,7 +88,7 @@ class QtDialogs final : public UserDialogs {
   }
 
   std::optional<QString> OpenFileName(QWidget* owner, const FileDialogRequest& request) override {
-    QFileDialog dialog(owner, request.title, QString(), QtFilter(request.filter));
+    QFileDialog dialog(owner, request.title, request.folder, QtFilter(request.filter));
     PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -24,6 +24,9 @@ struct FileDialogRequest {
   QString filter;
   QString defaultSuffix;  // without the dot; "txt"
   QString initialName;    // proposed file name, may be empty
+  // The folder the dialog opens in, initialName proposed there; empty: the
+  // process's working directory.
+  QString folder;
   bool confirmOverwrite = true;
   // A name typed without extension gets that of the filter chosen (its
   // first pattern's, unless it is "*"); defaultSuffix until one is chosen.
