@@ -24,6 +24,7 @@
 #include <optional>
 
 #include "shell/info/program_arguments.h"
+#include "shell/info/session_end.h"
 #include "shell/store/registry.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
@@ -159,7 +160,8 @@ TYPED_TEST_P(DialogFoldersTest, ADataFileGivenOnTheCommandLineSetsTheDataFolder)
       const WorkingFolder working(this->settingsDir.path());
       info::ProgramArguments arguments;
       arguments.dataFile = c.argument;
-      info::ApplyProgramArguments(arguments, *this->window,
+      info::SessionEnd sessionEnd(*this->window);
+      info::ApplyProgramArguments(arguments, sessionEnd,
                                   [this](const QString& path) { this->window->OpenDataFile(path); });
     }
     EXPECT_TRUE(this->dialogs.messages.empty()) << "the file loaded";
