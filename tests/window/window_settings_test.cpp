@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <filesystem>
+#include <random>
 
 #include "minimizer/window/init_point_grid.h"
 #include "shell/store/registry.h"
@@ -73,6 +74,29 @@ TEST_F(WindowSettingsTest, ABrokenSettingsFileIsReportedOnceByTheFirstWrite) {
       << dialogs.messages[0].text.toStdString();
   EXPECT_TRUE(Stored().ReadBoolDef("AutoSave", false));
   EXPECT_EQ(Stored().ReadStringDef("Step", ""), "0.5");
+}
+
+// 3 000 random bytes around a few lines that can be read: the file written
+// anew holds Optimor's own keys only, with the values of the broken file
+// that are of the right kind, and the values written since.
+TEST_F(WindowSettingsTest, ABrokenSettingsFileIsWrittenAnewWithOnlyTheProgramsValidValues) {
+  window.reset();
+  std::mt19937 random(3000);
+  QByteArray junk;
+  for (int i = 0; i < 3000; ++i) junk += static_cast<char>(random() % 256);
+  {
+    QFile file(QString::fromStdString(SettingsPath().string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nBigPoints=1\nShowPoints=yes\nStep=0.5\nFormula=x1\nPriority=-2\n" + junk +
+               "\n[Acc\nuracy=3\n");
+  }
+  OpenWindow();
+  EXPECT_TRUE(Find<QAction>("miBigPoints")->isChecked());
+  Find<QAction>("miAutoSave")->trigger();
+  EXPECT_TRUE(window->close());
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(FileBytes(QString::fromStdString(SettingsPath().string())).toStdString(),
+            "[General]\nAccuracy=5\nAutoSave=1\nBigPoints=1\nMethod=1\nPriority=-2\nStep=0.5\n");
 }
 
 TEST_F(WindowSettingsTest, StoredIndicesOutsideTheListsAreSafe) {
