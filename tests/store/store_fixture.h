@@ -13,7 +13,20 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <ostream>
 #include <vector>
+
+#include "shell/store/file_io.h"
+
+namespace veltrane::store {
+
+// A fault in a test's message: its step and its English reason.
+inline void PrintTo(const FileFault& fault, std::ostream* out) {
+  static constexpr const char* kSteps[] = {"read", "create", "write", "replace"};
+  *out << kSteps[static_cast<int>(fault.step)] << ": " << fault.Text();
+}
+
+}  // namespace veltrane::store
 
 namespace veltrane::store::testing {
 

@@ -48,6 +48,7 @@ struct FileFault {
   // "No space left on device", "Not a regular file", "File of 70000000
   // bytes is larger than the limit of 67108864 bytes".
   std::string Text() const;
+  bool operator==(const FileFault&) const = default;
 };
 
 // A file could not be written; the file that was there is unchanged.
