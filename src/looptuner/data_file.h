@@ -57,11 +57,11 @@ using namespace store::shell_settings;           // AutoScale, AutoSave, Priorit
 // Every key above but the shell's (kShellKeys) with its kind: a key Tunivar
 // adds is listed here too.
 inline constexpr store::SettingsKey kProgramKeys[] = {
-    {kKobj, store::SettingsKind::kText},       {kTobj, store::SettingsKind::kText},
-    {kDelay, store::SettingsKind::kText},      {kKp, store::SettingsKind::kText},
-    {kTp, store::SettingsKind::kText},         {kAlfa, store::SettingsKind::kText},
-    {kdT, store::SettingsKind::kText},         {kStopTime, store::SettingsKind::kText},
-    {kStep, store::SettingsKind::kText},       {kAccuracy, store::SettingsKind::kInteger},
+    {kKobj, store::SettingsKind::kText},      {kTobj, store::SettingsKind::kText},
+    {kDelay, store::SettingsKind::kText},     {kKp, store::SettingsKind::kText},
+    {kTp, store::SettingsKind::kText},        {kAlfa, store::SettingsKind::kText},
+    {kdT, store::SettingsKind::kText},        {kStopTime, store::SettingsKind::kText},
+    {kStep, store::SettingsKind::kText},      {kAccuracy, store::SettingsKind::kInteger},
     {kMethod, store::SettingsKind::kInteger},
 };
 }  // namespace settings_keys

@@ -55,9 +55,9 @@ inline constexpr char kMethod[] = "Method";            // int, default 0
 // Every key above but the shell's (kShellKeys) with its kind: a key Optimor
 // adds is listed here too.
 inline constexpr store::SettingsKey kProgramKeys[] = {
-    {kBigPoints, store::SettingsKind::kBool},      {kShowPoints, store::SettingsKind::kBool},
-    {kShowNumbers, store::SettingsKind::kBool},    {kStep, store::SettingsKind::kText},
-    {kAccuracy, store::SettingsKind::kInteger},    {kMethod, store::SettingsKind::kInteger},
+    {kBigPoints, store::SettingsKind::kBool},   {kShowPoints, store::SettingsKind::kBool},
+    {kShowNumbers, store::SettingsKind::kBool}, {kStep, store::SettingsKind::kText},
+    {kAccuracy, store::SettingsKind::kInteger}, {kMethod, store::SettingsKind::kInteger},
 };
 }  // namespace settings_keys
 

@@ -287,8 +287,8 @@ TEST_F(OptimorCliData, UnreadableFileIsReported) {
   const Case cases[] = {
       {missing, "Cannot read data file \"" + missing + "\". No such file or directory\n"},
       {dir_.string(), "Cannot read data file \"" + dir_.string() + "\". Not a regular file\n"},
-      {huge, "Cannot read data file \"" + huge +
-                 "\". File of 67108865 bytes is larger than the limit of 67108864 bytes\n"},
+      {huge,
+       "Cannot read data file \"" + huge + "\". File of 67108865 bytes is larger than the limit of 67108864 bytes\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -176,13 +175,9 @@ TEST_F(RegistryTest, ABrokenFileIsMovedAsideByTheFirstWrite) {
 // the broken file's value where it is of the key's kind, and the value of
 // the write; nothing else of the junk.
 TEST_F(RegistryTest, ABrokenFileIsWrittenAnewWithTheKnownKeysValidValuesOnly) {
-  std::mt19937 random(3000);
-  std::string junk;
-  for (int i = 0; i < 3000; ++i) junk += static_cast<char>(random() % 256);
   WriteBytes(Path("Optimor.conf"),
-             "[General]\nStep=0.5\nAccuracy=many\nBigPoints=7\nAutoSave=1\nAutoScale=yes\nPriority=-2\n"
-             "Unknown=1\n[Other]\nStep=9\n" +
-                 junk + "\n[Acc\nuracy=3\n");
+             testing::BrokenSettings("[General]\nStep=0.5\nAccuracy=many\nBigPoints=7\nAutoSave=1\nAutoScale=yes\n"
+                                     "Priority=-2\nUnknown=1\n[Other]\nStep=9\n"));
   TdRegistry registry = Open();
   constexpr SettingsKey kProgramKeys[] = {{"Step", SettingsKind::kText},
                                           {"Accuracy", SettingsKind::kInteger},

@@ -39,9 +39,7 @@ inline store::FileFault FaultOf(const std::function<void()>& save) {
 inline FileFaults MakeFileFaults(const std::filesystem::path& folder) {
   using store::FileFault;
   using store::FileStep;
-  auto save = [](const std::filesystem::path& path) {
-    return FaultOf([&] { store::ReplaceFile(path, "content"); });
-  };
+  auto save = [](const std::filesystem::path& path) { return FaultOf([&] { store::ReplaceFile(path, "content"); }); };
   store::testing::WriteBytes(folder / "plain", "a file");
   std::filesystem::create_directory(folder / "folder");
   std::filesystem::create_symlink("loop", folder / "loop");
@@ -59,7 +57,8 @@ inline FileFaults MakeFileFaults(const std::filesystem::path& folder) {
   }
   if (::geteuid() != 0) {
     std::filesystem::create_directory(folder / "locked");
-    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     faults.noAccess = save(folder / "locked" / "f");
   } else {
     faults.noAccess = FileFault::System(FileStep::kCreate, EACCES);

@@ -11,7 +11,6 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <filesystem>
-#include <random>
 
 #include "minimizer/window/init_point_grid.h"
 #include "shell/store/registry.h"
@@ -81,15 +80,9 @@ TEST_F(WindowSettingsTest, ABrokenSettingsFileIsReportedOnceByTheFirstWrite) {
 // that are of the right kind, and the values written since.
 TEST_F(WindowSettingsTest, ABrokenSettingsFileIsWrittenAnewWithOnlyTheProgramsValidValues) {
   window.reset();
-  std::mt19937 random(3000);
-  QByteArray junk;
-  for (int i = 0; i < 3000; ++i) junk += static_cast<char>(random() % 256);
-  {
-    QFile file(QString::fromStdString(SettingsPath().string()));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[General]\nBigPoints=1\nShowPoints=yes\nStep=0.5\nFormula=x1\nPriority=-2\n" + junk +
-               "\n[Acc\nuracy=3\n");
-  }
+  store::testing::WriteBytes(
+      SettingsPath(),
+      store::testing::BrokenSettings("[General]\nBigPoints=1\nShowPoints=yes\nStep=0.5\nFormula=x1\nPriority=-2\n"));
   OpenWindow();
   EXPECT_TRUE(Find<QAction>("miBigPoints")->isChecked());
   Find<QAction>("miAutoSave")->trigger();
