@@ -113,6 +113,7 @@ TEST_F(RegistryTest, AWriteThatCannotReachTheDiskIsReportedWithItsReason) {
       EXPECT_EQ(error.File(), c.file.string());
       EXPECT_EQ(error.Fault(), c.fault);
     }
+    if (c.sizeLimit == 0) EXPECT_THROW(registry.WriteBool("AutoSave", true), ERegistryError) << "a lasting fault";
   }
   EXPECT_EQ(Entries(), (std::vector<std::string>{"folder.conf", "plain"})) << "nothing left behind";
 }
