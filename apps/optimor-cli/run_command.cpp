@@ -149,7 +149,7 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
     // without the section reads as the load command reads it.
     const DataFileLoad load = LoadDataFile(store::TdIniFile(*dataFile), InputPage{});
     if (load.status == store::SectionRead::Status::kUnreadable) {
-      error = CannotReadDataFile(*dataFile, load.reason);
+      error = CannotReadDataFile(*dataFile, load.reason.Text());
       usage = false;
       return std::nullopt;
     }

@@ -118,7 +118,7 @@ bool LoadDataFile(CliOptions& options, std::string& error) {
   // values, as a load keeps the texts of the fields.
   const looptuner::DataFileLoad load = looptuner::LoadDataFile(store::TdIniFile(*options.dataFile), options.page);
   if (load.status == store::SectionRead::Status::kUnreadable) {
-    error = CannotReadDataFile(*options.dataFile, load.reason);
+    error = CannotReadDataFile(*options.dataFile, load.reason.Text());
     return false;
   }
   auto given = [&](std::string_view name) { return options.given.contains(name); };

@@ -33,7 +33,7 @@ InputPage ReadDataFile(const store::IniDocument& document, InputPage page);
 
 struct DataFileLoad {
   store::SectionRead::Status status;  // whether the file could be read and has the section
-  std::string reason;                 // why it could not be read
+  store::FileFault reason;            // why it could not be read
   InputPage page;                     // ReadDataFile of what was read
 };
 DataFileLoad LoadDataFile(const store::TdIniFile& file, const InputPage& page);
@@ -53,6 +53,17 @@ inline constexpr char kStep[] = "Step";
 inline constexpr char kAccuracy[] = "Accuracy";  // int, default 2
 inline constexpr char kMethod[] = "Method";      // int, default 0
 using namespace store::shell_settings;           // AutoScale, AutoSave, Priority (read as ShellOptions)
+
+// Every key above but the shell's (kShellKeys) with its kind: a key Tunivar
+// adds is listed here too.
+inline constexpr store::SettingsKey kProgramKeys[] = {
+    {kKobj, store::SettingsKind::kText},      {kTobj, store::SettingsKind::kText},
+    {kDelay, store::SettingsKind::kText},     {kKp, store::SettingsKind::kText},
+    {kTp, store::SettingsKind::kText},        {kAlfa, store::SettingsKind::kText},
+    {kdT, store::SettingsKind::kText},        {kStopTime, store::SettingsKind::kText},
+    {kStep, store::SettingsKind::kText},      {kAccuracy, store::SettingsKind::kInteger},
+    {kMethod, store::SettingsKind::kInteger},
+};
 }  // namespace settings_keys
 
 // The nine texts into the page, each with the page's text as its default,

@@ -36,7 +36,7 @@ InputPage ReadDataFile(const store::IniDocument& document, const InputPage& curr
 
 struct DataFileLoad {
   store::SectionRead::Status status;  // whether the file could be read and has the section
-  std::string reason;                 // why it could not be read
+  store::FileFault reason;            // why it could not be read
   InputPage page;                     // ReadDataFile of what was read (all defaults when nothing was)
 };
 DataFileLoad LoadDataFile(const store::TdIniFile& file, const InputPage& current);
@@ -51,6 +51,14 @@ inline constexpr char kShowNumbers[] = "ShowNumbers";  // bool, default false
 inline constexpr char kStep[] = "Step";                // text, default "0.1"
 inline constexpr char kAccuracy[] = "Accuracy";        // int, default 5
 inline constexpr char kMethod[] = "Method";            // int, default 0
+
+// Every key above but the shell's (kShellKeys) with its kind: a key Optimor
+// adds is listed here too.
+inline constexpr store::SettingsKey kProgramKeys[] = {
+    {kBigPoints, store::SettingsKind::kBool},   {kShowPoints, store::SettingsKind::kBool},
+    {kShowNumbers, store::SettingsKind::kBool}, {kStep, store::SettingsKind::kText},
+    {kAccuracy, store::SettingsKind::kInteger}, {kMethod, store::SettingsKind::kInteger},
+};
 }  // namespace settings_keys
 
 // The options read when the window is created.

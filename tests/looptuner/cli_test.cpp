@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <span>
 #include <sstream>
@@ -283,9 +284,14 @@ TEST_F(TunivarCliData, WhatTheFileLacksKeepsTheOptionsValues) {
 TEST_F(TunivarCliData, AnUnreadableFileOrALoadedTextThatIsNoNumberExitsWithTwo) {
   const std::string missing = dir_ + "/missing.tvn";
   const std::string notNumber = WriteDataFile("bad.tvn", std::string(kSection1251) + "Kobj=2\r\nTobj=1,5\r\n");
+  const std::string huge = WriteDataFile("huge.tvn", "");
+  std::filesystem::resize_file(huge, (64u << 20) + 1);  // a byte more than a data file may have
   const FailureCase cases[] = {
       {{"run", "--data", missing}, "tunivar-cli: Cannot read data file \"" + missing + "\". No such file or directory"},
       {{"criterion", "--data", dir_}, "tunivar-cli: Cannot read data file \"" + dir_ + "\". Not a regular file"},
+      {{"run", "--data", huge},
+       "tunivar-cli: Cannot read data file \"" + huge +
+           "\". File of 67108865 bytes is larger than the limit of 67108864 bytes"},
       {{"suggest", "--data", notNumber}, "'1,5' is not a valid floating point value"},
   };
   ExpectFailures(cases, 2);
@@ -303,7 +309,7 @@ TEST_F(TunivarCliData, ExportWritesTheIterationsOrSaysWhyNot) {
     int status;
     bool logged;       // the run's log is on standard output
     const char* head;  // the file's start; nullptr: no file
-    const char* error;
+    std::string error;
   };
   const Case cases[] = {
       {{"run", "--seed", "7", "--accuracy", "0", "--export", table},
@@ -314,7 +320,11 @@ TEST_F(TunivarCliData, ExportWritesTheIterationsOrSaysWhyNot) {
       // The criterion of the start divides by zero: its field stays empty.
       {{"run", "--tp", "0", "--export", table}, 1, true, "k,Kp,Tp,I\r\n0,5.5,0,\r\n", ""},
       // A folder that is a plain file: the run is logged, the table is not written.
-      {{"run", "--seed", "7", "--export", plain + "/table.csv"}, 1, true, nullptr, "Cannot create file"},
+      {{"run", "--seed", "7", "--export", plain + "/table.csv"},
+       1,
+       true,
+       nullptr,
+       "Cannot create file \"" + plain + "/table.csv\". Not a directory\n"},
       // A field refused: no run, no table.
       {{"run", "--kobj", "abc", "--export", table}, 2, false, nullptr, "'abc' is not"},
   };

@@ -126,7 +126,7 @@ TEST_F(TunivarDataTest, ALoadTellsAFileOfAnotherProgramAndAFolder) {
   EXPECT_EQ(LoadDataFile(TdIniFile(Path("optimor.opn")), {}).status, SectionRead::Status::kNoSection);
   const DataFileLoad folder = LoadDataFile(TdIniFile(dir_), {});
   EXPECT_EQ(folder.status, SectionRead::Status::kUnreadable);
-  EXPECT_EQ(folder.reason, "Not a regular file");
+  EXPECT_EQ(folder.reason.Text(), "Not a regular file");
 }
 
 TEST_F(TunivarDataTest, RegistryInputsDefaultToTheFieldsAndStayInRange) {

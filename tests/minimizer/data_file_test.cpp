@@ -174,7 +174,7 @@ TEST_F(DataFileTest, ALoadTellsAFileOfAnotherProgramAndOneThatCannotBeRead) {
   EXPECT_EQ(other.page.formula, "") << "read as a file without the section";
   const DataFileLoad none = LoadDataFile(TdIniFile(Path("none.opn")), Sample());
   EXPECT_EQ(none.status, SectionRead::Status::kUnreadable);
-  EXPECT_EQ(none.reason, "No such file or directory");
+  EXPECT_EQ(none.reason.Text(), "No such file or directory");
 }
 
 TEST_F(DataFileTest, AMissingFileLoadsAsAllDefaults) {

@@ -277,6 +277,9 @@ TEST_F(OptimorCliData, DamagedFormulaIsRejected) {
 
 TEST_F(OptimorCliData, UnreadableFileIsReported) {
   const std::string missing = (dir_ / "none.opn").string();
+  const std::string huge = (dir_ / "huge.opn").string();
+  std::ofstream{huge};
+  std::filesystem::resize_file(huge, (64u << 20) + 1);  // a byte more than a data file may have
   struct Case {
     std::string path;
     std::string message;
@@ -284,6 +287,8 @@ TEST_F(OptimorCliData, UnreadableFileIsReported) {
   const Case cases[] = {
       {missing, "Cannot read data file \"" + missing + "\". No such file or directory\n"},
       {dir_.string(), "Cannot read data file \"" + dir_.string() + "\". Not a regular file\n"},
+      {huge,
+       "Cannot read data file \"" + huge + "\". File of 67108865 bytes is larger than the limit of 67108864 bytes\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -306,7 +311,7 @@ TEST_F(OptimorCliData, ExportWritesTheIterationsOrSaysWhyNot) {
     int status;
     bool logged;      // the run's log is on standard output
     const char* csv;  // nullptr: no file
-    const char* error;
+    std::string error;
   };
   const Case cases[] = {
       {"--formula x1 --variables 1 --max-iterations 3 --export " + table, 1, true,
@@ -315,6 +320,8 @@ TEST_F(OptimorCliData, ExportWritesTheIterationsOrSaysWhyNot) {
       // A folder that is a plain file: the run is logged, the table is not written.
       {"--formula x1 --variables 1 --max-iterations 3 --export " + BlindTask() + "/table.csv", 1, true, nullptr,
        "Cannot create file"},
+      {"--formula x1 --variables 1 --max-iterations 3 --export " + (dir_ / "missing/table.csv").string(), 1, true,
+       nullptr, "Cannot create file \"" + (dir_ / "missing/table.csv").string() + "\". No such file or directory\n"},
       // No method runs, so there is no table.
       {"--data " + BlindTask("7") + " --export " + table, 1, true, nullptr, "--export: no method ran"},
       // A start point refused: no run, no table.

@@ -176,6 +176,19 @@ TEST_F(PlotPictureTest, SavesThePngAsShownAndTheSvgUnderTheirNames) {
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
 }
 
+// Names as long as the file system allows, in either form.
+TEST_F(PlotPictureTest, ANameOfTheFileSystemsLongestIsSaved) {
+  plot->DrawGraph(true);
+  const QString png = folder.filePath(QString(251, 'n') + ".png"), svg = folder.filePath(QString(251, 'n') + ".svg");
+  dialogs.saveAnswers = {png, svg};
+  SavePicture(window.get(), *plot, plot->Config().picture);
+  SavePicture(window.get(), *plot, plot->Config().picture);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(QImage(png).convertToFormat(QImage::Format_RGB32), plot->Picture());
+  EXPECT_TRUE(QSvgRenderer(svg).isValid());
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file is left";
+}
+
 struct FailedSave {
   const char* name;
   const char* target;  // under the test's folder

@@ -155,13 +155,16 @@ TEST_F(IniFileTest, ALoadTellsWhetherTheFileWasReadAndHasTheSection) {
       {Path("data.opn"), "", SectionRead::Status::kNoSection, ""},
       {Path("none.opn"), "Section", SectionRead::Status::kUnreadable, "No such file or directory"},
       {dir_, "Section", SectionRead::Status::kUnreadable, "Not a regular file"},
-      {Path("huge.opn"), "Section", SectionRead::Status::kUnreadable, "File too large"},
+      {Path("huge.opn"), "Section", SectionRead::Status::kUnreadable,
+       "File of 67108865 bytes is larger than the limit of 67108864 bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.string() + " [" + std::string(c.section) + "]");
     const SectionRead read = TdIniFile(c.path).ReadSection(c.section);
     EXPECT_EQ(read.status, c.status);
-    EXPECT_EQ(read.reason, c.reason);
+    if (c.status == SectionRead::Status::kUnreadable) {
+      EXPECT_EQ(read.reason.Text(), c.reason);
+    }
     EXPECT_EQ(read.document.ReadInteger("Other", "k", 0), c.status == SectionRead::Status::kUnreadable ? 0 : 1);
   }
 }

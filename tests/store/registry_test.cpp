@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,17 +83,41 @@ TEST_F(RegistryTest, ANumberReadsAsTextTheSameBeforeAndAfterARestart) {
   EXPECT_EQ(registry.ReadIntegerDef("Accuracy", 0), 4);
 }
 
-TEST_F(RegistryTest, AWriteThatCannotReachTheDiskIsReported) {
-  // A regular file where the folder should be stops even root.
-  WriteBytes(Path("plain"), "x");
-  TdRegistry registry = TdRegistry::InFile(Path("plain") / "Optimor.conf");
-  try {
-    registry.WriteString("Step", "0.1");
-    FAIL() << "the write was not reported";
-  } catch (const ERegistryError& error) {
-    EXPECT_STREQ(error.what(), "Failed to set data for 'Step'");
+// A write that cannot reach the disk is reported with the value's name,
+// the file and the reason, found by trying what the write does (QSettings
+// tells only that it failed).
+TEST_F(RegistryTest, AWriteThatCannotReachTheDiskIsReportedWithItsReason) {
+  WriteBytes(Path("plain"), "x");  // a regular file where the folder should be stops even root
+  std::filesystem::create_directory(Path("folder.conf"));
+  const struct {
+    const char* name;
+    std::filesystem::path file;
+    FileFault fault;
+    rlim_t sizeLimit;  // 0: none
+  } cases[] = {
+      {"a file for the folder", Path("plain") / "Optimor.conf", FileFault::System(FileStep::kCreate, ENOTDIR), 0},
+      {"a folder for the file", Path("folder.conf"), FileFault::NotRegularFile(FileStep::kCreate), 0},
+      {"the file size limit", Path("limited.conf"), FileFault::System(FileStep::kWrite, EFBIG), 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TdRegistry registry = TdRegistry::InFile(c.file);
+    try {
+      const std::optional<testing::FileSizeLimit> limit =
+          c.sizeLimit != 0 ? std::make_optional<testing::FileSizeLimit>(c.sizeLimit) : std::nullopt;
+      registry.WriteString("Step", "0.1");
+      ADD_FAILURE() << "the write was not reported";
+    } catch (const ERegistryError& error) {
+      EXPECT_STREQ(error.what(), "Failed to set data for 'Step'");
+      EXPECT_EQ(error.Name(), "Step");
+      EXPECT_EQ(error.File(), c.file.string());
+      EXPECT_EQ(error.Fault(), c.fault);
+    }
+    if (c.sizeLimit == 0) {
+      EXPECT_THROW(registry.WriteBool("AutoSave", true), ERegistryError) << "a lasting fault";
+    }
   }
-  EXPECT_THROW(registry.WriteBool("AutoSave", true), ERegistryError);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"folder.conf", "plain"})) << "nothing left behind";
 }
 
 TEST_F(RegistryTest, EachWriteReportsItsOwnOutcome) {
@@ -145,6 +171,27 @@ TEST_F(RegistryTest, ABrokenFileIsMovedAsideByTheFirstWrite) {
   next.SetBrokenSettingsHandler([&moves](const BrokenSettingsMoved& moved) { moves.push_back(moved); });
   next.WriteBool("AutoScale", false);
   EXPECT_EQ(moves.size(), 1u) << "the new file is sound";
+}
+
+// 3 000 random bytes around a few lines QSettings can read: the file written
+// anew holds the known keys only (the shell's and the program's), each with
+// the broken file's value where it is of the key's kind, and the value of
+// the write; nothing else of the junk.
+TEST_F(RegistryTest, ABrokenFileIsWrittenAnewWithTheKnownKeysValidValuesOnly) {
+  WriteBytes(Path("Optimor.conf"),
+             testing::BrokenSettings("[General]\nStep=0.5\nAccuracy=many\nBigPoints=7\nAutoSave=1\nAutoScale=yes\n"
+                                     "Priority=-2\nUnknown=1\n[Other]\nStep=9\n"));
+  TdRegistry registry = Open();
+  constexpr SettingsKey kProgramKeys[] = {{"Step", SettingsKind::kText},
+                                          {"Accuracy", SettingsKind::kInteger},
+                                          {"BigPoints", SettingsKind::kBool},
+                                          {"Method", SettingsKind::kInteger}};
+  registry.SetProgramKeys(kProgramKeys);
+  EXPECT_EQ(registry.ReadIntegerDef("BigPoints", 0), 7) << "read as it stands until the first write";
+  registry.WriteInteger("Method", 4);
+  EXPECT_EQ(ReadBytes(Path("Optimor.conf")), "[General]\nAutoSave=1\nBigPoints=1\nMethod=4\nPriority=-2\nStep=0.5\n");
+  EXPECT_EQ(registry.ReadIntegerDef("Accuracy", 5), 5);
+  EXPECT_TRUE(registry.ReadBoolDef("AutoScale", true));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Shared by the store tests: a private temporary folder per test, whole-file
-// bytes, and the two section names in Windows-1251 as a Windows machine
-// writes them (spelt out byte by byte, independent of our codec).
+// Shared by the store tests (and the windows' tests of their files): a
+// private temporary folder per test, whole-file bytes, the two section names
+// in Windows-1251 as a Windows machine writes them (spelt out byte by byte,
+// independent of our codec), a settings file that cannot be parsed, and a
+// file-size limit.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,8 +14,23 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "shell/store/file_io.h"
+
+namespace veltrane::store {
+
+// A fault in a test's message: its step and its English reason.
+inline void PrintTo(const FileFault& fault, std::ostream* out) {
+  static constexpr const char* kSteps[] = {"read", "create", "write", "replace"};
+  *out << kSteps[static_cast<int>(fault.step)] << ": " << fault.Text();
+}
+
+}  // namespace veltrane::store
 
 namespace veltrane::store::testing {
 
@@ -59,6 +76,15 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
 inline std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A settings file that QSettings cannot parse: `readable` lines, then 3 000
+// random bytes (the same every time), then a section name left unfinished.
+inline std::string BrokenSettings(std::string_view readable) {
+  std::mt19937 random(3000);
+  std::string bytes(readable);
+  for (int i = 0; i < 3000; ++i) bytes += static_cast<char>(random() % 256);
+  return bytes + "\n[Acc\nuracy=3\n";
 }
 
 // The file-size limit stops root as well: writes beyond it fail with EFBIG,

@@ -33,17 +33,18 @@ namespace veltrane::testing {
 
 // A command that saves a file of one kind: its menu item, the file chosen
 // in its dialog, what the name its dialog proposes begins with.
-struct SaveCommand {
+struct KindSaveCommand {
   const char* kind;
   const char* action;
   const char* file;
   const char* proposed;
   const char* settingsKey;  // where the kind's folder is kept
 };
-inline constexpr SaveCommand kSaveCommands[] = {{"data", "miSave", "inputs.dat", "data_", "DataFolder"},
-                                                {"result", "miSaveResult", "log.txt", "result_", "ResultFolder"},
-                                                {"export", "miExport", "table.csv", "result_", "ExportFolder"},
-                                                {"picture", "miSaveGraph", "picture.png", "graph_", "PictureFolder"}};
+inline constexpr KindSaveCommand kSaveCommands[] = {
+    {"data", "miSave", "inputs.dat", "data_", "DataFolder"},
+    {"result", "miSaveResult", "log.txt", "result_", "ResultFolder"},
+    {"export", "miExport", "table.csv", "result_", "ExportFolder"},
+    {"picture", "miSaveGraph", "picture.png", "graph_", "PictureFolder"}};
 
 // While it lives, the process works in `folder`.
 class WorkingFolder {
@@ -66,8 +67,8 @@ class DialogFoldersTest : public Program::Test {
     EXPECT_TRUE(QDir().mkpath(path)) << name.toStdString();
     return path;
   }
-  QString FolderOf(const SaveCommand& command) const { return MakeFolder(QString::fromLatin1(command.kind)); }
-  QString FileIn(const QString& folder, const SaveCommand& command) const {
+  QString FolderOf(const KindSaveCommand& command) const { return MakeFolder(QString::fromLatin1(command.kind)); }
+  QString FileIn(const QString& folder, const KindSaveCommand& command) const {
     return QDir(folder).filePath(QString::fromLatin1(command.file));
   }
 
@@ -101,9 +102,10 @@ TYPED_TEST_P(DialogFoldersTest, EachKindOpensInTheFolderItsLastFileWasChosenIn) 
   this->RunAndShowThePlot();
   for (const QString round : {"first", "second"}) {
     SCOPED_TRACE(round.toStdString());
-    auto folder = [&](const SaveCommand& command) { return this->MakeFolder(round + "/" + command.kind); };
-    for (const SaveCommand& command : kSaveCommands) this->Give(command.action, this->FileIn(folder(command), command));
-    for (const SaveCommand& command : kSaveCommands) {
+    auto folder = [&](const KindSaveCommand& command) { return this->MakeFolder(round + "/" + command.kind); };
+    for (const KindSaveCommand& command : kSaveCommands)
+      this->Give(command.action, this->FileIn(folder(command), command));
+    for (const KindSaveCommand& command : kSaveCommands) {
       SCOPED_TRACE(command.kind);
       EXPECT_TRUE(QFileInfo(this->FileIn(folder(command), command)).isFile()) << "written";
       const ui::FileDialogRequest request = this->Give(command.action);
@@ -128,13 +130,13 @@ TYPED_TEST_P(DialogFoldersTest, OpeningAndSavingDataFilesShareOneFolder) {
 
 TYPED_TEST_P(DialogFoldersTest, AKindNotUsedYetOpensInTheDataFolder) {
   this->RunAndShowThePlot();
-  for (const SaveCommand& command : kSaveCommands)
+  for (const KindSaveCommand& command : kSaveCommands)
     EXPECT_EQ(this->OpensIn(command.action), QString()) << command.kind << ": where they opened before";
   EXPECT_EQ(this->OpensIn("miLoad"), QString());
 
   const QString data = this->MakeFolder("data"), results = this->MakeFolder("results");
   this->Give("miSave", data + "/inputs.dat");
-  for (const SaveCommand& command : kSaveCommands) EXPECT_EQ(this->OpensIn(command.action), data) << command.kind;
+  for (const KindSaveCommand& command : kSaveCommands) EXPECT_EQ(this->OpensIn(command.action), data) << command.kind;
   this->Give("miSaveResult", results + "/log.txt");
   EXPECT_EQ(this->OpensIn("miSaveResult"), results);
   EXPECT_EQ(this->OpensIn("miExport"), data);
@@ -174,12 +176,12 @@ TYPED_TEST_P(DialogFoldersTest, ADataFileGivenOnTheCommandLineSetsTheDataFolder)
 // Destroyed without a close, the window has already kept them.
 TYPED_TEST_P(DialogFoldersTest, EveryKindsFolderSurvivesARestartOfTheWindow) {
   this->RunAndShowThePlot();
-  for (const SaveCommand& command : kSaveCommands)
+  for (const KindSaveCommand& command : kSaveCommands)
     this->Give(command.action, this->FileIn(this->FolderOf(command), command));
   this->OpenWindow();
   this->RunAndShowThePlot();
   const store::TdRegistry stored = this->StoredSettings();
-  for (const SaveCommand& command : kSaveCommands) {
+  for (const KindSaveCommand& command : kSaveCommands) {
     SCOPED_TRACE(command.kind);
     EXPECT_EQ(this->OpensIn(command.action), this->FolderOf(command));
     EXPECT_EQ(stored.ReadStringDef(command.settingsKey, ""), this->FolderOf(command).toStdString());
@@ -231,7 +233,7 @@ TYPED_TEST_P(DialogFoldersTest, ACancelChangesNothing) {
   this->Give("miSaveResult", results + "/log.txt");
   const QByteArray settings = FileBytes(QString::fromStdString(this->SettingsPath().string()));
   for (const char* action : {"miLoad", "miSave", "miSaveResult", "miExport", "miSaveGraph"}) this->Give(action);
-  for (const SaveCommand& command : kSaveCommands)
+  for (const KindSaveCommand& command : kSaveCommands)
     EXPECT_EQ(this->OpensIn(command.action), command.action == std::string_view("miSaveResult") ? results : data)
         << command.kind;
   EXPECT_EQ(FileBytes(QString::fromStdString(this->SettingsPath().string())), settings) << "nothing written";
@@ -241,7 +243,7 @@ TYPED_TEST_P(DialogFoldersTest, ACancelChangesNothing) {
 // folder has its name). The next try starts where the user was.
 TYPED_TEST_P(DialogFoldersTest, AFailedSaveStillKeepsTheFolderTheUserWentTo) {
   this->RunAndShowThePlot();
-  for (const SaveCommand& command : kSaveCommands) {
+  for (const KindSaveCommand& command : kSaveCommands) {
     SCOPED_TRACE(command.kind);
     const QString folder = this->FolderOf(command);
     this->dialogs.messages.clear();
@@ -254,7 +256,7 @@ TYPED_TEST_P(DialogFoldersTest, AFailedSaveStillKeepsTheFolderTheUserWentTo) {
 
 // The folder is an option of convenience: a store that cannot be written
 // is reported, and the file the user chose is written all the same.
-TYPED_TEST_P(DialogFoldersTest, ASettingsStoreThatCannotBeWrittenDoesNotStopTheSave) {
+TYPED_TEST_P(DialogFoldersTest, ASettingsStoreThatCannotBeWrittenNeitherStopsTheSaveNorAddsABox) {
   this->window.reset();
   std::filesystem::remove(this->SettingsPath());
   std::filesystem::create_directory(this->SettingsPath());  // where the settings file should be
@@ -262,10 +264,7 @@ TYPED_TEST_P(DialogFoldersTest, ASettingsStoreThatCannotBeWrittenDoesNotStopTheS
   const QString data = this->MakeFolder("data");
   this->Give("miSave", data + "/inputs.dat");
   EXPECT_TRUE(QFileInfo(data + "/inputs.dat").isFile());
-  ASSERT_EQ(this->dialogs.messages.size(), 1u);
-  EXPECT_EQ(this->dialogs.messages[0].icon, ui::MessageIcon::Error);
-  EXPECT_TRUE(this->dialogs.messages[0].text.contains(QStringLiteral("DataFolder")))
-      << this->dialogs.messages[0].text.toStdString();
+  EXPECT_TRUE(this->dialogs.messages.empty()) << "one outcome for one save: the file's";
 }
 
 REGISTER_TYPED_TEST_SUITE_P(DialogFoldersTest, EachKindOpensInTheFolderItsLastFileWasChosenIn,
@@ -274,6 +273,6 @@ REGISTER_TYPED_TEST_SUITE_P(DialogFoldersTest, EachKindOpensInTheFolderItsLastFi
                             EveryKindsFolderSurvivesARestartOfTheWindow, ACyrillicFolderNameSurvivesARestart,
                             AFolderThatIsGoneOrNoFolderIsNotUsed, ACancelChangesNothing,
                             AFailedSaveStillKeepsTheFolderTheUserWentTo,
-                            ASettingsStoreThatCannotBeWrittenDoesNotStopTheSave);
+                            ASettingsStoreThatCannotBeWrittenNeitherStopsTheSaveNorAddsABox);
 
 }  // namespace veltrane::testing

@@ -175,8 +175,8 @@ TEST_F(TunivarSettingsTest, AFileThatIsNoTunivarDataChangesNothing) {
     QString says;
   } cases[] = {
       {optimor, QStringLiteral("немає вхідних даних Tunivar")},
-      {folder, QStringLiteral("не вдалося прочитати (Not a regular file)")},
-      {TempFile("missing.tvn"), QStringLiteral("не вдалося прочитати")},
+      {folder, QStringLiteral("не вдалося прочитати (це не звичайний файл, а тека чи пристрій)")},
+      {TempFile("missing.tvn"), QStringLiteral("не вдалося прочитати (файлу не існує)")},
   };
   Type("edKobj", "4.4");
   Type("cbStep", "5");

@@ -53,7 +53,7 @@ TEST(SettingsLocation, ABrokenFileMovedAsideIsToldOnce) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[General]\nStep=0.5\n[Acc\nuracy=3\n");
     file.close();
-    const std::unique_ptr<store::TdRegistry> registry = SettingsLocation::File(path).Open(nullptr, c.report);
+    const std::unique_ptr<store::TdRegistry> registry = SettingsLocation::File(path).Open(nullptr, c.report, {});
     EXPECT_TRUE(dialogs.messages.empty()) << "reading stays silent";
     registry->WriteInteger("Method", 4);
     registry->WriteString("Step", "0.25");

@@ -75,6 +75,23 @@ TEST_F(WindowSettingsTest, ABrokenSettingsFileIsReportedOnceByTheFirstWrite) {
   EXPECT_EQ(Stored().ReadStringDef("Step", ""), "0.5");
 }
 
+// 3 000 random bytes around a few lines that can be read: the file written
+// anew holds Optimor's own keys only, with the values of the broken file
+// that are of the right kind, and the values written since.
+TEST_F(WindowSettingsTest, ABrokenSettingsFileIsWrittenAnewWithOnlyTheProgramsValidValues) {
+  window.reset();
+  store::testing::WriteBytes(
+      SettingsPath(),
+      store::testing::BrokenSettings("[General]\nBigPoints=1\nShowPoints=yes\nStep=0.5\nFormula=x1\nPriority=-2\n"));
+  OpenWindow();
+  EXPECT_TRUE(Find<QAction>("miBigPoints")->isChecked());
+  Find<QAction>("miAutoSave")->trigger();
+  EXPECT_TRUE(window->close());
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(FileBytes(QString::fromStdString(SettingsPath().string())).toStdString(),
+            "[General]\nAccuracy=5\nAutoSave=1\nBigPoints=1\nMethod=1\nPriority=-2\nStep=0.5\n");
+}
+
 TEST_F(WindowSettingsTest, StoredIndicesOutsideTheListsAreSafe) {
   window.reset();
   {

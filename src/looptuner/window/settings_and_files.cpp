@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "looptuner/data_file.h"
+#include "looptuner/window/file_error_texts.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/core/rng.h"
 #include "shell/info/progress_panel.h"
@@ -16,6 +17,7 @@
 #include "shell/store/registry.h"
 #include "shell/ui/dialogs.h"
 #include "shell/ui/file_folders.h"
+#include "shell/ui/file_errors.h"
 
 namespace veltrane::looptuner {
 namespace {
@@ -32,20 +34,21 @@ ui::FileDialogRequest DataFileRequest(const QString& title) {
 }
 
 // Why a load changed nothing, in the program's language.
-QString RefusedLoad(const QString& file, const store::SectionRead::Status status, const std::string& reason) {
+QString RefusedLoad(const QString& file, const store::SectionRead::Status status, const store::FileFault& reason) {
   if (status == store::SectionRead::Status::kNoSection)
     return QStringLiteral("У файлі «%1» немає вхідних даних Tunivar (розділу «Вхідні дані»). Вхідні дані не змінено.")
         .arg(file);
   return QStringLiteral("Файл «%1» не вдалося прочитати (%2). Вхідні дані не змінено.")
-      .arg(file, QString::fromStdString(reason));
+      .arg(file, ui::FileFaultReason(reason));
 }
 
 }  // namespace
 
 void TfrmOptimor::FormCreate() {
-  // 1. The settings store, for the window's life, and the dialogs' folders
-  // kept in it.
-  registry_ = settingsLocation_.Open(this, info::TunivarBrokenSettingsReport());
+  // 1. The settings store, for the window's life, the dialogs' folders kept
+  // in it, and what the window says of files it cannot read or write.
+  ui::SetFileErrorTexts(TunivarFileErrorTexts());
+  registry_ = settingsLocation_.Open(this, info::TunivarBrokenSettingsReport(), settings_keys::kProgramKeys);
   folders_ = new ui::FileFolders(this, registry_);
   // 2. Numbers are read and written with "." whatever the locale: the number
   // text functions never consult it. 3.

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "minimizer/data_file.h"
+#include "minimizer/window/file_error_texts.h"
 #include "minimizer/window/init_point_grid.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/core/rng.h"
@@ -20,12 +21,14 @@
 #include "shell/store/registry.h"
 #include "shell/ui/dialogs.h"
 #include "shell/ui/file_folders.h"
+#include "shell/ui/file_errors.h"
 #include "shell/ui/guarded.h"
 
 namespace veltrane::minimizer {
 
 void TfrmOptimor::FormCreate() {
-  registry_ = settingsLocation_.Open(this, info::OptimorBrokenSettingsReport());
+  ui::SetFileErrorTexts(OptimorFileErrorTexts());
+  registry_ = settingsLocation_.Open(this, info::OptimorBrokenSettingsReport(), settings_keys::kProgramKeys);
   folders_ = new ui::FileFolders(this, registry_);
   // Numbers are read and written with "." whatever the locale: the number
   // text functions never consult it.
@@ -92,7 +95,8 @@ std::string LoadFailureText(const QString& path, const DataFileLoad& load) {
   if (load.status == store::SectionRead::Status::kNoSection)
     return "Файл " + file + " не содержит раздела «" + std::string(kDataSection) +
            "»: это не файл исходных данных Optimor. Данные не изменены.";
-  return "Не удалось прочитать файл " + file + " (" + load.reason + "). Данные не изменены.";
+  return "Не удалось прочитать файл " + file + " (" + ui::FileFaultReason(load.reason).toStdString() +
+         "). Данные не изменены.";
 }
 
 }  // namespace

@@ -25,8 +25,10 @@ std::unique_ptr<store::TdRegistry> SettingsLocation::Open() const {
   return std::make_unique<store::TdRegistry>(application_);
 }
 
-std::unique_ptr<store::TdRegistry> SettingsLocation::Open(QWidget* window, BrokenSettingsReport report) const {
+std::unique_ptr<store::TdRegistry> SettingsLocation::Open(QWidget* window, BrokenSettingsReport report,
+                                                          std::span<const store::SettingsKey> programKeys) const {
   std::unique_ptr<store::TdRegistry> registry = Open();
+  registry->SetProgramKeys(programKeys);
   registry->SetBrokenSettingsHandler([window, report = std::move(report)](const store::BrokenSettingsMoved& moved) {
     ui::Dialogs().Message(window, report.caption,
                           report.text.arg(QString::fromStdString(moved.file), QString::fromStdString(moved.keptAs)),

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,9 +38,12 @@ class SettingsLocation {
 
   // The store, opened for the window's life.
   std::unique_ptr<store::TdRegistry> Open() const;
-  // The same, and a broken settings file moved aside by one of its writes
-  // is told to the user by `report`, in a box owned by `window`.
-  std::unique_ptr<store::TdRegistry> Open(QWidget* window, BrokenSettingsReport report) const;
+  // The same for a window of the program whose own keys are `programKeys`
+  // (what a broken settings file hands on besides the shell's); such a file,
+  // moved aside by one of the store's writes, is told to the user by
+  // `report`, in a box owned by `window`.
+  std::unique_ptr<store::TdRegistry> Open(QWidget* window, BrokenSettingsReport report,
+                                          std::span<const store::SettingsKey> programKeys) const;
 
   // The file of File(); none for the user's store.
   const std::optional<std::filesystem::path>& FilePath() const { return file_; }

@@ -1,5 +1,7 @@
 #include "shell/store/ini_file.h"
 
+#include <system_error>
+
 namespace veltrane::store {
 
 IniDocument TdIniFile::Load() const {
@@ -22,7 +24,9 @@ SectionRead TdIniFile::ReadSection(std::string_view section) const {
 
 IniDocument TdIniFile::Edit() const {
   FileRead file = ReadWholeFile(FileName);
-  if (file.status == FileRead::Status::kFailed) throw EFileWriteError(FileName, file.reason);
+  std::error_code error;
+  if (file.status == FileRead::Status::kFailed && std::filesystem::is_regular_file(FileName, error))
+    throw EFileWriteError(FileName, file.reason);
   return IniDocument(file.bytes);
 }
 

@@ -31,7 +31,7 @@ struct SectionRead {
     kUnreadable,  // missing, not a regular file, or not readable: `reason` says which
   };
   Status status = Status::kUnreadable;
-  std::string reason;
+  FileFault reason;
   IniDocument document;  // the whole file as read; empty when unreadable
 };
 
@@ -44,8 +44,10 @@ class TdIniFile {
   // The file's content for a load command of `section`, with whether it
   // could be read and whether it has the section.
   SectionRead ReadSection(std::string_view section) const;
-  // The file's content for editing: empty when missing; EFileWriteError when
-  // it exists but cannot be read (writing would lose what it holds).
+  // The file's content for editing: empty when there is no regular file to
+  // keep (the write then tells why it cannot be made, if it cannot);
+  // EFileWriteError when a file exists but cannot be read (writing would
+  // lose what it holds).
   IniDocument Edit() const;
   // Writes `document` if an edit changed it (EFileWriteError on failure).
   void Commit(const IniDocument& document) const;

@@ -29,7 +29,53 @@ bool IsIntegerType(const QVariant& value) {
   }
 }
 
+// The stored text; nothing when the value is missing or not text.
+std::optional<std::string> StoredText(const QSettings& settings, std::string_view name) {
+  const QVariant value = settings.value(Key(name));
+  if (value.typeId() == QMetaType::QString) return value.toString().toStdString();
+#ifndef Q_OS_WIN
+  // A file keeps numbers as text, so a number written in this session must
+  // read as it will after the next start.
+  if (IsIntegerType(value)) return value.toString().toStdString();
+#endif
+  return std::nullopt;
+}
+
+// The stored 32-bit integer; nothing when the value is missing or not an
+// integer (a text that is not one, or a number beyond 32 bits).
+std::optional<int> StoredInteger(const QSettings& settings, std::string_view name) {
+  const QVariant value = settings.value(Key(name));
+  if (value.typeId() == QMetaType::QString) return TryParseInteger(value.toString().toStdString());
+  if (IsIntegerType(value)) {
+    bool ok = false;
+    const qlonglong number = value.toLongLong(&ok);
+    if (ok && number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
+      return static_cast<int>(number);
+    }
+  }
+  return std::nullopt;
+}
+
+// The key's value as a program would write it, when the store holds a valid
+// one: any text, an integer, a boolean as 0 or 1.
+std::optional<QVariant> ValidValue(const QSettings& settings, const SettingsKey& key) {
+  if (key.kind == SettingsKind::kText) {
+    const std::optional<std::string> text = StoredText(settings, key.name);
+    if (text) return QVariant(QString::fromStdString(*text));
+    return std::nullopt;
+  }
+  const std::optional<int> number = StoredInteger(settings, key.name);
+  if (!number) return std::nullopt;
+  return QVariant(key.kind == SettingsKind::kBool ? (*number != 0 ? 1 : 0) : *number);
+}
+
 }  // namespace
+
+ERegistryError::ERegistryError(std::string name, std::string file, std::optional<FileFault> fault)
+    : EAppError("Failed to set data for '" + name + "'"),
+      name_(std::move(name)),
+      file_(std::move(file)),
+      fault_(std::move(fault)) {}
 
 TdRegistry::TdRegistry(std::string_view application)
     : TdRegistry(QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, Key(application))
@@ -60,29 +106,11 @@ std::string TdRegistry::Location() const { return settings_->fileName().toStdStr
 bool TdRegistry::ValueExists(std::string_view name) const { return settings_->contains(Key(name)); }
 
 std::string TdRegistry::ReadStringDef(std::string_view name, std::string_view defaultValue) const {
-  const QVariant value = settings_->value(Key(name));
-  if (value.typeId() == QMetaType::QString) return value.toString().toStdString();
-#ifndef Q_OS_WIN
-  // A file keeps numbers as text, so a number written in this session must
-  // read as it will after the next start.
-  if (IsIntegerType(value)) return value.toString().toStdString();
-#endif
-  return std::string(defaultValue);
+  return StoredText(*settings_, name).value_or(std::string(defaultValue));
 }
 
 int TdRegistry::ReadIntegerDef(std::string_view name, int defaultValue) const {
-  const QVariant value = settings_->value(Key(name));
-  if (value.typeId() == QMetaType::QString) {
-    return TryParseInteger(value.toString().toStdString()).value_or(defaultValue);
-  }
-  if (IsIntegerType(value)) {
-    bool ok = false;
-    const qlonglong number = value.toLongLong(&ok);
-    if (ok && number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
-      return static_cast<int>(number);
-    }
-  }
-  return defaultValue;
+  return StoredInteger(*settings_, name).value_or(defaultValue);
 }
 
 bool TdRegistry::ReadBoolDef(std::string_view name, bool defaultValue) const {
@@ -95,6 +123,8 @@ void TdRegistry::SetBrokenSettingsHandler(BrokenSettingsHandler handler) {
   brokenSettingsHandler_ = std::move(handler);
 }
 
+void TdRegistry::SetProgramKeys(std::span<const SettingsKey> keys) { programKeys_.assign(keys.begin(), keys.end()); }
+
 void TdRegistry::Write(std::string_view name, const QVariant& value) {
   // QSettings keeps its first error for the rest of its life, so a write
   // after a failed one starts on a fresh object. (The new one shares the
@@ -106,13 +136,31 @@ void TdRegistry::Write(std::string_view name, const QVariant& value) {
   settings_->sync();
   lastWriteFailed_ = settings_->status() != QSettings::NoError;
   if (moved && brokenSettingsHandler_) brokenSettingsHandler_(*moved);
-  if (lastWriteFailed_) throw ERegistryError("Failed to set data for '" + std::string(name) + "'");
+  if (lastWriteFailed_) throw ERegistryError(std::string(name), path_, WriteFault());
+}
+
+std::optional<FileFault> TdRegistry::WriteFault() const {
+#ifdef Q_OS_WIN
+  return std::nullopt;  // the registry, no file
+#else
+  // QSettings tells only that its write failed; the reason is found by
+  // trying what the write does, with about as many bytes as the file takes.
+  std::size_t bytes = std::string_view("[General]\n").size();
+  for (const QString& key : settings_->allKeys())
+    bytes += static_cast<std::size_t>(key.toUtf8().size() + settings_->value(key).toString().toUtf8().size()) + 2;
+  return FindWriteFault(path_, bytes);
+#endif
 }
 
 BrokenSettingsMoved TdRegistry::MoveBrokenFileAside(std::string_view name) {
-  // 1. What the session has been reading, to be kept.
+  // 1. What the session has been reading of the known keys, where it is
+  // valid, to be kept; whatever else the file held is left in it.
   std::vector<std::pair<QString, QVariant>> values;
-  for (const QString& key : settings_->allKeys()) values.emplace_back(key, settings_->value(key));
+  auto keep = [&](const SettingsKey& key) {
+    if (std::optional<QVariant> value = ValidValue(*settings_, key)) values.emplace_back(Key(key.name), *value);
+  };
+  for (const SettingsKey& key : shell_settings::kShellKeys) keep(key);
+  for (const SettingsKey& key : programKeys_) keep(key);
   // 2. A name next to the file that nothing else has.
   const std::filesystem::path file = path_;
   const std::string stamped = file.string() + TimeStampedName(".broken-", CurrentLocalTime());
@@ -121,7 +169,7 @@ BrokenSettingsMoved TdRegistry::MoveBrokenFileAside(std::string_view name) {
   for (int n = 2; std::filesystem::exists(keptAs, error); ++n) keptAs = stamped + "-" + std::to_string(n);
   // 3. Moved before the store lets go of it, so nothing is written over it.
   std::filesystem::rename(file, keptAs, error);
-  if (error) throw ERegistryError("Failed to set data for '" + std::string(name) + "'");
+  if (error) throw ERegistryError(std::string(name), path_, FileFault::System(FileStep::kReplace, error.value()));
   // 4. A fresh store on no file, with the values the broken one gave.
   Open();
   for (const auto& [key, value] : values) settings_->setValue(key, value);

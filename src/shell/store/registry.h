@@ -14,20 +14,42 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/core/errors.h"
+#include "shell/store/file_io.h"
 
 class QSettings;
 class QVariant;
 
 namespace veltrane::store {
 
+// A value could not be written to the settings file.
 // what(): Failed to set data for '<name>'
 class ERegistryError : public EAppError {
  public:
-  using EAppError::EAppError;
+  // `fault`: why, when it could be found.
+  ERegistryError(std::string name, std::string file, std::optional<FileFault> fault);
+  const std::string& Name() const { return name_; }
+  const std::string& File() const { return file_; }
+  const std::optional<FileFault>& Fault() const { return fault_; }
+
+ private:
+  std::string name_;
+  std::string file_;
+  std::optional<FileFault> fault_;
+};
+
+// A value a program keeps, and the kind a valid value of it has: a text
+// (any), an integer (a 32-bit one) or a boolean (an integer, true when not 0).
+enum class SettingsKind { kText, kInteger, kBool };
+struct SettingsKey {
+  std::string_view name;
+  SettingsKind kind;
 };
 
 inline constexpr char kOrganisation[] = "Veltrane";
@@ -35,8 +57,9 @@ inline constexpr char kOptimorApplication[] = "Optimor";
 inline constexpr char kTunivarApplication[] = "Morvant";
 
 // A settings file that could not be parsed, seen by the first write: the
-// file was moved aside, and a sound one written in its place with every
-// value that could be read from it and the value of that write.
+// file was moved aside, and a sound one written in its place with the
+// known keys' values that could be read from it (valid for their kind) and
+// the value of that write.
 struct BrokenSettingsMoved {
   std::string file;    // the settings file
   std::string keptAs;  // the broken file, next to it: "<file>.broken-YYMMDD-HHMMSS"
@@ -78,6 +101,10 @@ class TdRegistry {
   using BrokenSettingsHandler = std::function<void(const BrokenSettingsMoved&)>;
   void SetBrokenSettingsHandler(BrokenSettingsHandler handler);
 
+  // The program's own keys, beside the shell's (shell_settings::kShellKeys):
+  // all that a broken settings file hands on to the one written anew.
+  void SetProgramKeys(std::span<const SettingsKey> keys);
+
  private:
   // The settings kept in `path`, in the native format or in Qt's INI layout.
   TdRegistry(std::string path, bool nativeFormat);
@@ -86,14 +113,17 @@ class TdRegistry {
   // when that fails.
   void Write(std::string_view name, const QVariant& value);
   // Before a write: a file that could not be parsed is moved aside, and the
-  // values read from it are set again on a fresh store.
+  // known keys' valid values read from it are set again on a fresh store.
   BrokenSettingsMoved MoveBrokenFileAside(std::string_view name);
+  // Why the last write did not reach the disk, as far as can be found.
+  std::optional<FileFault> WriteFault() const;
 
   std::string path_;
   bool nativeFormat_;
   std::unique_ptr<QSettings> settings_;
   bool lastWriteFailed_ = false;
   BrokenSettingsHandler brokenSettingsHandler_;
+  std::vector<SettingsKey> programKeys_;
 };
 
 // The options both programs keep under the same names, read when the
@@ -110,6 +140,13 @@ inline constexpr char kDataFolder[] = "DataFolder";
 inline constexpr char kResultFolder[] = "ResultFolder";
 inline constexpr char kExportFolder[] = "ExportFolder";
 inline constexpr char kPictureFolder[] = "PictureFolder";
+
+// Every key above with its kind: a key the shell adds is listed here too.
+inline constexpr SettingsKey kShellKeys[] = {
+    {kAutoScale, SettingsKind::kBool},    {kAutoSave, SettingsKind::kBool},      {kPriority, SettingsKind::kInteger},
+    {kLevelLines, SettingsKind::kBool},   {kDataFolder, SettingsKind::kText},    {kResultFolder, SettingsKind::kText},
+    {kExportFolder, SettingsKind::kText}, {kPictureFolder, SettingsKind::kText},
+};
 }  // namespace shell_settings
 
 struct ShellOptions {

@@ -6,8 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "shell/ui/guarded.h"
-
 namespace veltrane::ui {
 namespace {
 
@@ -60,7 +58,13 @@ void FileFolders::Remember(FileKind kind, const QString& chosenFile) {
   const char* key = SettingsKey(kind);
   // The same folder again is not written again: no disk write per save.
   if (settings_->ReadStringDef(key, "") == text) return;
-  Guarded(window_, [&] { settings_->WriteString(key, text); });
+  // A convenience beside what the user asked for: a store that cannot be
+  // written adds no box of its own to the save's or load's outcome (the
+  // window's close, which writes the settings, reports it).
+  try {
+    settings_->WriteString(key, text);
+  } catch (const store::ERegistryError&) {
+  }
 }
 
 std::optional<QString> ChooseSaveFile(QWidget* owner, FileKind kind, FileDialogRequest request) {

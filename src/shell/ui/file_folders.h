@@ -50,8 +50,8 @@ class FileFolders : public QObject {
   QString FolderFor(FileKind kind) const;
   // The folder of `chosenFile` (absolute, and a folder that exists) becomes
   // the kind's, written to the store at once as the other options are. A
-  // store that cannot be written gets the standard error report and the
-  // caller goes on: the file the user chose is still written or read.
+  // store that cannot be written shows nothing here and the caller goes on:
+  // the file the user chose is still written or read, with one outcome.
   void Remember(FileKind kind, const QString& chosenFile);
 
  private:

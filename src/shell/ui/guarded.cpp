@@ -3,6 +3,7 @@
 #include <new>
 
 #include "shell/ui/dialogs.h"
+#include "shell/ui/file_errors.h"
 
 namespace veltrane::ui {
 
@@ -11,6 +12,10 @@ QString ErrorText(const std::exception_ptr& error) {
     std::rethrow_exception(error);
   } catch (const std::bad_alloc&) {
     return QStringLiteral("Out of memory");
+  } catch (const store::EFileWriteError& e) {
+    return FileWriteMessage(e);
+  } catch (const store::ERegistryError& e) {
+    return SettingsWriteMessage(e);
   } catch (const std::exception& e) {
     return QString::fromUtf8(e.what());
   } catch (...) {

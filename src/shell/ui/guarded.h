@@ -13,7 +13,8 @@ class QWidget;
 
 namespace veltrane::ui {
 
-// The message the standard error report shows for a caught exception.
+// The message the standard error report shows for a caught exception: a
+// failed save or settings write in the program's language (file_errors.h).
 QString ErrorText(const std::exception_ptr& error);
 
 // Shows the standard error report for the exception being handled.
