@@ -12,15 +12,18 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/info/process_priority.h"
+#include "shell/info/session_end.h"
 #include "shell/info/settings_location.h"
 #include "shell/ui/log_view.h"
 #include "store/store_fixture.h"
@@ -159,6 +162,22 @@ class ProgramWindowTest : public ::testing::Test {
     Control* control = window->template findChild<Control*>(QString::fromLatin1(name));
     EXPECT_NE(control, nullptr) << name;
     return control;
+  }
+
+  // A run that the session's end (--quit-after's) meets at its first event
+  // pass: the run stops as a stop press stops it, its log ending with
+  // `abortedVerdict`, then the window closes and the loop is ended once.
+  void EndTheSessionDuringARun(std::string_view abortedVerdict) {
+    int quits = 0;
+    info::SessionEnd end(*window, [&] { ++quits; });
+    QTimer::singleShot(0, window.get(), [&] { end.Start(0); });
+    window->btnCalcClick();
+    const std::vector<std::string> log = Log();
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[log.size() - 3], abortedVerdict);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return end.Ended(); }, 10000));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(quits, 1);
   }
 
   // The result log's lines.

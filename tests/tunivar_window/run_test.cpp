@@ -10,7 +10,6 @@
 #include "looptuner/process_plot_math.h"
 #include "looptuner/tuning_run.h"
 #include "shell/core/numtext.h"
-#include "shell/info/session_end.h"
 #include "shell/plot/graph_image.h"
 #include "shell/plot/plot_canvas.h"
 #include "tunivar_fixture.h"
@@ -142,17 +141,8 @@ TEST_F(LongRunTest, ASecondPressOnlyRequestsTheStop) {
 
 TEST_F(LongRunTest, TheSessionsEndStopsTheRunAndClosesTheWindowAfterItsSaveOfferWithItsSettingsWritten) {
   Find<QAction>("miAutoSave")->trigger();
-  int quits = 0;
-  info::SessionEnd end(*window, [&] { ++quits; });
-  QTimer::singleShot(0, window.get(), [&] { end.Start(0); });
-  window->btnCalcClick();
-  const std::vector<std::string> log = Log();
-  ASSERT_GE(log.size(), 4u);
-  EXPECT_EQ(log[log.size() - 3], std::string(looptuner::kRunTexts.aborted));
+  EndTheSessionDuringARun(looptuner::kRunTexts.aborted);
   EXPECT_EQ(dialogs.fileDialogs.size(), 1u) << "the save offer came first";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return end.Ended(); }, 10000));
-  EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(quits, 1);
   EXPECT_EQ(Stored().ReadStringDef("StopTime", ""), "1000");
   EXPECT_EQ(Stored().ReadIntegerDef("AutoSave", 0), 1);
 }

@@ -16,7 +16,6 @@
 #include "minimizer/run_sequence.h"
 #include "minimizer/window/init_point_grid.h"
 #include "shell/core/rng.h"
-#include "shell/info/session_end.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/search/search_host.h"
 #include "shell/store/registry.h"
@@ -200,16 +199,7 @@ TEST_F(EndlessRunTest, ASecondPressOnlyRequestsTheStop) {
 }
 
 TEST_F(EndlessRunTest, TheSessionsEndStopsTheRunAndClosesTheWindowWithItsSettingsWritten) {
-  int quits = 0;
-  info::SessionEnd end(*window, [&] { ++quits; });
-  QTimer::singleShot(0, window.get(), [&] { end.Start(0); });
-  window->btnCalcClick();
-  const std::vector<std::string> log = Log();
-  ASSERT_GE(log.size(), 4u);
-  EXPECT_EQ(log[log.size() - 3], std::string(minimizer::kRunTexts.aborted));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return end.Ended(); }, 10000));
-  EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(quits, 1);
+  EndTheSessionDuringARun(minimizer::kRunTexts.aborted);
   EXPECT_TRUE(store::TdRegistry::InFile(SettingsPath()).ValueExists("Method"));
 }
 
