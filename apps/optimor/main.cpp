@@ -1,9 +1,10 @@
 // Optimor: the command line, the application object, the main window and
 // the event loop.
+#include "minimizer/window/optimor_kit.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/info/window_program.h"
 
 int main(int argc, char** argv) {
   using namespace veltrane;
-  return info::RunWindowProgram<minimizer::TfrmOptimor>(argc, argv, info::OptimorIdentity());
+  return info::RunWindowProgram<minimizer::TfrmOptimor>(argc, argv, minimizer::OptimorIdentity());
 }

@@ -1,9 +1,10 @@
 // Tunivar: the command line, the application object, the main window and
 // the event loop.
+#include "looptuner/window/tunivar_kit.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/info/window_program.h"
 
 int main(int argc, char** argv) {
   using namespace veltrane;
-  return info::RunWindowProgram<looptuner::TfrmOptimor>(argc, argv, info::TunivarIdentity());
+  return info::RunWindowProgram<looptuner::TfrmOptimor>(argc, argv, looptuner::TunivarIdentity());
 }

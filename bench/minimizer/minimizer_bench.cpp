@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "minimizer/methods.h"
+#include "minimizer/program_texts.h"
 #include "minimizer/run_data.h"
 #include "shell/core/numtext.h"
 #include "shell/core/rng.h"
@@ -243,7 +244,7 @@ void BM_ZeroOrder(benchmark::State& state) {
           b.settings,
           b.state,
           b.host,
-          search::kOptimorLog};
+          kOptimorLog};
     };
     const RunTimes runs = TimeRuns(bench, host, [&](Bench& b) {
       evaluations = 0;

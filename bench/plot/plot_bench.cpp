@@ -26,6 +26,7 @@
 
 #include "minimizer/level_objective.h"
 #include "minimizer/run_data.h"
+#include "minimizer/window/optimor_kit.h"
 #include "shell/core/numtext.h"
 #include "shell/plot/plot_math.h"
 #include "shell/plot/plot_picture.h"
@@ -82,7 +83,7 @@ struct PlotOnScreen {
         QCoreApplication::processEvents();
       };
     window.resize(kWidth + 42, kHeight + 21);
-    plot = new TTrajectoryPlot(veltrane::plot::OptimorGraphConfig(), TheSpiral(), std::move(hooks), &window);
+    plot = new TTrajectoryPlot(veltrane::minimizer::OptimorGraphConfig(), TheSpiral(), std::move(hooks), &window);
     plot->setGeometry(0, 0, kWidth + 42, kHeight + 21);
     window.show();
     plot->ArrangeGraph();  // an 800 x 600 image

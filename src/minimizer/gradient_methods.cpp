@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "minimizer/methods.h"
+#include "minimizer/program_texts.h"
 #include "shell/core/errors.h"
 #include "shell/core/fpfault.h"
 #include "shell/core/numtext.h"
@@ -17,8 +18,6 @@ namespace {
 using formula::TFormulaEvaluator;
 using search::DiscardStrayFpFlags;
 using search::LogLine;
-
-constexpr std::string_view kErrorPrefix = "ОШИБКА! ";
 
 // Owned for one run and freed whatever the outcome; only those created are.
 using DerivativeEvaluators = std::vector<std::unique_ptr<TFormulaEvaluator>>;
@@ -112,7 +111,7 @@ MethodEnd RunSimplestGradient(RunContext& context) {
     }
     return MethodEnd::kByIterationChecks;
   } catch (const EAppError& error) {
-    search::LogMethodError(context.host, kErrorPrefix, error);
+    search::LogMethodError(context.host, kOptimorLog.errorPrefix, error);
     return MethodEnd::kFailed;
   }
 }
@@ -164,7 +163,7 @@ MethodEnd RunSteepestDescent(RunContext& context) {
     }
     return MethodEnd::kByIterationChecks;
   } catch (const EAppError& error) {
-    search::LogMethodError(context.host, kErrorPrefix, error);
+    search::LogMethodError(context.host, kOptimorLog.errorPrefix, error);
     return MethodEnd::kFailed;
   }
 }

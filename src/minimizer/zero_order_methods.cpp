@@ -1,6 +1,7 @@
 // Optimor's zero-order methods: the shared searches over the trajectory
 // store, with the typed formula as the objective.
 #include "minimizer/methods.h"
+#include "minimizer/program_texts.h"
 
 namespace veltrane::minimizer {
 namespace {
@@ -17,7 +18,7 @@ search::ZeroOrderRun ZeroOrder(RunContext& context) {
                               context.settings,
                               context.state,
                               context.host,
-                              search::kOptimorLog};
+                              kOptimorLog};
 }
 
 }  // namespace

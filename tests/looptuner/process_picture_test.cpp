@@ -2,6 +2,7 @@
 // its samples, drawn where the PNG has it; nothing to save without one.
 #include <cstdlib>
 
+#include "looptuner/window/tunivar_kit.h"
 #include "process_plot_fixture.h"
 #include "shell/plot/plot_picture.h"
 #include "support/svg_picture.h"
@@ -80,7 +81,7 @@ TEST_F(ProcessSvgTest, NoPictureBeforeTheFirstDrawingAfterAFailureOrDuringARun) 
   EXPECT_TRUE(plot->ShowsFailure());
   EXPECT_FALSE(plot->HasPicture());
   // Saving it asks nothing.
-  plot::SavePicture(window.get(), *plot, plot::TunivarPictureTexts());
+  plot::SavePicture(window.get(), *plot, TunivarPictureTexts());
   EXPECT_TRUE(dialogs.saveRequests.empty());
 }
 

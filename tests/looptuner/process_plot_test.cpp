@@ -9,6 +9,7 @@
 #include <cmath>
 #include <utility>
 
+#include "looptuner/window/tunivar_kit.h"
 #include "process_plot_fixture.h"
 #include "shell/core/numtext.h"
 #include "shell/plot/trajectory_plot.h"
@@ -389,7 +390,7 @@ TEST_F(ProcessPlotTest, TrajectoryPlotsTimerKeepsTheReadoutOverEitherPanel) {
   graphHooks.widgetUnderCursor = [&under] { return under; };
   plot::testing::PointsSource path;
   QWidget graphWindow;
-  auto* graph = new plot::TTrajectoryPlot(plot::TunivarGraphConfig(), path, std::move(graphHooks), &graphWindow);
+  auto* graph = new plot::TTrajectoryPlot(TunivarGraphConfig(), path, std::move(graphHooks), &graphWindow);
   graphWindow.show();
   lblX1 = graph->ReadoutLabelX();
   lblX2 = graph->ReadoutLabelY();

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "looptuner/window/tunivar_kit.h"
+#include "minimizer/window/optimor_kit.h"
 #include "points_source.h"
 #include "shell/plot/graph_image.h"
 #include "shell/plot/plot_canvas.h"
@@ -36,6 +38,10 @@ inline void PrintTo(const QImage& image, std::ostream* out) {
 }
 
 namespace veltrane::plot::testing {
+
+// The programs' own plots, whose differences the tests check.
+using looptuner::TunivarGraphConfig;
+using minimizer::OptimorGraphConfig;
 
 struct RecordedMessage {
   QString caption, text;

@@ -7,11 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "looptuner/program_texts.h"
+#include "minimizer/program_texts.h"
 #include "shell/core/errors.h"
 #include "shell/core/rng.h"
 #include "shell/search/zero_order.h"
 
 namespace veltrane::search::testing {
+
+// The searches' lines are checked in the programs' own log styles.
+using looptuner::kTunivarLog;
+using minimizer::kOptimorLog;
 
 // Standard test functions with a known minimiser.
 struct TestFunction {

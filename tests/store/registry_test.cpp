@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "looptuner/program_texts.h"
+#include "minimizer/program_texts.h"
 #include "store_fixture.h"
 
 namespace veltrane::store {
@@ -27,8 +29,8 @@ TEST_F(RegistryTest, TheProgramsSettingsLiveInTheUsersConfigurationFolder) {
   // Pointed at our folder before any settings object reads the variable,
   // so the real configuration is never touched.
   ASSERT_EQ(::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1), 0);
-  EXPECT_EQ(TdRegistry(kOptimorApplication).Location(), Path("Veltrane/Optimor.conf").string());
-  TdRegistry morvant(kTunivarApplication);
+  EXPECT_EQ(TdRegistry(minimizer::kOptimorApplication).Location(), Path("Veltrane/Optimor.conf").string());
+  TdRegistry morvant(looptuner::kTunivarApplication);
   EXPECT_EQ(morvant.Location(), Path("Veltrane/Morvant.conf").string());
   morvant.WriteInteger("Method", 1);
   EXPECT_TRUE(std::filesystem::exists(Path("Veltrane/Morvant.conf")));

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "minimizer/window/optimor_kit.h"
 #include "shell/core/errors.h"
 #include "shell/info/about_window.h"
 #include "shell/info/instruction_window.h"
@@ -71,7 +72,7 @@ TEST(AboutWindow, EveryRequestMakesAFreshWindow) {
 }
 
 TEST(InstructionWindow, ReadOnlyWrappedTextCoveringTheFourPointsInOrder) {
-  TfrmInstruction window(nullptr);
+  TfrmInstruction window(nullptr, minimizer::OptimorRunMenus().instructionText);
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Инструкция по использованию"));
   EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
   auto* memo = window.findChild<QPlainTextEdit*>("memoInstruction");
@@ -143,7 +144,7 @@ class PriorityMenuTest : public ::testing::Test {
   std::vector<int> stored;
   bool refuse = false;
   QMenu menu;
-  PriorityMenu priority{&menu, OptimorPriorityCaptions(), [this](int tag) { stored.push_back(tag); }};
+  PriorityMenu priority{&menu, minimizer::OptimorRunMenus().priority, [this](int tag) { stored.push_back(tag); }};
 };
 
 TEST_F(PriorityMenuTest, ThreeOfferedItemsAndTwoHidden) {

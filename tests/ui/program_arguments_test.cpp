@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "minimizer/window/optimor_kit.h"
 #include "shell/info/session_end.h"
 
 namespace veltrane::info {
@@ -20,7 +21,7 @@ std::variant<ProgramArguments, int> Read(std::vector<std::string> args) {
   std::vector<char*> argv{const_cast<char*>("optimor")};
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  return ReadProgramArguments(static_cast<int>(argv.size()) - 1, argv.data(), OptimorIdentity());
+  return ReadProgramArguments(static_cast<int>(argv.size()) - 1, argv.data(), minimizer::OptimorIdentity());
 }
 
 TEST(ProgramArguments, ADataFileAndTheQuitTimeOrWrongUsage) {

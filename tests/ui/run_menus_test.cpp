@@ -4,15 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <filesystem>
 
+#include "looptuner/window/tunivar_kit.h"
+#include "minimizer/window/optimor_kit.h"
+#include "shell/info/instruction_window.h"
 #include "shell/ui/log_view.h"
 #include "support/menu_captions.h"
 #include "support/scripted_dialogs.h"
@@ -164,7 +170,7 @@ TEST_P(RunMenusTest, ExportingWritesTheTableThroughTheDialogOnlyWhileThereIsOne)
 INSTANTIATE_TEST_SUITE_P(
     BothPrograms, RunMenusTest,
     ::testing::Values(Program{"Optimor",
-                              OptimorRunMenus,
+                              minimizer::OptimorRunMenus,
                               {"Сохранить результат...", "Експортировать результат..."},
                               {"Запрос на сохранение результата", "Приоритет процесса", "Max количество итераций"},
                               {"Инструкция...", "-", "О программе..."},
@@ -174,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                               QStringLiteral("Файлы CSV (*.csv)|*.csv|Все файлы (*.*)|*.*")},
                       Program{
                           "Tunivar",
-                          TunivarRunMenus,
+                          looptuner::TunivarRunMenus,
                           {"Зберегти результат...", "Експорт результату..."},
                           {"Запит на збереження результату", "Пріорітет процесу", "Max кількість ітерацій"},
                           {"Инструкция... (hidden)", "- (hidden)", "Про програму..."},
@@ -185,9 +191,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
 
 TEST(RunMenuCaptions, TheAboutWindowNamesEachProgram) {
-  EXPECT_EQ(OptimorRunMenus().aboutTexts.program, QStringLiteral("Optimor 1.0"));
-  EXPECT_EQ(TunivarRunMenus().aboutTexts.program, QStringLiteral("Tunivar 1.0"));
-  EXPECT_FALSE(TunivarRunMenus().aboutTexts.description.isEmpty());
+  EXPECT_EQ(minimizer::OptimorRunMenus().aboutTexts.program, QStringLiteral("Optimor 1.0"));
+  EXPECT_EQ(looptuner::TunivarRunMenus().aboutTexts.program, QStringLiteral("Tunivar 1.0"));
+  EXPECT_FALSE(looptuner::TunivarRunMenus().aboutTexts.description.isEmpty());
+}
+
+// The instruction item opens a window with the text the program handed in.
+TEST(RunMenuCaptions, TheInstructionItemShowsTheProgramsText) {
+  QWidget window;
+  ui::LogView log;
+  QMenu help;
+  const RunMenuCaptions captions = minimizer::OptimorRunMenus();
+  RunMenus menus(&window, log, captions, {});
+  menus.AddHelpItems(&help);
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    if (TfrmInstruction* current = TfrmInstruction::Current())
+      shown = current->findChild<QPlainTextEdit*>("memoInstruction")->toPlainText();
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  help.findChild<QAction*>("miInstruction")->trigger();
+  EXPECT_EQ(shown, captions.instructionText);
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Программа Optimor предназначена"))) << shown.toStdString();
 }
 
 }  // namespace

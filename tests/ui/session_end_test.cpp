@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "looptuner/window/tunivar_kit.h"
 #include "plot/points_source.h"
 #include "shell/info/window_frame.h"
 #include "shell/plot/trajectory_plot.h"
@@ -32,7 +33,7 @@ class SessionEndTest : public ::testing::Test {
     frame->AddPage("tsData", QStringLiteral("Вхідні дані"));
     QWidget* graph = frame->AddPage("tsGraph", QStringLiteral("Траєкторія пошуку"));
     for (int i = 0; i < 100000; ++i) source.points.emplace_back(i % 1000, i / 1000);
-    plot = new plot::TTrajectoryPlot(plot::TunivarGraphConfig(), source, {});
+    plot = new plot::TTrajectoryPlot(looptuner::TunivarGraphConfig(), source, {});
     frame->AddTrajectoryPlot(plot, graph);
     frame->HandleWindowEvents({.formShow = {},
                                .running = [this] { return running; },

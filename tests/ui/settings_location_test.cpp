@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "looptuner/program_texts.h"
+#include "looptuner/window/tunivar_kit.h"
+#include "minimizer/window/optimor_kit.h"
 #include "shell/store/registry.h"
 #include "support/scripted_dialogs.h"
 
@@ -26,7 +29,7 @@ TEST(SettingsLocation, AFileKeepsTheSettingsOfItsWindows) {
 TEST(SettingsLocation, TheUsersStoreIsTheProgramsOwn) {
   // Opened, never written: a test must not touch the user's configuration
   // (and in a test binary Qt's test mode keeps it under ~/.qttest anyway).
-  const SettingsLocation location = SettingsLocation::UserStore(store::kTunivarApplication);
+  const SettingsLocation location = SettingsLocation::UserStore(looptuner::kTunivarApplication);
   EXPECT_FALSE(location.FilePath());
   const std::string where = location.Open()->Location();
   EXPECT_NE(where.find("Veltrane"), std::string::npos) << where;
@@ -42,8 +45,8 @@ TEST(SettingsLocation, ABrokenFileMovedAsideIsToldOnce) {
     BrokenSettingsReport report;
     QString says;
   };
-  const Case cases[] = {{"Optimor", OptimorBrokenSettingsReport(), QStringLiteral("Файл настроек «")},
-                        {"Tunivar", TunivarBrokenSettingsReport(), QStringLiteral("Файл налаштувань «")}};
+  const Case cases[] = {{"Optimor", minimizer::OptimorBrokenSettingsReport(), QStringLiteral("Файл настроек «")},
+                        {"Tunivar", looptuner::TunivarBrokenSettingsReport(), QStringLiteral("Файл налаштувань «")}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
     testing::ScriptedDialogs dialogs;

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "looptuner/window/tunivar_kit.h"
 #include "plot/points_source.h"
 #include "shell/info/progress_panel.h"
 #include "shell/plot/trajectory_plot.h"
@@ -45,7 +46,7 @@ class WindowFrameTest : public ::testing::Test {
     hooks.processEvents = [this] {
       if (std::function<void()> once = std::exchange(duringDrawing, {})) once();
     };
-    plot = new plot::TTrajectoryPlot(plot::TunivarGraphConfig(), source, std::move(hooks));
+    plot = new plot::TTrajectoryPlot(looptuner::TunivarGraphConfig(), source, std::move(hooks));
     frame->AddTrajectoryPlot(plot, graph);
     frame->WatchPage(
         other, [this] { events.push_back("other shown"); }, [this] { events.push_back("other hidden"); });

@@ -10,6 +10,7 @@
 
 #include "looptuner/data_file.h"
 #include "looptuner/window/process_plot.h"
+#include "looptuner/window/tunivar_kit.h"
 #include "looptuner/window/tunivar_trajectory.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/info/run_menus.h"
@@ -58,7 +59,7 @@ void TfrmOptimor::BuildPlotPages() {
   };
   graph.startRun = [this] { QueueRun(); };
   graph.autoScale = [this] { return miAutoScale->isChecked(); };
-  plot_ = new plot::TTrajectoryPlot(plot::TunivarGraphConfig(), *plotSource_, std::move(graph), tsGraph);
+  plot_ = new plot::TTrajectoryPlot(TunivarGraphConfig(), *plotSource_, std::move(graph), tsGraph);
   frame_->AddTrajectoryPlot(plot_, tsGraph);
   // The level lines' item follows the automatic fit.
   QAction* levelLines = plot_->LevelLinesItem();
@@ -92,7 +93,7 @@ void TfrmOptimor::BuildPlotPages() {
       tsProcess, [this] { process_->tsProcessShow(); }, [this] { process_->tsProcessHide(); });
   new KeyPreview(*this);
   // The pictures' save item follows the result's.
-  pictures_ = new plot::PictureCommands(this, frame_->PageControl(), plot::TunivarPictureTexts());
+  pictures_ = new plot::PictureCommands(this, frame_->PageControl(), TunivarPictureTexts());
   pictures_->AddPlotPage(tsGraph, *plot_);
   pictures_->AddPlotPage(tsProcess, *process_);
   pictures_->AddSaveItem(miFile, miFile->findChild<QAction*>(QStringLiteral("miExport")));

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "looptuner/window/tunivar_kit.h"
 #include "shell/core/numtext.h"
 #include "shell/plot/graph_image.h"
 #include "shell/plot/plot_canvas.h"
@@ -167,7 +168,7 @@ void TProcessPlot::DrawPicture(QPainter& painter) const {
 }
 
 void TProcessPlot::contextMenuEvent(QContextMenuEvent* event) {
-  plot::ShowPictureMenu(this, *this, plot::TunivarPictureTexts(), event->globalPos());
+  plot::ShowPictureMenu(this, *this, TunivarPictureTexts(), event->globalPos());
 }
 
 void TProcessPlot::PaintFailure(const QString& message, QSize size) {

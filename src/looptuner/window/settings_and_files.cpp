@@ -7,6 +7,7 @@
 
 #include "looptuner/data_file.h"
 #include "looptuner/window/file_error_texts.h"
+#include "looptuner/window/tunivar_kit.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/core/rng.h"
 #include "shell/info/progress_panel.h"
@@ -16,8 +17,8 @@
 #include "shell/store/file_names.h"
 #include "shell/store/registry.h"
 #include "shell/ui/dialogs.h"
-#include "shell/ui/file_folders.h"
 #include "shell/ui/file_errors.h"
+#include "shell/ui/file_folders.h"
 
 namespace veltrane::looptuner {
 namespace {
@@ -48,7 +49,7 @@ void TfrmOptimor::FormCreate() {
   // 1. The settings store, for the window's life, the dialogs' folders kept
   // in it, and what the window says of files it cannot read or write.
   ui::SetFileErrorTexts(TunivarFileErrorTexts());
-  registry_ = settingsLocation_.Open(this, info::TunivarBrokenSettingsReport(), settings_keys::kProgramKeys);
+  registry_ = settingsLocation_.Open(this, TunivarBrokenSettingsReport(), settings_keys::kProgramKeys);
   folders_ = new ui::FileFolders(this, registry_);
   // 2. Numbers are read and written with "." whatever the locale: the number
   // text functions never consult it. 3.

@@ -8,6 +8,7 @@
 
 #include "looptuner/data_file.h"
 #include "looptuner/window/process_plot.h"
+#include "looptuner/window/tunivar_kit.h"
 #include "looptuner/window/tunivar_run_host.h"
 #include "shell/info/progress_panel.h"
 #include "shell/info/run_menus.h"
@@ -63,7 +64,7 @@ void TfrmOptimor::BuildPages() {
 void TfrmOptimor::BuildMenu() {
   QMenuBar* bar = menuBar();
   runMenus_ =
-      new info::RunMenus(this, *memoResult, info::TunivarRunMenus(),
+      new info::RunMenus(this, *memoResult, TunivarRunMenus(),
                          {.autoSaveChanged =
                               [this](bool checked) {
                                 if (registry_) registry_->WriteBool(settings_keys::kAutoSave, checked);

@@ -11,6 +11,7 @@
 
 #include "minimizer/data_file.h"
 #include "minimizer/window/init_point_grid.h"
+#include "minimizer/window/optimor_kit.h"
 #include "minimizer/window/optimor_run_host.h"
 #include "shell/info/progress_panel.h"
 #include "shell/info/run_menus.h"
@@ -75,7 +76,7 @@ void TfrmOptimor::BuildBottomPanel() {
 void TfrmOptimor::BuildMenu() {
   QMenuBar* bar = menuBar();
   runMenus_ =
-      new info::RunMenus(this, *memoResult, info::OptimorRunMenus(),
+      new info::RunMenus(this, *memoResult, OptimorRunMenus(),
                          {.autoSaveChanged = [this](bool checked) { WriteBool(settings_keys::kAutoSave, checked); },
                           .storePriority = [this](int tag) { WriteInteger(settings_keys::kPriority, tag); },
                           .limitChosen = [this](int tag, const QString& caption) { OnMaxStepClick(tag, caption); }});

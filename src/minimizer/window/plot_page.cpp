@@ -11,6 +11,7 @@
 
 #include "minimizer/data_file.h"
 #include "minimizer/level_objective.h"
+#include "minimizer/window/optimor_kit.h"
 #include "minimizer/window/optimor_trajectory.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/info/progress_panel.h"
@@ -36,7 +37,7 @@ void TfrmOptimor::BuildPlotPage() {
   hooks.autoScale = [this] { return miAutoScale->isChecked(); };
   hooks.bigPoints = [this] { return miBigPoints->isChecked(); };
   hooks.showNumbersDefault = [this] { return miShowNumbersDef->isChecked(); };
-  plot_ = new plot::TTrajectoryPlot(plot::OptimorGraphConfig(), *plotSource_, std::move(hooks), tsGraph);
+  plot_ = new plot::TTrajectoryPlot(OptimorGraphConfig(), *plotSource_, std::move(hooks), tsGraph);
   frame_->AddTrajectoryPlot(plot_, tsGraph);
   // The level lines' item follows the big points.
   QAction* levelLines = plot_->LevelLinesItem();
@@ -44,7 +45,7 @@ void TfrmOptimor::BuildPlotPage() {
   ui::ConnectGuarded(levelLines, &QAction::triggered, this,
                      [this, levelLines] { WriteBool(settings_keys::kLevelLines, levelLines->isChecked()); });
   // The picture's save item follows the result's.
-  pictures_ = new plot::PictureCommands(this, PageControl, plot::OptimorPictureTexts());
+  pictures_ = new plot::PictureCommands(this, PageControl, OptimorPictureTexts());
   pictures_->AddPlotPage(tsGraph, *plot_);
   pictures_->AddSaveItem(miFile, miFile->findChild<QAction*>(QStringLiteral("miExport")));
 }

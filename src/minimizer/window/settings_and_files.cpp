@@ -11,6 +11,7 @@
 #include "minimizer/data_file.h"
 #include "minimizer/window/file_error_texts.h"
 #include "minimizer/window/init_point_grid.h"
+#include "minimizer/window/optimor_kit.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/core/rng.h"
 #include "shell/info/progress_panel.h"
@@ -20,15 +21,15 @@
 #include "shell/store/file_names.h"
 #include "shell/store/registry.h"
 #include "shell/ui/dialogs.h"
-#include "shell/ui/file_folders.h"
 #include "shell/ui/file_errors.h"
+#include "shell/ui/file_folders.h"
 #include "shell/ui/guarded.h"
 
 namespace veltrane::minimizer {
 
 void TfrmOptimor::FormCreate() {
   ui::SetFileErrorTexts(OptimorFileErrorTexts());
-  registry_ = settingsLocation_.Open(this, info::OptimorBrokenSettingsReport(), settings_keys::kProgramKeys);
+  registry_ = settingsLocation_.Open(this, OptimorBrokenSettingsReport(), settings_keys::kProgramKeys);
   folders_ = new ui::FileFolders(this, registry_);
   // Numbers are read and written with "." whatever the locale: the number
   // text functions never consult it.

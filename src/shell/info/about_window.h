@@ -8,7 +8,7 @@
 namespace veltrane::info {
 
 struct AboutTexts {
-  QString program;      // name and version, e.g. "Optimor 1.0"
+  QString program;      // name and version, e.g. "Example 1.0"
   QString description;  // one line on what the program does
 };
 

@@ -1,4 +1,4 @@
-// The instruction window: a fixed text on how to use the minimizer, in a
+// The instruction window: the program's text on how to use it, in a
 // read-only, word-wrapping text box. A new window is made for every request.
 #pragma once
 
@@ -11,17 +11,15 @@ namespace veltrane::info {
 class TfrmInstruction : public QDialog {
   Q_OBJECT
  public:
-  explicit TfrmInstruction(QWidget* owner);
+  TfrmInstruction(QWidget* owner, const QString& text);
 
   static TfrmInstruction* Current();
-  // The text the window shows, one entry per line.
-  static QString Text();
 
  private:
   QPlainTextEdit* memoInstruction;
 };
 
-// miInstructionClick: a fresh instruction window, shown modally.
-void ShowInstruction(QWidget* owner);
+// miInstructionClick: a fresh instruction window with `text`, shown modally.
+void ShowInstruction(QWidget* owner, const QString& text);
 
 }  // namespace veltrane::info

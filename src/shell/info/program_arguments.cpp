@@ -7,7 +7,6 @@
 #include "shell/core/numtext.h"
 #include "shell/core/version.h"
 #include "shell/info/session_end.h"
-#include "shell/store/registry.h"
 
 namespace veltrane::info {
 namespace {
@@ -32,19 +31,6 @@ int WrongUsage(const ProgramIdentity& identity, const QString& what) {
 }
 
 }  // namespace
-
-ProgramIdentity OptimorIdentity() {
-  return {"optimor",
-          "FILE.opn",
-          "the inputs of a search",
-          "Optimor",
-          "org.veltrane.Optimor",
-          "ru",
-          store::kOptimorApplication};
-}
-ProgramIdentity TunivarIdentity() {
-  return {"tunivar", "FILE.tvn", "a tuning task", "Tunivar", "org.veltrane.Tunivar", "uk", store::kTunivarApplication};
-}
 
 QString ProgramUsage(const ProgramIdentity& identity) {
   const QString command = QString::fromLatin1(identity.command);

@@ -18,17 +18,16 @@ class SessionEnd;
 
 namespace veltrane::info {
 
+// Who the program is; each window program hands in its own.
 struct ProgramIdentity {
-  const char* command;       // "optimor": the usage's and the version line's name
-  const char* dataFileHint;  // "FILE.opn"
+  const char* command;       // "example": the usage's and the version line's name
+  const char* dataFileHint;  // "FILE.ext"
   const char* dataFileWhat;  // what the file holds, for the usage text
-  const char* application;   // "Optimor": Qt's application name
-  const char* desktopId;     // "org.veltrane.Optimor": the desktop file's name and the theme icon's
+  const char* application;   // "Example": Qt's application name
+  const char* desktopId;     // "org.veltrane.Example": the desktop file's name and the theme icon's
   const char* qtLanguage;    // "ru": the language of Qt's own dialogs, that of the window
-  const char* settingsKey;   // the settings store's application (store::kOptimorApplication)
+  const char* settingsKey;   // the settings store's application (store::TdRegistry)
 };
-ProgramIdentity OptimorIdentity();
-ProgramIdentity TunivarIdentity();
 
 struct ProgramArguments {
   std::optional<QString> dataFile;

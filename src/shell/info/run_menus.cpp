@@ -15,41 +15,6 @@
 
 namespace veltrane::info {
 
-RunMenuCaptions OptimorRunMenus() {
-  return {QStringLiteral("Сохранить результат..."),
-          QStringLiteral("Експортировать результат..."),
-          QStringLiteral("Экспорт результата в файл..."),
-          QStringLiteral("Файлы CSV (*.csv)|*.csv|Все файлы (*.*)|*.*"),
-          QString::fromUtf8(kOptimorResultFilter),
-          QStringLiteral("Запрос на сохранение результата"),
-          QStringLiteral("Приоритет процесса"),
-          OptimorPriorityCaptions(),
-          QStringLiteral("Max количество итераций"),
-          QStringLiteral("Инструкция..."),
-          true,
-          QStringLiteral("О программе..."),
-          {QStringLiteral("Optimor 1.0"), QStringLiteral("Поиск минимума функции нескольких переменных градиентными "
-                                                         "методами и методами нулевого порядка.")}};
-}
-
-RunMenuCaptions TunivarRunMenus() {
-  return {
-      QStringLiteral("Зберегти результат..."),
-      QStringLiteral("Експорт результату..."),
-      QStringLiteral("Експорт результату у файл..."),
-      QStringLiteral("Файли CSV (*.csv)|*.csv|Всі файли (*.*)|*.*"),
-      QString::fromUtf8(kTunivarResultFilter),
-      QStringLiteral("Запит на збереження результату"),
-      QStringLiteral("Пріорітет процесу"),
-      TunivarPriorityCaptions(),
-      QStringLiteral("Max кількість ітерацій"),
-      QStringLiteral("Инструкция..."),
-      false,
-      QStringLiteral("Про програму..."),
-      {QStringLiteral("Tunivar 1.0"), QStringLiteral("Налаштування ПІ-регулятора одноконтурної САР пошуком мінімуму "
-                                                     "інтегрального критерію якості перехідного процесу.")}};
-}
-
 RunMenus::RunMenus(QWidget* window, const ui::LogView& log, RunMenuCaptions captions, Handlers handlers)
     : QObject(window), window_(window), log_(log), captions_(std::move(captions)), handlers_(std::move(handlers)) {}
 
@@ -89,10 +54,12 @@ void RunMenus::AddIterationLimitMenu(QMenu* settings) {
 }
 
 void RunMenus::AddHelpItems(QMenu* help) {
+  const bool offersInstruction = !captions_.instructionText.isEmpty();
   QAction* instruction = ui::Named(help->addAction(captions_.instruction), "miInstruction");
-  instruction->setVisible(captions_.offersInstruction);
-  ui::ConnectGuarded(instruction, &QAction::triggered, window_, [this] { ShowInstruction(window_); });
-  help->addSeparator()->setVisible(captions_.offersInstruction);
+  instruction->setVisible(offersInstruction);
+  ui::ConnectGuarded(instruction, &QAction::triggered, window_,
+                     [this] { ShowInstruction(window_, captions_.instructionText); });
+  help->addSeparator()->setVisible(offersInstruction);
   QAction* about = ui::Named(help->addAction(captions_.about), "miAbout");
   ui::ConnectGuarded(about, &QAction::triggered, window_, [this] { ShowAbout(window_, captions_.aboutTexts); });
 }

@@ -36,12 +36,10 @@ struct RunMenuCaptions {
   PriorityCaptions priority;   // its items
   QString iterationLimitMenu;  // miMax
   QString instruction;         // miInstruction
-  bool offersInstruction;      // false: the item and the separator after it are hidden
+  QString instructionText;     // its window's text; none: the item and the separator after it are hidden
   QString about;               // miAbout
   AboutTexts aboutTexts;       // what the About window says of the program
 };
-RunMenuCaptions OptimorRunMenus();
-RunMenuCaptions TunivarRunMenus();
 
 class RunMenus : public QObject {
   Q_OBJECT

@@ -38,16 +38,6 @@ int IterationLimitMenu::CheckedTag() const {
   return checked != nullptr ? checked->data().toInt() : 0;
 }
 
-PriorityCaptions OptimorPriorityCaptions() {
-  return {QStringLiteral("Высокий"), QStringLiteral("Высше среднего"), QStringLiteral("Средний"),
-          QStringLiteral("Ниже среднего"), QStringLiteral("Низкий")};
-}
-
-PriorityCaptions TunivarPriorityCaptions() {
-  return {QStringLiteral("Високий"), QStringLiteral("Вище середнього"), QStringLiteral("Середній"),
-          QStringLiteral("Нижче середнього"), QStringLiteral("Низький")};
-}
-
 PriorityMenu::PriorityMenu(QMenu* menu, const PriorityCaptions& captions, Store store)
     : QObject(menu), group_(new QActionGroup(this)), store_(std::move(store)) {
   struct Entry {

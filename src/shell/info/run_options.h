@@ -39,8 +39,6 @@ class IterationLimitMenu : public QObject {
 struct PriorityCaptions {
   QString high, aboveNormal, normal, belowNormal, idle;
 };
-PriorityCaptions OptimorPriorityCaptions();
-PriorityCaptions TunivarPriorityCaptions();
 
 // The exclusive radio items of the priority menu: high, normal and idle,
 // and the two hidden items between them that offer nothing.
@@ -70,7 +68,5 @@ class PriorityMenu : public QObject {
 // or nothing. Cancelling writes nothing. A failed write raises
 // EFileWriteError (the old file is then unchanged).
 void SaveResultCommand(QWidget* owner, const QString& filter, std::span<const std::string_view> lines);
-inline constexpr char kOptimorResultFilter[] = "Текстовые файлы (*.txt)|*.txt|Все файлы (*.*)|*.*";
-inline constexpr char kTunivarResultFilter[] = "Текстові файли (*.txt)|*.txt|Всі файли (*.*)|*.*";
 
 }  // namespace veltrane::info

@@ -4,16 +4,6 @@
 
 namespace veltrane::info {
 
-BrokenSettingsReport OptimorBrokenSettingsReport() {
-  return {QStringLiteral("Optimor"),
-          QStringLiteral("Файл настроек «%1» не удалось прочитать; он сохранён как «%2», настройки записаны заново.")};
-}
-
-BrokenSettingsReport TunivarBrokenSettingsReport() {
-  return {QStringLiteral("Tunivar"), QStringLiteral("Файл налаштувань «%1» не вдалося прочитати; його збережено як "
-                                                    "«%2», налаштування записано заново.")};
-}
-
 SettingsLocation SettingsLocation::UserStore(std::string_view application) {
   return SettingsLocation(std::string(application), std::nullopt);
 }

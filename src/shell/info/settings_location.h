@@ -26,8 +26,6 @@ struct BrokenSettingsReport {
   QString caption;
   QString text;  // %1: the settings file, %2: where the old one is kept
 };
-BrokenSettingsReport OptimorBrokenSettingsReport();
-BrokenSettingsReport TunivarBrokenSettingsReport();
 
 class SettingsLocation {
  public:

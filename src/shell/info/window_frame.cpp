@@ -109,8 +109,8 @@ void WindowFrame::PageControlChange() {
     if (watch.page == left && watch.hidden) watch.hidden();
   for (const PageWatch& watch : watches_)
     if (watch.page == page && watch.shown) watch.shown();
-  // The progress display follows the page in Optimor; the plot redraws a
-  // stale picture when its page is selected.
+  // The progress display follows the page where the plot's configuration
+  // says so; the plot redraws a stale picture when its page is selected.
   if (plot_ != nullptr) plot_->PageControlChange(page == graphPage_);
 }
 

@@ -23,28 +23,6 @@
 
 namespace veltrane::plot {
 
-PictureTexts OptimorPictureTexts() {
-  return {QStringLiteral("Сохранить график..."),
-          QStringLiteral("Копировать график"),
-          QStringLiteral("Сохранить график в файл..."),
-          QStringLiteral("Рисунок PNG (*.png)|*.png|Рисунок SVG (*.svg)|*.svg"),
-          QStringLiteral("Optimor"),
-          QStringLiteral("График не соответствует последнему расчёту, а построить его заново до следующего "
-                         "расчёта нельзя."),
-          QStringLiteral("Optimor")};
-}
-
-PictureTexts TunivarPictureTexts() {
-  return {QStringLiteral("Зберегти графік..."),
-          QStringLiteral("Копіювати графік"),
-          QStringLiteral("Зберегти графік у файл..."),
-          QStringLiteral("Малюнок PNG (*.png)|*.png|Малюнок SVG (*.svg)|*.svg"),
-          QStringLiteral("Tunivar"),
-          QStringLiteral("Графік не відповідає останньому розрахунку, а побудувати його заново до наступного "
-                         "розрахунку не можна."),
-          QStringLiteral("Tunivar")};
-}
-
 QByteArray PictureToPng(const QImage& picture) {
   QByteArray bytes;
   QBuffer buffer(&bytes);

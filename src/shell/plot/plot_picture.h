@@ -30,8 +30,6 @@ struct PictureTexts {
   QString staleMessage;  // a picture that no longer shows the data and cannot be drawn again
   QString caption;       // that message's caption
 };
-PictureTexts OptimorPictureTexts();
-PictureTexts TunivarPictureTexts();
 
 class PlotPicture {
  public:

@@ -51,40 +51,6 @@ void WhiteBackground(QWidget* widget, QPalette::ColorRole role) {
 
 }  // namespace
 
-namespace {
-
-// The differences between the programs in one place: each field gets
-// Optimor's value, then Tunivar's.
-GraphConfig ProgramGraphConfig(bool tunivar) {
-  const auto pick = [tunivar](auto optimor, auto tunivarValue) { return tunivar ? tunivarValue : optimor; };
-  GraphConfig c;
-  c.readoutPrefixX = pick(QStringLiteral("x1 = "), QStringLiteral("Kp = "));
-  c.readoutPrefixY = pick(QStringLiteral("x2 = "), QStringLiteral("Tp = "));
-  c.showPointsCaption = pick(QStringLiteral("Показывать точки"), QStringLiteral("Показувати точки"));
-  c.showNumbersCaption = pick(QStringLiteral("Нумеровать точки"), QStringLiteral("Нумерувати точки"));
-  c.drawCaption = pick(QStringLiteral("Построить"), QStringLiteral("Побудувати"));
-  c.zoomCaption = pick(QStringLiteral("Подогнать"), QStringLiteral("Підігнати"));
-  c.drawHint = QStringLiteral("Построить график");
-  c.zoomHint = QStringLiteral("Подогнать масштаб");
-  c.closeQuestion = pick(QStringLiteral("Прервать построение графика?"), QStringLiteral("Перервати побудову графіка?"));
-  c.closeCaption = QStringLiteral("Optimor");
-  c.enterRedraws = !tunivar;
-  c.keyboardZoom = tunivar;
-  c.buttonsMinWindowWidth = pick(0, 760);
-  c.showPointsResetsNumbers = !tunivar;
-  c.bigPointsOption = !tunivar;
-  c.pageChangeSwitchesProgress = !tunivar;
-  c.calcStopsDrawing = tunivar;
-  c.levelLinesCaption = pick(QStringLiteral("Показывать линии уровня"), QStringLiteral("Показувати лінії рівня"));
-  c.picture = tunivar ? TunivarPictureTexts() : OptimorPictureTexts();
-  return c;
-}
-
-}  // namespace
-
-GraphConfig OptimorGraphConfig() { return ProgramGraphConfig(false); }
-GraphConfig TunivarGraphConfig() { return ProgramGraphConfig(true); }
-
 TTrajectoryPlot::TTrajectoryPlot(GraphConfig config, const TrajectorySource& source, GraphHooks hooks, QWidget* parent)
     : QWidget(parent), config_(std::move(config)), source_(source), hooks_(std::move(hooks)) {
   if (hooks_.plotStale != nullptr) plotStale_ = hooks_.plotStale;

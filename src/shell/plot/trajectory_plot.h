@@ -1,14 +1,15 @@
-// TTrajectoryPlot: the trajectory plot page of both programs. It holds the
+// TTrajectoryPlot: the trajectory plot page of the programs. It holds the
 // plot's controls, draws the path of the last search from a
 // TrajectorySource, and handles panning, rubber-band zoom, the cursor
-// read-out, the bound edits, the point options, Tunivar's keyboard zoom and
-// the close question during a drawing.
+// read-out, the bound edits, the point options, the keyboard zoom of a
+// program that has it and the close question during a drawing.
 //
 // A window embeds it as the content of its plot page, moves sbDrawGraph,
 // sbZoomGraph, lblX1 and lblX2 (DrawButton, ZoomButton, ReadoutLabelX,
 // ReadoutLabelY) into its bottom panel, and calls the entry points below
 // from its own handlers. What differs between the programs is in
-// GraphConfig; what the plot reads of the program is in GraphHooks. The
+// GraphConfig, which each program hands in; what the plot reads of the
+// program is in GraphHooks. The
 // plot's state is its own: a window changes it through the calls below.
 //
 // Embedding, in outline:
@@ -20,7 +21,7 @@
 //   hooks.plotStale = &state_.plotStale;
 //   hooks.enableExtraControls = [this](bool on) { btnCalc->setEnabled(on); };
 //   hooks.autoScale = [this] { return miAutoScale->isChecked(); };
-//   graph = new plot::TTrajectoryPlot(plot::OptimorGraphConfig(), path_, hooks, tsGraph);
+//   graph = new plot::TTrajectoryPlot(ProgramGraphConfig(), path_, hooks, tsGraph);  // the program's own
 //   layout->addWidget(graph);  // fills the page
 //   graph->DrawButton()->setParent(pnlBottom); ...  // and the zoom button, the read-out
 //   // FormResize: graph->ArrangeGraph(); ... graph->DrawGraph(false);
@@ -61,10 +62,11 @@ struct MadeLevelLines;
 class PlotCanvas;
 class TGraphImage;
 
-// What differs between the two programs' plots.
+// What differs between the programs' plots: their captions and texts, and
+// which of the plot's behaviours each has.
 struct GraphConfig {
-  QString readoutPrefixX;                  // "x1 = " / "Kp = "
-  QString readoutPrefixY;                  // "x2 = " / "Tp = "
+  QString readoutPrefixX;                  // before the read-out's first coordinate: "x1 = "
+  QString readoutPrefixY;                  // before its second: "x2 = "
   QString showPointsCaption;               // cbShowPoints
   QString showNumbersCaption;              // cbShowNumbers
   QString drawCaption;                     // sbDrawGraph
@@ -84,9 +86,6 @@ struct GraphConfig {
   PictureTexts picture;                    // the picture's save and copy commands
 };
 
-GraphConfig OptimorGraphConfig();
-GraphConfig TunivarGraphConfig();
-
 // What the plot reads of the program, and where it acts on the program.
 // Every hook may stay empty; the comment says what an empty one means.
 struct GraphHooks {
@@ -94,11 +93,11 @@ struct GraphHooks {
   std::function<std::string()> numberFormat;  // SearchSettings.numberFormat (empty: "0.000")
   bool* plotStale = nullptr;                  // RunState.plotStale (null: a flag of the plot's own)
   std::function<bool()> running;              // RunState.running (empty: false)
-  // Controls beyond the plot's own that a drawing disables: Optimor's
-  // btnCalc, Tunivar's imgProcess.
+  // Controls beyond the plot's own that a drawing disables: the window's
+  // btnCalc, say, or another plot's picture.
   std::function<void(bool enabled)> enableExtraControls;
-  std::function<void(bool visible)> showProgress;  // Optimor's ShowProgress
-  std::function<void()> startRun;                  // Tunivar: the run a press of btnCalc deferred
+  std::function<void(bool visible)> showProgress;  // the window's ShowProgress (pageChangeSwitchesProgress)
+  std::function<void()> startRun;                  // the run a press of btnCalc deferred (calcStopsDrawing)
   std::function<void()> drawingFinished;           // after every drawing that started
   std::function<bool()> autoScale;                 // miAutoScale checked (empty: true)
   std::function<bool()> bigPoints;                 // miBigPoints checked (empty: false)
@@ -113,7 +112,7 @@ struct GraphHooks {
 struct PathStyle {
   bool showPoints = false;   // cbShowPoints
   bool showNumbers = false;  // cbShowPoints and cbShowNumbers
-  bool bigPoints = false;    // miBigPoints (Optimor)
+  bool bigPoints = false;    // miBigPoints (bigPointsOption)
   friend bool operator==(const PathStyle&, const PathStyle&) = default;
 };
 
@@ -160,24 +159,26 @@ class TTrajectoryPlot : public QWidget, public PlotPicture {
   void tsGraphShow();
   void tsGraphHide();
   void PageControlChange(bool graphPageSelected);
-  // Tunivar's resize rule for the two plot buttons while the page shows.
+  // The resize rule for the two plot buttons while the page shows
+  // (buttonsMinWindowWidth).
   void UpdatePlotButtons();
-  // FormCreate (Optimor): the check boxes from miShowPointsDef and
-  // miShowNumbersDef, as clicks where the state changes.
+  // FormCreate of a window with point defaults: the check boxes from
+  // miShowPointsDef and miShowNumbersDef, as clicks where the state changes.
   void ApplyPointDefaults(bool showPoints, bool showNumbers);
   // miShowNumbersDefClick's part after the check mark moved.
   void ShowNumbersDefaultChanged(bool checked);
-  // FormKeyPress: Tunivar's "+" and "-" on the plot page; true when acted.
+  // FormKeyPress: "+" and "-" on the plot page (keyboardZoom); true when
+  // acted.
   bool FormKeyPress(QChar key);
   // FormCloseQuery's part: false (the window must stay) during a drawing,
   // after asking whether to stop it.
   bool FormCloseQuery();
-  // btnCalcClick's step 2 in Tunivar: during a drawing, ask it to stop and
-  // run afterwards; true when the press is taken that way.
+  // btnCalcClick's step 2 with calcStopsDrawing: during a drawing, ask it
+  // to stop and run afterwards; true when the press is taken that way.
   bool RequestRunAfterDrawing();
-  // Another panel over which the read-out stays (Tunivar's pnlProcess).
+  // Another panel over which the read-out stays (another plot's, say).
   void RegisterReadoutPanel(QWidget* panel);
-  // Text over the picture as it stands (Tunivar's stale notice).
+  // Text over the picture as it stands (a stale notice, say).
   void WriteOverPicture(int x, int y, const QString& text, QRgb colour);
   // Hides lblX1 and lblX2 (a run's start, leaving the page).
   void HideReadout();
@@ -219,7 +220,7 @@ class TTrajectoryPlot : public QWidget, public PlotPicture {
   bool Drawing() const { return view_.drawing; }
   // The mouse interaction, as the last event left it.
   const GraphDrag& Drag() const { return drag_; }
-  // Tunivar: a bound edit has the focus (the keyboard zoom waits).
+  // A bound edit has the focus (the keyboard zoom waits).
   bool BoundEditFocused() const { return boundEditFocused_; }
 
   // The controls a window places in its bottom panel (sbDrawGraph,

@@ -1,6 +1,6 @@
 // The user's side of the trajectory plot: buttons, check boxes, bound
 // edits, the focus catcher, the mouse on the image, the read-out and its
-// timer, page changes, Tunivar's keyboard zoom and the close question.
+// timer, page changes, the keyboard zoom and the close question.
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>

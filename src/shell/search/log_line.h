@@ -82,8 +82,8 @@ class LogLine {
   int decimals_ = 0;
 };
 
-// The end of a method's error path: an empty line, then the prefix
-// ("ОШИБКА! " in Optimor, "ПОМИЛКА! " in Tunivar) and the message.
+// The end of a method's error path: an empty line, then the program's
+// prefix (such as "ОШИБКА! ") and the message.
 void LogMethodError(SearchHost& host, std::string_view errorPrefix, const EAppError& error);
 
 // The iteration limit a method obeys: the setting, but never beyond what a

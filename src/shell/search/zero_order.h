@@ -1,10 +1,10 @@
-// The zero-order searches shared by Optimor and Tunivar: blind random
-// search with step halving, and the regular-simplex search.
+// The zero-order searches the programs share: blind random search with step
+// halving, and the regular-simplex search.
 //
-// The two programs differ only in what the parameters below carry: their
+// The programs differ only in what the parameters below carry: their
 // trajectory store (eight coordinates per entry, or the pair Kp, Tp), their
-// objective (the typed formula, or the loop's quality criterion), and the
-// shape of their log lines. A method runs on the user-interface thread and
+// objective (a typed formula, or a loop's quality criterion), and the style
+// of their log, which each program hands in as a LogStyle of its own. A method runs on the user-interface thread and
 // returns normally whatever happens; an error is logged, not thrown.
 #pragma once
 
@@ -51,8 +51,6 @@ struct LogStyle {
   std::string_view errorPrefix;  // before the error's message, after an empty line
   bool logInitialSimplex;        // list the start simplex under "Точки начального симплекса:"
 };
-inline constexpr LogStyle kOptimorLog{LineStyle::kPointVector, "ОШИБКА! ", true};
-inline constexpr LogStyle kTunivarLog{LineStyle::kControllerSetting, "ПОМИЛКА! ", false};
 
 // How a method ended.
 enum class MethodEnd {

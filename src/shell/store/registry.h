@@ -53,8 +53,6 @@ struct SettingsKey {
 };
 
 inline constexpr char kOrganisation[] = "Veltrane";
-inline constexpr char kOptimorApplication[] = "Optimor";
-inline constexpr char kTunivarApplication[] = "Morvant";
 
 // A settings file that could not be parsed, seen by the first write: the
 // file was moved aside, and a sound one written in its place with the
@@ -67,8 +65,8 @@ struct BrokenSettingsMoved {
 
 class TdRegistry {
  public:
-  // The current user's settings of `application` (kOptimorApplication or
-  // kTunivarApplication).
+  // The current user's settings of `application`, the program's name in
+  // the store (each program hands its own).
   explicit TdRegistry(std::string_view application);
   // The same settings kept in the file `path` instead (the layout QSettings
   // uses for files on Linux): for tests, which must never touch the user's.

@@ -1,7 +1,7 @@
 // A formula drawn as rich text (Qt's subset of HTML: sub- and superscripts,
 // Greek letters, fractions set as "a / b") in place of a picture. It may act
 // as the label of a control: a left click on it, while it is enabled, emits
-// `clicked` (Optimor's criterion pictures check their radio buttons so).
+// `clicked` (a criterion's picture checks its radio button so).
 #pragma once
 
 #include <QLabel>

@@ -1,0 +1,80 @@
+#include "looptuner/window/tunivar_kit.h"
+
+#include "looptuner/program_texts.h"
+
+namespace veltrane::looptuner {
+
+info::ProgramIdentity TunivarIdentity() {
+  return {.command = "tunivar",
+          .dataFileHint = "FILE.tvn",
+          .dataFileWhat = "a tuning task",
+          .application = "Tunivar",
+          .desktopId = "org.veltrane.Tunivar",
+          .qtLanguage = "uk",
+          .settingsKey = kTunivarApplication};
+}
+
+info::RunMenuCaptions TunivarRunMenus() {
+  return {.saveResult = QStringLiteral("Зберегти результат..."),
+          .exportResult = QStringLiteral("Експорт результату..."),
+          .exportTitle = QStringLiteral("Експорт результату у файл..."),
+          .exportFilter = QStringLiteral("Файли CSV (*.csv)|*.csv|Всі файли (*.*)|*.*"),
+          .resultFilter = QStringLiteral("Текстові файли (*.txt)|*.txt|Всі файли (*.*)|*.*"),
+          .autoSave = QStringLiteral("Запит на збереження результату"),
+          .priorityMenu = QStringLiteral("Пріорітет процесу"),
+          .priority = {.high = QStringLiteral("Високий"),
+                       .aboveNormal = QStringLiteral("Вище середнього"),
+                       .normal = QStringLiteral("Середній"),
+                       .belowNormal = QStringLiteral("Нижче середнього"),
+                       .idle = QStringLiteral("Низький")},
+          .iterationLimitMenu = QStringLiteral("Max кількість ітерацій"),
+          // The item stays hidden: the window offers no instruction.
+          .instruction = QStringLiteral("Инструкция..."),
+          .instructionText = {},
+          .about = QStringLiteral("Про програму..."),
+          .aboutTexts = {.program = QStringLiteral("Tunivar 1.0"),
+                         .description = QStringLiteral("Налаштування ПІ-регулятора одноконтурної САР пошуком "
+                                                       "мінімуму інтегрального критерію якості перехідного "
+                                                       "процесу.")}};
+}
+
+plot::GraphConfig TunivarGraphConfig() {
+  return {.readoutPrefixX = QStringLiteral("Kp = "),
+          .readoutPrefixY = QStringLiteral("Tp = "),
+          .showPointsCaption = QStringLiteral("Показувати точки"),
+          .showNumbersCaption = QStringLiteral("Нумерувати точки"),
+          .drawCaption = QStringLiteral("Побудувати"),
+          .zoomCaption = QStringLiteral("Підігнати"),
+          .drawHint = QStringLiteral("Построить график"),
+          .zoomHint = QStringLiteral("Подогнать масштаб"),
+          .closeQuestion = QStringLiteral("Перервати побудову графіка?"),
+          .closeCaption = QStringLiteral("Optimor"),  // the same caption in both programs
+          .enterRedraws = false,
+          .keyboardZoom = true,
+          .buttonsMinWindowWidth = 760,
+          .showPointsResetsNumbers = false,
+          .bigPointsOption = false,
+          .pageChangeSwitchesProgress = false,
+          .calcStopsDrawing = true,
+          .levelLinesCaption = QStringLiteral("Показувати лінії рівня"),
+          .picture = TunivarPictureTexts()};
+}
+
+plot::PictureTexts TunivarPictureTexts() {
+  return {.save = QStringLiteral("Зберегти графік..."),
+          .copy = QStringLiteral("Копіювати графік"),
+          .dialogTitle = QStringLiteral("Зберегти графік у файл..."),
+          .filter = QStringLiteral("Малюнок PNG (*.png)|*.png|Малюнок SVG (*.svg)|*.svg"),
+          .title = QStringLiteral("Tunivar"),
+          .staleMessage = QStringLiteral("Графік не відповідає останньому розрахунку, а побудувати його заново до "
+                                         "наступного розрахунку не можна."),
+          .caption = QStringLiteral("Tunivar")};
+}
+
+info::BrokenSettingsReport TunivarBrokenSettingsReport() {
+  return {.caption = QStringLiteral("Tunivar"),
+          .text = QStringLiteral("Файл налаштувань «%1» не вдалося прочитати; його збережено як «%2», "
+                                 "налаштування записано заново.")};
+}
+
+}  // namespace veltrane::looptuner
