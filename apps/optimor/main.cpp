@@ -6,5 +6,5 @@
 
 int main(int argc, char** argv) {
   using namespace veltrane;
-  return info::RunWindowProgram<minimizer::TfrmOptimor>(argc, argv, minimizer::OptimorIdentity());
+  return info::RunWindowProgram<minimizer::TfrmOptimor>(argc, argv, minimizer::OptimorKit().identity);
 }

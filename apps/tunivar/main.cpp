@@ -6,5 +6,5 @@
 
 int main(int argc, char** argv) {
   using namespace veltrane;
-  return info::RunWindowProgram<looptuner::TfrmOptimor>(argc, argv, looptuner::TunivarIdentity());
+  return info::RunWindowProgram<looptuner::TfrmOptimor>(argc, argv, looptuner::TunivarKit().identity);
 }

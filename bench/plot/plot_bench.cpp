@@ -83,7 +83,7 @@ struct PlotOnScreen {
         QCoreApplication::processEvents();
       };
     window.resize(kWidth + 42, kHeight + 21);
-    plot = new TTrajectoryPlot(veltrane::minimizer::OptimorGraphConfig(), TheSpiral(), std::move(hooks), &window);
+    plot = new TTrajectoryPlot(veltrane::minimizer::OptimorKit().graph, TheSpiral(), std::move(hooks), &window);
     plot->setGeometry(0, 0, kWidth + 42, kHeight + 21);
     window.show();
     plot->ArrangeGraph();  // an 800 x 600 image

@@ -81,7 +81,7 @@ TEST_F(ProcessSvgTest, NoPictureBeforeTheFirstDrawingAfterAFailureOrDuringARun) 
   EXPECT_TRUE(plot->ShowsFailure());
   EXPECT_FALSE(plot->HasPicture());
   // Saving it asks nothing.
-  plot::SavePicture(window.get(), *plot, TunivarPictureTexts());
+  plot::SavePicture(window.get(), *plot, TunivarKit().graph.picture);
   EXPECT_TRUE(dialogs.saveRequests.empty());
 }
 

@@ -390,7 +390,7 @@ TEST_F(ProcessPlotTest, TrajectoryPlotsTimerKeepsTheReadoutOverEitherPanel) {
   graphHooks.widgetUnderCursor = [&under] { return under; };
   plot::testing::PointsSource path;
   QWidget graphWindow;
-  auto* graph = new plot::TTrajectoryPlot(TunivarGraphConfig(), path, std::move(graphHooks), &graphWindow);
+  auto* graph = new plot::TTrajectoryPlot(TunivarKit().graph, path, std::move(graphHooks), &graphWindow);
   graphWindow.show();
   lblX1 = graph->ReadoutLabelX();
   lblX2 = graph->ReadoutLabelY();

@@ -40,8 +40,8 @@ inline void PrintTo(const QImage& image, std::ostream* out) {
 namespace veltrane::plot::testing {
 
 // The programs' own plots, whose differences the tests check.
-using looptuner::TunivarGraphConfig;
-using minimizer::OptimorGraphConfig;
+inline GraphConfig OptimorGraphConfig() { return minimizer::OptimorKit().graph; }
+inline GraphConfig TunivarGraphConfig() { return looptuner::TunivarKit().graph; }
 
 struct RecordedMessage {
   QString caption, text;

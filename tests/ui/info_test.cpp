@@ -72,7 +72,7 @@ TEST(AboutWindow, EveryRequestMakesAFreshWindow) {
 }
 
 TEST(InstructionWindow, ReadOnlyWrappedTextCoveringTheFourPointsInOrder) {
-  TfrmInstruction window(nullptr, minimizer::OptimorRunMenus().instructionText);
+  TfrmInstruction window(nullptr, minimizer::OptimorKit().runMenus.instructionText);
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Инструкция по использованию"));
   EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
   auto* memo = window.findChild<QPlainTextEdit*>("memoInstruction");
@@ -144,7 +144,7 @@ class PriorityMenuTest : public ::testing::Test {
   std::vector<int> stored;
   bool refuse = false;
   QMenu menu;
-  PriorityMenu priority{&menu, minimizer::OptimorRunMenus().priority, [this](int tag) { stored.push_back(tag); }};
+  PriorityMenu priority{&menu, minimizer::OptimorKit().runMenus.priority, [this](int tag) { stored.push_back(tag); }};
 };
 
 TEST_F(PriorityMenuTest, ThreeOfferedItemsAndTwoHidden) {

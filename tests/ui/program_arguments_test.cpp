@@ -21,7 +21,7 @@ std::variant<ProgramArguments, int> Read(std::vector<std::string> args) {
   std::vector<char*> argv{const_cast<char*>("optimor")};
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  return ReadProgramArguments(static_cast<int>(argv.size()) - 1, argv.data(), minimizer::OptimorIdentity());
+  return ReadProgramArguments(static_cast<int>(argv.size()) - 1, argv.data(), minimizer::OptimorKit().identity);
 }
 
 TEST(ProgramArguments, ADataFileAndTheQuitTimeOrWrongUsage) {

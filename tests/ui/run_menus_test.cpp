@@ -32,7 +32,7 @@ using veltrane::testing::FileBytes;
 
 struct Program {
   const char* name;
-  RunMenuCaptions (*captions)();
+  ProgramKit (*kit)();
   QStringList file, settings, help, priority;
   QString filter;
   QString exportTitle, exportFilter;
@@ -41,7 +41,7 @@ struct Program {
 class RunMenusTest : public ::testing::TestWithParam<Program> {
  protected:
   RunMenusTest() {
-    menus = new RunMenus(&window, log, GetParam().captions(),
+    menus = new RunMenus(&window, log, GetParam().kit().runMenus,
                          {.autoSaveChanged = [this](bool checked) { autoSaves.push_back(checked); },
                           .storePriority = [this](int tag) { storedPriorities.push_back(tag); },
                           .limitChosen = [this](int tag, const QString&) { limits.push_back(tag); }});
@@ -170,7 +170,7 @@ TEST_P(RunMenusTest, ExportingWritesTheTableThroughTheDialogOnlyWhileThereIsOne)
 INSTANTIATE_TEST_SUITE_P(
     BothPrograms, RunMenusTest,
     ::testing::Values(Program{"Optimor",
-                              minimizer::OptimorRunMenus,
+                              minimizer::OptimorKit,
                               {"Сохранить результат...", "Експортировать результат..."},
                               {"Запрос на сохранение результата", "Приоритет процесса", "Max количество итераций"},
                               {"Инструкция...", "-", "О программе..."},
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                               QStringLiteral("Файлы CSV (*.csv)|*.csv|Все файлы (*.*)|*.*")},
                       Program{
                           "Tunivar",
-                          looptuner::TunivarRunMenus,
+                          looptuner::TunivarKit,
                           {"Зберегти результат...", "Експорт результату..."},
                           {"Запит на збереження результату", "Пріорітет процесу", "Max кількість ітерацій"},
                           {"Инструкция... (hidden)", "- (hidden)", "Про програму..."},
@@ -191,9 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
 
 TEST(RunMenuCaptions, TheAboutWindowNamesEachProgram) {
-  EXPECT_EQ(minimizer::OptimorRunMenus().aboutTexts.program, QStringLiteral("Optimor 1.0"));
-  EXPECT_EQ(looptuner::TunivarRunMenus().aboutTexts.program, QStringLiteral("Tunivar 1.0"));
-  EXPECT_FALSE(looptuner::TunivarRunMenus().aboutTexts.description.isEmpty());
+  EXPECT_EQ(minimizer::OptimorKit().runMenus.aboutTexts.program, QStringLiteral("Optimor 1.0"));
+  EXPECT_EQ(looptuner::TunivarKit().runMenus.aboutTexts.program, QStringLiteral("Tunivar 1.0"));
+  EXPECT_FALSE(looptuner::TunivarKit().runMenus.aboutTexts.description.isEmpty());
 }
 
 // The instruction item opens a window with the text the program handed in.
@@ -201,7 +201,7 @@ TEST(RunMenuCaptions, TheInstructionItemShowsTheProgramsText) {
   QWidget window;
   ui::LogView log;
   QMenu help;
-  const RunMenuCaptions captions = minimizer::OptimorRunMenus();
+  const RunMenuCaptions captions = minimizer::OptimorKit().runMenus;
   RunMenus menus(&window, log, captions, {});
   menus.AddHelpItems(&help);
   QString shown;

@@ -45,8 +45,8 @@ TEST(SettingsLocation, ABrokenFileMovedAsideIsToldOnce) {
     BrokenSettingsReport report;
     QString says;
   };
-  const Case cases[] = {{"Optimor", minimizer::OptimorBrokenSettingsReport(), QStringLiteral("Файл настроек «")},
-                        {"Tunivar", looptuner::TunivarBrokenSettingsReport(), QStringLiteral("Файл налаштувань «")}};
+  const Case cases[] = {{"Optimor", minimizer::OptimorKit().brokenSettings, QStringLiteral("Файл настроек «")},
+                        {"Tunivar", looptuner::TunivarKit().brokenSettings, QStringLiteral("Файл налаштувань «")}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
     testing::ScriptedDialogs dialogs;

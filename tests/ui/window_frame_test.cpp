@@ -46,7 +46,7 @@ class WindowFrameTest : public ::testing::Test {
     hooks.processEvents = [this] {
       if (std::function<void()> once = std::exchange(duringDrawing, {})) once();
     };
-    plot = new plot::TTrajectoryPlot(looptuner::TunivarGraphConfig(), source, std::move(hooks));
+    plot = new plot::TTrajectoryPlot(looptuner::TunivarKit().graph, source, std::move(hooks));
     frame->AddTrajectoryPlot(plot, graph);
     frame->WatchPage(
         other, [this] { events.push_back("other shown"); }, [this] { events.push_back("other hidden"); });

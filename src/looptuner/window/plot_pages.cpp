@@ -10,9 +10,9 @@
 
 #include "looptuner/data_file.h"
 #include "looptuner/window/process_plot.h"
-#include "looptuner/window/tunivar_kit.h"
 #include "looptuner/window/tunivar_trajectory.h"
 #include "looptuner/window/tunivar_window.h"
+#include "shell/info/program_kit.h"
 #include "shell/info/run_menus.h"
 #include "shell/info/window_frame.h"
 #include "shell/plot/graph_image.h"
@@ -46,7 +46,7 @@ class TfrmOptimor::KeyPreview : public QObject {
   TfrmOptimor& window_;
 };
 
-void TfrmOptimor::BuildPlotPages() {
+void TfrmOptimor::BuildPlotPages(const info::ProgramKit& kit) {
   plotSource_ = std::make_unique<TunivarTrajectory>(ProcessTrajectory(), state_);
   plot::GraphHooks graph;
   graph.accuracy = [this] { return settings_.accuracy; };
@@ -59,7 +59,7 @@ void TfrmOptimor::BuildPlotPages() {
   };
   graph.startRun = [this] { QueueRun(); };
   graph.autoScale = [this] { return miAutoScale->isChecked(); };
-  plot_ = new plot::TTrajectoryPlot(TunivarGraphConfig(), *plotSource_, std::move(graph), tsGraph);
+  plot_ = new plot::TTrajectoryPlot(kit.graph, *plotSource_, std::move(graph), tsGraph);
   frame_->AddTrajectoryPlot(plot_, tsGraph);
   // The level lines' item follows the automatic fit.
   QAction* levelLines = plot_->LevelLinesItem();
@@ -93,7 +93,7 @@ void TfrmOptimor::BuildPlotPages() {
       tsProcess, [this] { process_->tsProcessShow(); }, [this] { process_->tsProcessHide(); });
   new KeyPreview(*this);
   // The pictures' save item follows the result's.
-  pictures_ = new plot::PictureCommands(this, frame_->PageControl(), TunivarPictureTexts());
+  pictures_ = new plot::PictureCommands(this, frame_->PageControl(), kit.graph.picture);
   pictures_->AddPlotPage(tsGraph, *plot_);
   pictures_->AddPlotPage(tsProcess, *process_);
   pictures_->AddSaveItem(miFile, miFile->findChild<QAction*>(QStringLiteral("miExport")));

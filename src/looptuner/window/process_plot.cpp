@@ -168,7 +168,7 @@ void TProcessPlot::DrawPicture(QPainter& painter) const {
 }
 
 void TProcessPlot::contextMenuEvent(QContextMenuEvent* event) {
-  plot::ShowPictureMenu(this, *this, TunivarPictureTexts(), event->globalPos());
+  plot::ShowPictureMenu(this, *this, TunivarKit().graph.picture, event->globalPos());
 }
 
 void TProcessPlot::PaintFailure(const QString& message, QSize size) {

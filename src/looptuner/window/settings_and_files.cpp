@@ -7,9 +7,9 @@
 
 #include "looptuner/data_file.h"
 #include "looptuner/window/file_error_texts.h"
-#include "looptuner/window/tunivar_kit.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/core/rng.h"
+#include "shell/info/program_kit.h"
 #include "shell/info/progress_panel.h"
 #include "shell/info/run_menus.h"
 #include "shell/info/window_frame.h"
@@ -45,11 +45,11 @@ QString RefusedLoad(const QString& file, const store::SectionRead::Status status
 
 }  // namespace
 
-void TfrmOptimor::FormCreate() {
+void TfrmOptimor::FormCreate(const info::ProgramKit& kit) {
   // 1. The settings store, for the window's life, the dialogs' folders kept
   // in it, and what the window says of files it cannot read or write.
   ui::SetFileErrorTexts(TunivarFileErrorTexts());
-  registry_ = settingsLocation_.Open(this, TunivarBrokenSettingsReport(), settings_keys::kProgramKeys);
+  registry_ = settingsLocation_.Open(this, kit.brokenSettings, settings_keys::kProgramKeys);
   folders_ = new ui::FileFolders(this, registry_);
   // 2. Numbers are read and written with "." whatever the locale: the number
   // text functions never consult it. 3.

@@ -3,8 +3,9 @@
 #include "looptuner/program_texts.h"
 
 namespace veltrane::looptuner {
+namespace {
 
-info::ProgramIdentity TunivarIdentity() {
+info::ProgramIdentity Identity() {
   return {.command = "tunivar",
           .dataFileHint = "FILE.tvn",
           .dataFileWhat = "a tuning task",
@@ -14,7 +15,7 @@ info::ProgramIdentity TunivarIdentity() {
           .settingsKey = kTunivarApplication};
 }
 
-info::RunMenuCaptions TunivarRunMenus() {
+info::RunMenuCaptions RunMenus() {
   return {.saveResult = QStringLiteral("Зберегти результат..."),
           .exportResult = QStringLiteral("Експорт результату..."),
           .exportTitle = QStringLiteral("Експорт результату у файл..."),
@@ -38,7 +39,18 @@ info::RunMenuCaptions TunivarRunMenus() {
                                                        "процесу.")}};
 }
 
-plot::GraphConfig TunivarGraphConfig() {
+plot::PictureTexts Pictures() {
+  return {.save = QStringLiteral("Зберегти графік..."),
+          .copy = QStringLiteral("Копіювати графік"),
+          .dialogTitle = QStringLiteral("Зберегти графік у файл..."),
+          .filter = QStringLiteral("Малюнок PNG (*.png)|*.png|Малюнок SVG (*.svg)|*.svg"),
+          .title = QStringLiteral("Tunivar"),
+          .staleMessage = QStringLiteral("Графік не відповідає останньому розрахунку, а побудувати його заново до "
+                                         "наступного розрахунку не можна."),
+          .caption = QStringLiteral("Tunivar")};
+}
+
+plot::GraphConfig Graph() {
   return {.readoutPrefixX = QStringLiteral("Kp = "),
           .readoutPrefixY = QStringLiteral("Tp = "),
           .showPointsCaption = QStringLiteral("Показувати точки"),
@@ -57,24 +69,19 @@ plot::GraphConfig TunivarGraphConfig() {
           .pageChangeSwitchesProgress = false,
           .calcStopsDrawing = true,
           .levelLinesCaption = QStringLiteral("Показувати лінії рівня"),
-          .picture = TunivarPictureTexts()};
+          .picture = Pictures()};
 }
 
-plot::PictureTexts TunivarPictureTexts() {
-  return {.save = QStringLiteral("Зберегти графік..."),
-          .copy = QStringLiteral("Копіювати графік"),
-          .dialogTitle = QStringLiteral("Зберегти графік у файл..."),
-          .filter = QStringLiteral("Малюнок PNG (*.png)|*.png|Малюнок SVG (*.svg)|*.svg"),
-          .title = QStringLiteral("Tunivar"),
-          .staleMessage = QStringLiteral("Графік не відповідає останньому розрахунку, а побудувати його заново до "
-                                         "наступного розрахунку не можна."),
-          .caption = QStringLiteral("Tunivar")};
-}
-
-info::BrokenSettingsReport TunivarBrokenSettingsReport() {
+info::BrokenSettingsReport BrokenSettings() {
   return {.caption = QStringLiteral("Tunivar"),
           .text = QStringLiteral("Файл налаштувань «%1» не вдалося прочитати; його збережено як «%2», "
                                  "налаштування записано заново.")};
+}
+
+}  // namespace
+
+info::ProgramKit TunivarKit() {
+  return {.identity = Identity(), .runMenus = RunMenus(), .graph = Graph(), .brokenSettings = BrokenSettings()};
 }
 
 }  // namespace veltrane::looptuner

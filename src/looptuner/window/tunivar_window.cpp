@@ -33,12 +33,13 @@ TfrmOptimor::TfrmOptimor(info::SettingsLocation settings, QWidget* parent)
     : QMainWindow(parent), settingsLocation_(std::move(settings)) {
   setObjectName(QStringLiteral("frmOptimor"));
   setWindowTitle(QStringLiteral("Параметричний синтез одноконтурної САР v1.0"));
+  const info::ProgramKit kit = TunivarKit();
   BuildPages();
-  BuildMenu();
-  BuildPlotPages();
+  BuildMenu(kit);
+  BuildPlotPages(kit);
   host_ = std::make_unique<RunHost>(*this);
   ui::OpenAtMinimumSize(*this, {kInitialWidth, kInitialHeight});
-  FormCreate();
+  FormCreate(kit);
 }
 
 TfrmOptimor::~TfrmOptimor() = default;
@@ -61,10 +62,10 @@ void TfrmOptimor::BuildPages() {
   ConnectGuarded(progress_, &info::ProgressPanel::ticked, this, &TfrmOptimor::UpdateTimerTimer);
 }
 
-void TfrmOptimor::BuildMenu() {
+void TfrmOptimor::BuildMenu(const info::ProgramKit& kit) {
   QMenuBar* bar = menuBar();
   runMenus_ =
-      new info::RunMenus(this, *memoResult, TunivarRunMenus(),
+      new info::RunMenus(this, *memoResult, kit.runMenus,
                          {.autoSaveChanged =
                               [this](bool checked) {
                                 if (registry_) registry_->WriteBool(settings_keys::kAutoSave, checked);

@@ -44,6 +44,7 @@ class TTrajectoryPlot;
 class TrajectorySource;
 }  // namespace veltrane::plot
 namespace veltrane::info {
+struct ProgramKit;
 class ProgressPanel;
 class RunMenus;
 class WindowFrame;
@@ -117,9 +118,10 @@ class TfrmOptimor : public QMainWindow {
   void BuildObjectGroup(QWidget* page);
   void BuildControllerGroup(QWidget* page);
   void BuildSearchSettings(QWidget* page);
-  void BuildMenu();
-  void BuildPlotPages();
-  void FormCreate();
+  // The parts of the window kit take their texts from `kit`.
+  void BuildMenu(const info::ProgramKit& kit);
+  void BuildPlotPages(const info::ProgramKit& kit);
+  void FormCreate(const info::ProgramKit& kit);
   void FormShow();
   // The page's fields into the task record, as the run reads them.
   const TuningTask& ReadTaskFromPage();

@@ -62,9 +62,7 @@ QString Instruction() {
   return lines.join('\n');
 }
 
-}  // namespace
-
-info::ProgramIdentity OptimorIdentity() {
+info::ProgramIdentity Identity() {
   return {.command = "optimor",
           .dataFileHint = "FILE.opn",
           .dataFileWhat = "the inputs of a search",
@@ -74,7 +72,7 @@ info::ProgramIdentity OptimorIdentity() {
           .settingsKey = kOptimorApplication};
 }
 
-info::RunMenuCaptions OptimorRunMenus() {
+info::RunMenuCaptions RunMenus() {
   return {.saveResult = QStringLiteral("Сохранить результат..."),
           .exportResult = QStringLiteral("Експортировать результат..."),
           .exportTitle = QStringLiteral("Экспорт результата в файл..."),
@@ -96,7 +94,18 @@ info::RunMenuCaptions OptimorRunMenus() {
                                                        "методами и методами нулевого порядка.")}};
 }
 
-plot::GraphConfig OptimorGraphConfig() {
+plot::PictureTexts Pictures() {
+  return {.save = QStringLiteral("Сохранить график..."),
+          .copy = QStringLiteral("Копировать график"),
+          .dialogTitle = QStringLiteral("Сохранить график в файл..."),
+          .filter = QStringLiteral("Рисунок PNG (*.png)|*.png|Рисунок SVG (*.svg)|*.svg"),
+          .title = QStringLiteral("Optimor"),
+          .staleMessage = QStringLiteral("График не соответствует последнему расчёту, а построить его заново до "
+                                         "следующего расчёта нельзя."),
+          .caption = QStringLiteral("Optimor")};
+}
+
+plot::GraphConfig Graph() {
   return {.readoutPrefixX = QStringLiteral("x1 = "),
           .readoutPrefixY = QStringLiteral("x2 = "),
           .showPointsCaption = QStringLiteral("Показывать точки"),
@@ -115,24 +124,19 @@ plot::GraphConfig OptimorGraphConfig() {
           .pageChangeSwitchesProgress = true,
           .calcStopsDrawing = false,
           .levelLinesCaption = QStringLiteral("Показывать линии уровня"),
-          .picture = OptimorPictureTexts()};
+          .picture = Pictures()};
 }
 
-plot::PictureTexts OptimorPictureTexts() {
-  return {.save = QStringLiteral("Сохранить график..."),
-          .copy = QStringLiteral("Копировать график"),
-          .dialogTitle = QStringLiteral("Сохранить график в файл..."),
-          .filter = QStringLiteral("Рисунок PNG (*.png)|*.png|Рисунок SVG (*.svg)|*.svg"),
-          .title = QStringLiteral("Optimor"),
-          .staleMessage = QStringLiteral("График не соответствует последнему расчёту, а построить его заново до "
-                                         "следующего расчёта нельзя."),
-          .caption = QStringLiteral("Optimor")};
-}
-
-info::BrokenSettingsReport OptimorBrokenSettingsReport() {
+info::BrokenSettingsReport BrokenSettings() {
   return {.caption = QStringLiteral("Optimor"),
           .text = QStringLiteral(
               "Файл настроек «%1» не удалось прочитать; он сохранён как «%2», настройки записаны заново.")};
+}
+
+}  // namespace
+
+info::ProgramKit OptimorKit() {
+  return {.identity = Identity(), .runMenus = RunMenus(), .graph = Graph(), .brokenSettings = BrokenSettings()};
 }
 
 }  // namespace veltrane::minimizer

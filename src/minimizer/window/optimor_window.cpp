@@ -38,16 +38,17 @@ TfrmOptimor::TfrmOptimor(info::SettingsLocation settings, QWidget* parent)
     : QMainWindow(parent), settingsLocation_(std::move(settings)) {
   setObjectName(QStringLiteral("frmOptimor"));
   setWindowTitle(QStringLiteral("Простейший градиентный метод - Optimor"));
+  const info::ProgramKit kit = OptimorKit();
   BuildPages();
   BuildBottomPanel();
-  BuildMenu();
-  BuildPlotPage();
+  BuildMenu(kit);
+  BuildPlotPage(kit);
   MakeRunHost();
   ui::OpenAtMinimumSize(*this, {kInitialWidth, kInitialHeight});
   // The window previews every key: Enter presses btnCalc wherever it is
   // typed, except in the plot's bound edits.
   (new ui::DefaultButton(this, btnCalc))->KeepEnterIn(tsGraph);
-  FormCreate();
+  FormCreate(kit);
 }
 
 void TfrmOptimor::BuildPages() {
@@ -73,10 +74,10 @@ void TfrmOptimor::BuildBottomPanel() {
   ConnectGuarded(progress_, &info::ProgressPanel::ticked, this, &TfrmOptimor::UpdateTimerTimer);
 }
 
-void TfrmOptimor::BuildMenu() {
+void TfrmOptimor::BuildMenu(const info::ProgramKit& kit) {
   QMenuBar* bar = menuBar();
   runMenus_ =
-      new info::RunMenus(this, *memoResult, OptimorRunMenus(),
+      new info::RunMenus(this, *memoResult, kit.runMenus,
                          {.autoSaveChanged = [this](bool checked) { WriteBool(settings_keys::kAutoSave, checked); },
                           .storePriority = [this](int tag) { WriteInteger(settings_keys::kPriority, tag); },
                           .limitChosen = [this](int tag, const QString& caption) { OnMaxStepClick(tag, caption); }});

@@ -43,6 +43,7 @@ class TTrajectoryPlot;
 class TrajectorySource;
 }  // namespace veltrane::plot
 namespace veltrane::info {
+struct ProgramKit;
 class ProgressPanel;
 class RunMenus;
 class WindowFrame;
@@ -97,9 +98,10 @@ class TfrmOptimor : public QMainWindow {
   void BuildPages();
   void BuildDataPage();
   void BuildBottomPanel();
-  void BuildMenu();
+  // The parts of the window kit take their texts from `kit`.
+  void BuildMenu(const info::ProgramKit& kit);
   void MakeRunHost();
-  void FormCreate();
+  void FormCreate(const info::ProgramKit& kit);
   void FormShow();
   // What the input page holds now.
   InputPage CurrentPage() const;
@@ -115,7 +117,7 @@ class TfrmOptimor : public QMainWindow {
   void PlotBeforeRun();
   // The objective of the plot's level lines: the run's formula.
   void PlotLevelObjective();
-  void BuildPlotPage();
+  void BuildPlotPage(const info::ProgramKit& kit);
   void BuildPlotOptionsMenu();
   // Writes of single settings (the registry values of the program).
   void WriteBool(const char* name, bool value);

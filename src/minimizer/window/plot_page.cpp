@@ -11,9 +11,9 @@
 
 #include "minimizer/data_file.h"
 #include "minimizer/level_objective.h"
-#include "minimizer/window/optimor_kit.h"
 #include "minimizer/window/optimor_trajectory.h"
 #include "minimizer/window/optimor_window.h"
+#include "shell/info/program_kit.h"
 #include "shell/info/progress_panel.h"
 #include "shell/info/window_frame.h"
 #include "shell/plot/plot_picture.h"
@@ -24,7 +24,7 @@
 
 namespace veltrane::minimizer {
 
-void TfrmOptimor::BuildPlotPage() {
+void TfrmOptimor::BuildPlotPage(const info::ProgramKit& kit) {
   plotSource_ = std::make_unique<OptimorTrajectory>(state_);
   plot::GraphHooks hooks;
   hooks.accuracy = [this] { return settings_.accuracy; };
@@ -37,7 +37,7 @@ void TfrmOptimor::BuildPlotPage() {
   hooks.autoScale = [this] { return miAutoScale->isChecked(); };
   hooks.bigPoints = [this] { return miBigPoints->isChecked(); };
   hooks.showNumbersDefault = [this] { return miShowNumbersDef->isChecked(); };
-  plot_ = new plot::TTrajectoryPlot(OptimorGraphConfig(), *plotSource_, std::move(hooks), tsGraph);
+  plot_ = new plot::TTrajectoryPlot(kit.graph, *plotSource_, std::move(hooks), tsGraph);
   frame_->AddTrajectoryPlot(plot_, tsGraph);
   // The level lines' item follows the big points.
   QAction* levelLines = plot_->LevelLinesItem();
@@ -45,7 +45,7 @@ void TfrmOptimor::BuildPlotPage() {
   ui::ConnectGuarded(levelLines, &QAction::triggered, this,
                      [this, levelLines] { WriteBool(settings_keys::kLevelLines, levelLines->isChecked()); });
   // The picture's save item follows the result's.
-  pictures_ = new plot::PictureCommands(this, PageControl, OptimorPictureTexts());
+  pictures_ = new plot::PictureCommands(this, PageControl, kit.graph.picture);
   pictures_->AddPlotPage(tsGraph, *plot_);
   pictures_->AddSaveItem(miFile, miFile->findChild<QAction*>(QStringLiteral("miExport")));
 }

@@ -11,9 +11,9 @@
 #include "minimizer/data_file.h"
 #include "minimizer/window/file_error_texts.h"
 #include "minimizer/window/init_point_grid.h"
-#include "minimizer/window/optimor_kit.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/core/rng.h"
+#include "shell/info/program_kit.h"
 #include "shell/info/progress_panel.h"
 #include "shell/info/run_menus.h"
 #include "shell/info/window_frame.h"
@@ -27,9 +27,9 @@
 
 namespace veltrane::minimizer {
 
-void TfrmOptimor::FormCreate() {
+void TfrmOptimor::FormCreate(const info::ProgramKit& kit) {
   ui::SetFileErrorTexts(OptimorFileErrorTexts());
-  registry_ = settingsLocation_.Open(this, OptimorBrokenSettingsReport(), settings_keys::kProgramKeys);
+  registry_ = settingsLocation_.Open(this, kit.brokenSettings, settings_keys::kProgramKeys);
   folders_ = new ui::FileFolders(this, registry_);
   // Numbers are read and written with "." whatever the locale: the number
   // text functions never consult it.

@@ -25,6 +25,7 @@ class LogView;
 
 namespace veltrane::info {
 
+// What a program's items say and show (its info::ProgramKit's runMenus).
 struct RunMenuCaptions {
   QString saveResult;          // miSaveResult, Ctrl+R
   QString exportResult;        // miExport: the last run's iterations as CSV
