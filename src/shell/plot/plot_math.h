@@ -1,7 +1,7 @@
 // The arithmetic of the plots, free of any widget: readable bounds, pixel
 // mapping, the fit of a trajectory, grid steps and the tick passes.
 //
-// Both programs' trajectory plots and Tunivar's transient plot use it, so
+// The trajectory plots and the programs' own plots (a transient response) use it, so
 // everything here works on plain numbers and a small source interface.
 #pragma once
 
@@ -50,7 +50,7 @@ struct GraphView : PlotAxes {
   bool drawing = false;          // a drawing is in progress
   bool abortDrawing = false;     // stop after the current trajectory point
   bool closing = false;          // the main window is closing; never cleared
-  bool runAfterDrawing = false;  // Tunivar: a run waits for the drawing to end
+  bool runAfterDrawing = false;  // a run pressed for during the drawing waits for its end
 };
 
 // A rectangle of image pixels from (left, top) to (right, bottom), right
