@@ -75,11 +75,11 @@ long double Quantile(std::span<long double> sample, double q) {
 
 }  // namespace
 
-std::vector<long double> ChooseLevels(long double min, long double max, std::span<long double> sample,
-                                      const LevelLineSettings& settings) {
-  std::vector<long double> levels;
+LevelSet ChooseLevelSet(long double min, long double max, std::span<long double> sample,
+                        const LevelLineSettings& settings) {
+  LevelSet set;
   const int count = std::clamp(settings.levelCount, 0, kMaxLevels);
-  if (sample.empty() || !(max > min) || count == 0) return levels;
+  if (sample.empty() || !(max > min) || count == 0) return set;
   // 1. The top level: the quantile, or the maximum where most values lie at
   // the minimum (a plateau with a small pit).
   long double top = Quantile(sample, settings.levelQuantile);
@@ -90,36 +90,49 @@ std::vector<long double> ChooseLevels(long double min, long double max, std::spa
   for (int k = 1; k <= count; ++k) {
     fractions[k - 1] = static_cast<long double>(k) * k / (static_cast<long double>(count) * count);
   }
-  // ... unless the first of them would enclose too much: then evenly spaced
-  // in log(F - min) from the low quantile's excess up.
-  const long double first = Interpolate(min, top, fractions[0]);
-  const auto enclosed = std::count_if(sample.begin(), sample.end(), [&](long double v) { return v < first; });
-  if (count > 1 && enclosed > settings.maxFirstLevelFraction * static_cast<double>(sample.size())) {
-    const long double low = Quantile(sample, settings.logLowQuantile);
-    // Halves: the excess of two finite values may overflow, its half cannot.
-    const long double logLow = std::log(low / 2 - min / 2), logTop = std::log(top / 2 - min / 2);
-    if (low > min && logTop > logLow) {
-      for (int k = 1; k <= count; ++k) {
-        fractions[k - 1] = std::exp((logTop - logLow) * (k - count) / (count - 1));
-      }
+  // ... unless the values span decades: then evenly spaced in
+  // log(F - min + offset) from the low quantile up. Excesses in halves: the
+  // excess of two finite values may overflow, its half cannot.
+  long double low = Quantile(sample, settings.logLowQuantile);
+  if (!(low > min)) {
+    // More than the low quantile at the minimum itself: the least value
+    // above it.
+    low = top;
+    for (const long double v : sample) {
+      if (v > min && v < low) low = v;
+    }
+  }
+  const long double halfLow = low / 2 - min / 2, halfTop = top / 2 - min / 2;
+  if (count > 1 && halfLow > 0 && halfTop > std::pow(10.0L, settings.logSpacingDecades) * halfLow) {
+    const long double halfOffset = settings.logOffsetShare * halfLow;
+    const long double logLow = std::log(halfLow + halfOffset), logTop = std::log(halfTop + halfOffset);
+    set.spacing = {true, 2 * halfOffset};
+    for (int k = 1; k <= count; ++k) {
+      const long double halfExcess = std::exp(logLow + (logTop - logLow) * (k - 1) / (count - 1)) - halfOffset;
+      fractions[k - 1] = std::clamp(halfExcess / halfTop, 0.0L, 1.0L);
     }
   }
   // 3. Each rounded to a short decimal within 1/200 of its distance to the
   // level below, so that labels read "4.44" rather than "4.43712881523346",
   // and circles stay evenly spaced to a small fraction of their spacing.
   long double below = min;
-  levels.reserve(count);
+  set.values.reserve(count);
   for (int k = 1; k <= count; ++k) {
     const long double exact = k == count ? top : Interpolate(min, top, fractions[k - 1]);
     const long double halfGap = exact / 2 - below / 2;
     below = exact;
     const long double level = ShortDecimal(exact, halfGap / 100);
     // Levels too close for the precision collapse into one.
-    if (!levels.empty() && !(level > levels.back())) continue;
+    if (!set.values.empty() && !(level > set.values.back())) continue;
     if (!(level > min)) continue;
-    levels.push_back(level);
+    set.values.push_back(level);
   }
-  return levels;
+  return set;
+}
+
+std::vector<long double> ChooseLevels(long double min, long double max, std::span<long double> sample,
+                                      const LevelLineSettings& settings) {
+  return ChooseLevelSet(min, max, sample, settings).values;
 }
 
 std::vector<long double> ChooseLevels(std::span<const long double> values, const LevelLineSettings& settings) {
@@ -190,8 +203,12 @@ struct LevelTracer::Cell {
   }
 };
 
-LevelTracer::LevelTracer(const LevelGrid& grid, const float* field)
+LevelTracer::LevelTracer(const LevelGrid& grid, const float* field, const LevelScale& scale,
+                         CrossingRefinement refinement)
     : field_(field),
+      values_(grid.values.data()),
+      scale_(scale),
+      refinement_(refinement),
       columns_(grid.columns),
       cellColumns_(grid.columns - 1),
       cellRows_(grid.rows - 1),
@@ -227,7 +244,7 @@ LevelTracer::Cell LevelTracer::Examine(int i, int j) const {
   return {kase, cutsOneAndThree};
 }
 
-LevelTracer::GridPoint LevelTracer::EdgePoint(int i, int j, int edge) const {
+LevelTracer::GridPoint LevelTracer::EdgePoint(int i, int j, int edge) {
   // The edge from its lower-left end p to q, whichever cell asks: the two
   // cells beside an edge compute the same point, so closed lines close
   // exactly.
@@ -246,12 +263,104 @@ LevelTracer::GridPoint LevelTracer::EdgePoint(int i, int j, int edge) const {
       horizontal = false;
       break;
   }
-  const float* p = &field_[static_cast<std::size_t>(pj) * columns_ + pi];
-  const double vp = p[0];
-  const double vq = horizontal ? p[1] : p[columns_];
-  // vp and vq lie on either side of the level, so t is in [0, 1] but for
-  // rounding.
-  return {pi, pj, std::clamp((level_ - vp) / (vq - vp), 0.0, 1.0), horizontal};
+  return {pi, pj, Crossing(pi, pj, horizontal), horizontal};
+}
+
+long double LevelTracer::EdgeCoordinate(const std::vector<long double>& at, const std::vector<long double>& steps,
+                                        int k, long double t) const {
+  // A difference of neighbouring grid values cannot overflow unless the
+  // range does.
+  return differencesFinite_ ? at[k] + steps[k] * t : Interpolate(at[k], at[k + 1], t);
+}
+
+bool LevelTracer::InterpolationHolds(int i, int j, bool horizontal, long double difference) const {
+  // The mapped values along the edge's line, from one point before p to one
+  // after q where the grid has them.
+  const std::ptrdiff_t step = horizontal ? 1 : columns_;
+  const int along = horizontal ? i : j, last = horizontal ? cellColumns_ : cellRows_;
+  const float* p = &field_[static_cast<std::size_t>(j) * columns_ + i];
+  double curvature = -1;
+  if (along > 0) curvature = std::fabs(static_cast<double>(p[-step]) - 2.0 * p[0] + p[step]);
+  if (along + 1 < last) {
+    curvature = std::max(curvature, std::fabs(static_cast<double>(p[0]) - 2.0 * p[step] + p[2 * step]));
+  }
+  // NaN (an undefined neighbour) fails here too.
+  if (!(curvature >= 0)) return false;
+  // A float's rounding of the values is curvature the differences cannot
+  // tell from F's own.
+  const double rounding = 4 * std::numeric_limits<float>::epsilon() * std::max(std::fabs(p[0]), std::fabs(p[step]));
+  // A parabola's largest distance from its chord, over the slope: the
+  // crossing's shift along the edge, in cells. Not its distance at t: the
+  // curvature the differences see may lie all at one end.
+  const double shift = (curvature + rounding) / 8 / std::fabs(static_cast<double>(difference));
+  const double edgePixels = horizontal ? pixelsPerColumn_ : pixelsPerRow_;
+  // Half the tolerance: a margin for the third derivative the estimate
+  // leaves out.
+  return shift * edgePixels * 2 <= refinement_.tolerancePixels;
+}
+
+double LevelTracer::Crossing(int i, int j, bool horizontal) {
+  const std::size_t at = static_cast<std::size_t>(j) * columns_ + i;
+  const std::size_t next = at + (horizontal ? 1 : columns_);
+  // Signed distances from the level in the mapped values: the point is
+  // inside where it is not negative.
+  long double fa = scale_.Exact(values_[at]) - exactLevel_;
+  long double fb = scale_.Exact(values_[next]) - exactLevel_;
+  // The floats put the ends on either side; the extended values disagree
+  // only for an end on the level within a float's rounding.
+  if ((fa >= 0) == (fb >= 0)) return std::fabs(fa) <= std::fabs(fb) ? 0.0 : 1.0;
+  long double a = 0, b = 1;
+  double t = static_cast<double>(fa / (fa - fb));
+  LevelFunction* function = refinement_.function;
+  if (function == nullptr || InterpolationHolds(i, j, horizontal, fb - fa)) return t;
+  const double edgePixels = horizontal ? pixelsPerColumn_ : pixelsPerRow_;
+  const double tolerance = refinement_.tolerancePixels / edgePixels;  // in fractions of the edge
+  int evaluations = 0;
+  int keptEnd = 0;  // -1: a was kept by the last probe, +1: b
+  // F at s, which narrows the bracket [a, b] that holds the crossing; false
+  // where F is undefined (a hole inside the cell) or the pass stops.
+  auto probe = [&](double s) {
+    if (evaluations == refinement_.maxEvaluations) return false;
+    if (refinement_.stop != nullptr && refinement_.stop->load(std::memory_order_relaxed)) return false;
+    const long double x = horizontal ? EdgeCoordinate(xs_, dxs_, i, s) : xs_[i];
+    const long double y = horizontal ? ys_[j] : EdgeCoordinate(ys_, dys_, j, s);
+    const long double v = SamplePoint(*function, x, y);
+    ++evaluations;
+    if (std::isnan(v)) return false;
+    // Regula falsi the Illinois way: an end kept twice in a row has its
+    // distance halved, so that both ends close in (a step that merely
+    // looks small proves nothing where F bends hard, as the map does near
+    // the offset).
+    const long double g = scale_.Exact(v) - exactLevel_;
+    if ((g >= 0) == (fa >= 0)) {
+      a = s;
+      fa = g;
+      if (keptEnd > 0) fb /= 2;
+      keptEnd = 1;
+    } else {
+      b = s;
+      fb = g;
+      if (keptEnd < 0) fa /= 2;
+      keptEnd = -1;
+    }
+    return true;
+  };
+  // The estimate strictly inside the bracket.
+  auto estimate = [&] {
+    const double next = static_cast<double>(a + (b - a) * (fa / (fa - fb)));
+    return next > a && next < b ? next : static_cast<double>((a + b) / 2);
+  };
+  // 1. Half the tolerance either side of the interpolation: where it was
+  // nearly right, as mostly, these two hold the crossing and end it.
+  bool defined = true;
+  for (const double s : {t - tolerance / 2, t + tolerance / 2}) {
+    if (defined && s > a && s < b) defined = probe(s);
+  }
+  // 2. Regula falsi until the bracket is narrow enough.
+  while (defined && (b - a) > tolerance) defined = probe(estimate());
+  evaluations_ += static_cast<std::size_t>(evaluations);
+  // Within the bracket, unless a hole or the budget ended it first.
+  return a > 0 || b < 1 ? estimate() : t;
 }
 
 bool LevelTracer::Walk(int i, int j, int edge, std::vector<GridPoint>& points) {
@@ -300,15 +409,12 @@ void LevelTracer::Emit(const GridPoint* begin, const GridPoint* end, bool closed
     }
     lastColumn = column;
     lastRow = row;
-    // The point in the plot's values, between the edge's ends: a difference
-    // of neighbouring grid values cannot overflow unless the range does.
+    // The point in the plot's values, between the edge's ends.
     const long double t = p->t;
     if (p->horizontal) {
-      line.vertices.push_back(
-          {differencesFinite_ ? xs_[p->i] + dxs_[p->i] * t : Interpolate(xs_[p->i], xs_[p->i + 1], t), ys_[p->j]});
+      line.vertices.push_back({EdgeCoordinate(xs_, dxs_, p->i, t), ys_[p->j]});
     } else {
-      line.vertices.push_back(
-          {xs_[p->i], differencesFinite_ ? ys_[p->j] + dys_[p->j] * t : Interpolate(ys_[p->j], ys_[p->j + 1], t)});
+      line.vertices.push_back({xs_[p->i], EdgeCoordinate(ys_, dys_, p->j, t)});
     }
   }
   polyline.count = static_cast<int>(line.vertices.size()) - polyline.first;
@@ -320,8 +426,10 @@ void LevelTracer::Emit(const GridPoint* begin, const GridPoint* end, bool closed
   line.polylines.push_back(polyline);
 }
 
-void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float level, LevelLine& line) {
+std::size_t LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float level, LevelLine& line) {
   level_ = level;
+  exactLevel_ = scale_.Exact(line.value);
+  evaluations_ = 0;
   cells_.clear();
   for (const std::span<const int> cells : cellLists) cells_.insert(cells_.end(), cells.begin(), cells.end());
   rowBegin_.assign(cellRows_ + 1, 0);
@@ -353,15 +461,17 @@ void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float l
       Emit(backward_.data(), backward_.data() + backward_.size(), closed, line);
     }
   }
+  return evaluations_;
 }
 
 }  // namespace detail
 
-void TraceLevel(const LevelGrid& grid, LevelLine& line) {
+std::size_t TraceLevel(const LevelGrid& grid, LevelLine& line, const LevelSpacing& spacing, LevelFunction* function,
+                       const LevelLineSettings& settings) {
   constexpr int kMaxSide = 1 << 15;  // cell keys hold a column in 16 bits
-  if (grid.columns < 2 || grid.rows < 2 || grid.columns > kMaxSide || grid.rows > kMaxSide) return;
+  if (grid.columns < 2 || grid.rows < 2 || grid.columns > kMaxSide || grid.rows > kMaxSide) return 0;
   const auto [min, max] = detail::Extremes(grid.values);
-  const detail::LevelScale scale(min, max);
+  const detail::LevelScale scale(min, max, spacing);
   detail::LevelField field(grid.values.size());
   scale.Map(grid.values.data(), static_cast<int>(grid.values.size()), field.data());
   const float level = scale(line.value);
@@ -380,9 +490,10 @@ void TraceLevel(const LevelGrid& grid, LevelLine& line) {
       if (defined && inside > 0 && inside < 4) cells.push_back(detail::CellKey(i, j));
     }
   }
-  detail::LevelTracer tracer(grid, field.data());
+  detail::LevelTracer tracer(grid, field.data(), scale,
+                             {function, settings.crossingTolerancePixels, settings.maxCrossingEvaluations, nullptr});
   const std::span<const int> lists[] = {cells};
-  tracer.Trace(lists, level, line);
+  return tracer.Trace(lists, level, line);
 }
 
 // --- Labels ------------------------------------------------------------------

@@ -266,6 +266,7 @@ struct LevelPass::State {
   // between the coarse points); then phase 3 maps the values again by the
   // grid's own extremes.
   std::optional<detail::LevelScale> scale;
+  LevelSpacing scaleSpacing;  // how `scale` maps
   detail::LevelField field;
   bool remap = true;
   // Phase 3: per band of cell rows and per level, the cells crossed.
@@ -276,6 +277,7 @@ struct LevelPass::State {
   // Phase 4: the levels by the cells they cross, most first, so that the
   // longest lines start first and the workers end together.
   std::vector<int> levelOrder;
+  std::atomic<std::size_t> crossingEvaluations{0};
 
   std::mutex failureMutex;
   bool failed = false;
@@ -352,7 +354,8 @@ struct LevelPass::State {
 
   void RunTask(int phase, int task, Worker& worker) {
     if (Stopped() || !covers) return;
-    if (phase < 2 && !worker.functionMade) {
+    // Sampling and the crossings' refinement evaluate F.
+    if (phase != 2 && !worker.functionMade) {
       worker.functionMade = true;
       worker.function = objective();
       if (!worker.function) throw std::runtime_error("the objective made no evaluation function");
@@ -394,7 +397,11 @@ struct LevelPass::State {
   // coarse one's points.
   void PlanGrid() {
     const auto [min, max] = GridExtremes();
-    if (max > min) scale.emplace(min, max);
+    if (max > min) {
+      std::vector<long double> sample = detail::GatherSample(coarse.values, static_cast<int>(coarse.values.size()));
+      scaleSpacing = ChooseLevelSet(min, max, sample, settings).spacing;
+      scale.emplace(min, max, scaleSpacing);
+    }
     // The cost of a point from the median row: a row whose worker was
     // descheduled or met cold memory says nothing about the objective.
     std::vector<double> rows = coarseRowSeconds;
@@ -474,14 +481,14 @@ struct LevelPass::State {
     for (const long double v : sampleSlots) {
       if (!std::isnan(v)) sample.push_back(v);
     }
-    for (const long double value : ChooseLevels(min, max, sample, settings)) {
-      result.levels.push_back({value, {}, {}});
-    }
-    // The field as the values were mapped serves if it keeps every value and
-    // level apart as floats; otherwise it is mapped again by the grid's own
-    // extremes.
-    remap = !scale || !Faithful(*scale, min, max);
-    if (remap) scale.emplace(min, max);
+    const LevelSet set = ChooseLevelSet(min, max, sample, settings);
+    for (const long double value : set.values) result.levels.push_back({value, {}, {}});
+    result.spacing = set.spacing;
+    // The field as the values were mapped serves if it was mapped the way
+    // the levels are spaced and keeps every value and level apart as
+    // floats; otherwise it is mapped again by the grid's own extremes.
+    remap = !scale || scaleSpacing.logarithmic != set.spacing.logarithmic || !Faithful(*scale, min, max);
+    if (remap) scale.emplace(min, max, set.spacing);
     MapLevels();
     bands.emplace(mappedLevels);
     bandCount = (result.grid.rows - 1 + kBandRows - 1) / kBandRows;
@@ -595,14 +602,17 @@ struct LevelPass::State {
     const int levelCount = static_cast<int>(result.levels.size());
     const int k = levelOrder[task];
     if (!worker.tracer) {
-      worker.tracer.emplace(result.grid, field.data());
+      const detail::CrossingRefinement refinement{worker.function.get(), settings.crossingTolerancePixels,
+                                                  settings.maxCrossingEvaluations, &stop.requested};
+      worker.tracer.emplace(result.grid, field.data(), *scale, refinement);
       WarmField();
     }
     std::vector<std::span<const int>> lists(bandCount);
     for (int band = 0; band < bandCount; ++band) {
       lists[band] = crossed[static_cast<std::size_t>(band) * levelCount + k];
     }
-    worker.tracer->Trace(lists, mappedLevels[k], result.levels[k]);
+    crossingEvaluations.fetch_add(worker.tracer->Trace(lists, mappedLevels[k], result.levels[k]),
+                                  std::memory_order_relaxed);
   }
 
   // The end of a phase, on the worker that ended its last task: prepares the
@@ -629,6 +639,7 @@ struct LevelPass::State {
   }
 
   void Finish() noexcept {
+    result.crossingEvaluations = crossingEvaluations.load();
     if (failed) {
       result.status = LevelLines::Status::kFailed;
     } else if (Stopped()) {

@@ -2,6 +2,7 @@
 // single-threaded functions of level_lines.h. Internal to the module.
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -31,27 +32,39 @@ inline std::size_t SampleStride(std::size_t size, std::size_t sampleSize) {
 // of them (the quantile's sample).
 std::vector<long double> GatherSample(std::span<const long double> values, int sampleSize);
 
-// The grid's values and the levels mapped into [0, 1] as floats by one
-// increasing map, (v - min) / (max - min) over the grid's defined values.
-// Marching squares run on these: a quarter of the memory of the extended
-// values, so that a line wandering across rows stays in the cache, and free
-// of overflow whatever the range. A float's precision lies far below what a
-// pixel shows; both the classification of points and the crossings use the
-// mapped values, so they always agree.
+// The grid's values and the levels mapped to floats by one increasing map:
+// (v - min) / (max - min) over the grid's defined values for levels spaced
+// in the square root, log2(v - min + offset) for levels spaced in the
+// logarithm (a range of 1E100 leaves a linear map's low values all at 0, and
+// a float holds only 1E38 anyway). Marching squares classify the points on
+// these: a quarter of the memory of the extended values, so that a line
+// wandering across rows stays in the cache, and free of overflow whatever
+// the range. The crossings are interpolated in the same map of the extended
+// values (Exact), so that a float's rounding never moves them.
 class LevelScale {
  public:
-  LevelScale(long double min, long double max)
+  LevelScale(long double min, long double max, const LevelSpacing& spacing = {})
       : min_(min),
         halfMin_(min / 2),
+        halfOffset_(spacing.offset / 2),
         per_(max > min ? 1 / (max - min) : 0),
         perHalf_(max > min ? 1 / (max / 2 - min / 2) : 0),
-        rangeFinite_(std::isfinite(max - min)) {}
+        rangeFinite_(std::isfinite(max - min)),
+        logarithmic_(spacing.logarithmic) {}
+  long double Exact(long double v) const {
+    // Halves only where the range itself overflows; the logarithm's argument
+    // in halves always (its log2 is one less, the same for every value).
+    if (logarithmic_) return std::log2(v / 2 - halfMin_ + halfOffset_);
+    return rangeFinite_ ? (v - min_) * per_ : (v / 2 - halfMin_) * perHalf_;
+  }
   float operator()(long double v) const {
-    // Halves only where the range itself overflows.
+    if (logarithmic_) return FastLog2(v / 2 - halfMin_ + halfOffset_);
     return static_cast<float>(rangeFinite_ ? (v - min_) * per_ : (v / 2 - halfMin_) * perHalf_);
   }
   void Map(const long double* values, int count, float* out) const {
-    if (rangeFinite_) {
+    if (logarithmic_) {
+      for (int i = 0; i < count; ++i) out[i] = FastLog2(values[i] / 2 - halfMin_ + halfOffset_);
+    } else if (rangeFinite_) {
       for (int i = 0; i < count; ++i) out[i] = static_cast<float>((values[i] - min_) * per_);
     } else {
       for (int i = 0; i < count; ++i) out[i] = static_cast<float>((values[i] / 2 - halfMin_) * perHalf_);
@@ -59,8 +72,18 @@ class LevelScale {
   }
 
  private:
-  long double min_, halfMin_, per_, perHalf_;
-  bool rangeFinite_;
+  // log2(x) to a float's precision, increasing in x: the exponent exactly,
+  // the mantissa's logarithm in float, a fifth of the extended logarithm's
+  // cost for every point of the grid. NaN for x <= 0 or NaN.
+  static float FastLog2(long double x) {
+    if (!(x > 0)) return std::numeric_limits<float>::quiet_NaN();
+    int exponent = 0;
+    const long double mantissa = std::frexp(x, &exponent);  // [0.5, 1)
+    return static_cast<float>(exponent) + std::log2(static_cast<float>(mantissa));
+  }
+
+  long double min_, halfMin_, halfOffset_, per_, perHalf_;
+  bool rangeFinite_, logarithmic_;
 };
 
 using LevelField = std::vector<float, UninitializedAllocator<float>>;
@@ -103,16 +126,27 @@ inline int CellKey(int i, int j) { return j << 16 | i; }
 inline int CellColumn(int key) { return key & 0xFFFF; }
 inline int CellRow(int key) { return key >> 16; }
 
+// What refines the crossings: F, the settings, and the request to stop,
+// which ends the refinement at once (the pass's result is then dropped).
+struct CrossingRefinement {
+  LevelFunction* function = nullptr;  // none: the interpolation stays
+  double tolerancePixels = 0.5;
+  int maxEvaluations = 8;
+  const std::atomic<bool>* stop = nullptr;
+};
+
 // Marching squares of one level at a time over one grid's mapped values;
 // one per worker.
 class LevelTracer {
  public:
-  LevelTracer(const LevelGrid& grid, const float* field);
+  LevelTracer(const LevelGrid& grid, const float* field, const LevelScale& scale, CrossingRefinement refinement);
 
-  // Traces the level whose mapped value is `level` through the cells it
-  // crosses, given by their keys in row-major order as one or more lists; every listed cell is crossed by the level and
-  // has four defined corners, and no other cell qualifies. Appends the polylines to `line`.
-  void Trace(std::span<const std::span<const int>> cellLists, float level, LevelLine& line);
+  // Traces `line`'s level, whose mapped value is `level`, through the cells
+  // it crosses, given by their keys in row-major order as one or more
+  // lists; every listed cell is crossed by the level and has four defined
+  // corners, and no other cell qualifies. Appends the polylines to `line`;
+  // returns the evaluations the refinement spent.
+  std::size_t Trace(std::span<const std::span<const int>> cellLists, float level, LevelLine& line);
 
  private:
   // A crossing: t of the way along the edge from grid point (i, j) to the
@@ -127,7 +161,17 @@ class LevelTracer {
   struct Cell;
 
   Cell Examine(int i, int j) const;
-  GridPoint EdgePoint(int i, int j, int edge) const;
+  GridPoint EdgePoint(int i, int j, int edge);
+  // The crossing on the edge from grid point (i, j) right or up, as a
+  // fraction of the edge: interpolated, then refined.
+  double Crossing(int i, int j, bool horizontal);
+  // Whether the grid values beside the edge show its interpolation to lie
+  // within the tolerance: the second differences along the edge's line
+  // bound how far a smooth F strays from the chord.
+  bool InterpolationHolds(int i, int j, bool horizontal, long double difference) const;
+  // The coordinate t of the way from at[k] to at[k + 1].
+  long double EdgeCoordinate(const std::vector<long double>& at, const std::vector<long double>& steps, int k,
+                             long double t) const;
   // Follows the line out of cell (i, j) through `edge` until it leaves the
   // grid, meets a skipped cell or comes back to a segment already walked;
   // appends the points beyond `edge`. True when it came back (a closed
@@ -139,6 +183,11 @@ class LevelTracer {
   int Find(int i, int j) const;
 
   const float* field_;
+  const long double* values_;
+  LevelScale scale_;
+  CrossingRefinement refinement_;
+  long double exactLevel_ = 0;  // the level in the scale's map, unrounded
+  std::size_t evaluations_ = 0;
   int columns_;
   int cellColumns_;
   int cellRows_;
