@@ -584,6 +584,24 @@ TEST(LevelPass, LabelsSitOnTheirLevelsApartAndInside) {
   EXPECT_EQ(lines.labels[3].level, 10);
 }
 
+TEST(PlaceLabels, OnlyWhereThePictureSaysTheyHaveRoom) {
+  const LevelRequest request = Picture(-2, 2, -1.5L, 1.5L);
+  const LevelLines lines =
+      ComputeLevelLines(request, FunctionObjective([](long double x, long double y) { return x * x + 2 * y * y; }));
+  ASSERT_EQ(lines.labels.size(), 4u);
+  const LevelLineSettings settings;
+  // Room on the right half only: every label there, each level still once.
+  const std::vector<LevelLabel> right =
+      PlaceLabels(lines.grid, lines.levels, settings, [](const LevelLabel& label) { return label.at.x > 0; });
+  ASSERT_EQ(right.size(), 4u);
+  for (std::size_t k = 0; k < right.size(); ++k) {
+    EXPECT_GT(right[k].at.x, 0);
+    EXPECT_EQ(right[k].level, lines.labels[k].level);
+  }
+  // Room nowhere: no label at all, rather than one where it cannot be read.
+  EXPECT_TRUE(PlaceLabels(lines.grid, lines.levels, settings, [](const LevelLabel&) { return false; }).empty());
+}
+
 // --- Cancellation -------------------------------------------------------------------
 
 TEST(LevelPass, CancelledEarlyEndsWithinOneEvaluationPerWorker) {

@@ -529,7 +529,7 @@ double SquaredDistance(const Pixel& a, const Pixel& b) {
 }  // namespace
 
 std::vector<LevelLabel> PlaceLabels(const LevelGrid& grid, const std::vector<LevelLine>& levels,
-                                    const LevelLineSettings& settings) {
+                                    const LevelLineSettings& settings, const LabelRoom& room) {
   std::vector<LevelLabel> labels;
   const int levelCount = static_cast<int>(levels.size());
   const int wanted = std::min(settings.labelledLevelCount, levelCount);
@@ -542,6 +542,7 @@ std::vector<LevelLabel> PlaceLabels(const LevelGrid& grid, const std::vector<Lev
     // Levels spread evenly: with 12 levels and 4 labels, levels 1, 4, 7, 10.
     const int level = static_cast<int>((m + 0.5) * levelCount / wanted);
     const LevelLine& line = levels[level];
+    const std::string text = FormatGeneral(line.value);
     std::vector<const LevelPolyline*> byLength;
     for (const LevelPolyline& p : line.polylines) {
       if (p.pixelLength >= settings.labelMinPolylinePixels) byLength.push_back(&p);
@@ -567,6 +568,9 @@ std::vector<LevelLabel> PlaceLabels(const LevelGrid& grid, const std::vector<Lev
         for (const Pixel& q : placed) score = std::min(score, SquaredDistance(p, q));
         const int fromMiddle = std::abs(2 * v - polyline->count);
         if (score > bestScore || (score == bestScore && fromMiddle < bestFromMiddle)) {
+          // Asked only of a vertex that would be chosen: the picture's test
+          // costs more than the score.
+          if (room && !room({level, text, line.vertices[polyline->first + v]})) continue;
           best = v;
           bestScore = score;
           bestFromMiddle = fromMiddle;
@@ -575,7 +579,7 @@ std::vector<LevelLabel> PlaceLabels(const LevelGrid& grid, const std::vector<Lev
       if (best < 0 || bestScore < spacing) continue;
       const LevelPoint at = line.vertices[polyline->first + best];
       placed.push_back(toPixel(at));
-      labels.push_back({level, FormatGeneral(line.value), at});
+      labels.push_back({level, text, at});
       break;
     }
   }

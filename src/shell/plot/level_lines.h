@@ -108,7 +108,8 @@ struct LevelLineSettings {
   // A label goes only on a polyline at least this long, in pixels.
   double labelMinPolylinePixels = 80;
   // Least distance of a label's centre from the edge of the plot area, in
-  // pixels, so that its text stays inside.
+  // pixels: no text of a label fits nearer (a picture checks the text's own
+  // box).
   double labelBorderPixels = 16;
 };
 
@@ -248,10 +249,15 @@ std::vector<long double> ChooseLevels(long double min, long double max, std::spa
 std::size_t TraceLevel(const LevelGrid& grid, LevelLine& line, const LevelSpacing& spacing = {},
                        LevelFunction* function = nullptr, const LevelLineSettings& settings = {});
 
+// Whether a label has room where it is proposed: a picture knows its text's
+// size and what it draws over the lines.
+using LabelRoom = std::function<bool(const LevelLabel&)>;
+
 // Places for labels on the levels' longest polylines, away from each other
-// and from the plot area's edges.
+// and from the plot area's edges, and only where `room` (when given) says
+// the label has room; a level whose lines have no room gets no label.
 std::vector<LevelLabel> PlaceLabels(const LevelGrid& grid, const std::vector<LevelLine>& levels,
-                                    const LevelLineSettings& settings);
+                                    const LevelLineSettings& settings, const LabelRoom& room = {});
 
 // The number of workers the settings ask for.
 int WorkerCount(const LevelLineSettings& settings);
