@@ -370,7 +370,9 @@ TEST(LevelPass, ExponentialsAtAndBelowZeroGetRingsWithinAPixel) {
     SCOPED_TRACE(c.name);
     const LevelObjective objective = FunctionObjective(
         [offset = c.offset](long double x, long double y) { return std::exp(x * x + y * y) - offset; });
-    const LevelLines lines = ComputeLevelLines(Picture(-c.r, c.r, -c.r, c.r), objective);
+    LevelLineSettings settings;
+    settings.minCellPixels = settings.maxCellPixels = 4;  // no timing in the grid's choice
+    const LevelLines lines = ComputeLevelLines(Picture(-c.r, c.r, -c.r, c.r), objective, settings);
     ASSERT_EQ(lines.status, LevelLines::Status::kComplete);
     EXPECT_TRUE(lines.spacing.logarithmic);
     EXPECT_GE(testing::LevelsAround(lines, 0, 0), 8);

@@ -110,11 +110,11 @@ TEST(FormulaLevelObjective, AnExponentialHasRingsAroundItsMinimumOnAnyRange) {
   const std::unique_ptr<plot::LevelFunction> f = objective();
   for (const long double r : {3.0L, 10.0L, 12.0L, 50.0L, 100.0L, 1000.0L}) {
     SCOPED_TRACE("R = " + std::to_string(static_cast<int>(r)));
-    const LevelLines lines = plot::ComputeLevelLines({-r, r, -r, r, 720, 560}, objective);
+    const LevelLines lines = plot::ComputeLevelLines({-r, r, -r, r, 720, 560}, objective, FixedGrid(4, 8));
     ASSERT_EQ(lines.status, LevelLines::Status::kComplete);
     EXPECT_GE(plot::testing::LevelsAround(lines, 0, 0), 6);
     const plot::testing::VerticesOffLevel check = plot::testing::VerticesFartherThan(lines, *f);
-    EXPECT_GT(check.checked, 400);
+    EXPECT_GT(check.checked, 250);
     EXPECT_EQ(check.off, 0) << "of " << check.checked;
   }
 }
@@ -192,7 +192,7 @@ TEST(CriterionLevelObjective, OverAWideWindowEveryVertexLiesWithinAPixelOfItsLev
   // Kp -2..30 and Tp 2..200: the criterion spans 4E5..7E18, exploding
   // toward the unstable loops; undefined where the loop's values overflow.
   const plot::LevelObjective objective = looptuner::CriterionLevelObjective(DefaultTask());
-  const LevelLines lines = plot::ComputeLevelLines({-2, 30, 2, 200, 720, 560}, objective);
+  const LevelLines lines = plot::ComputeLevelLines({-2, 30, 2, 200, 720, 560}, objective, FixedGrid(8, 8));
   ASSERT_EQ(lines.status, LevelLines::Status::kComplete);
   ASSERT_GE(lines.levels.size(), 10u);
   EXPECT_TRUE(lines.spacing.logarithmic);

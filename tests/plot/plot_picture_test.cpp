@@ -223,8 +223,9 @@ TEST_P(LevelLabelTest, LabelsReadClearlyInThePngAndTheSvgAlike) {
         const QRgb q = drawn.pixel(x, y);
         ASSERT_FALSE(Reddish(q) || veltrane::testing::Tinted(q, 1) || veltrane::testing::Tinted(q, 2))
             << "SVG at " << x << "," << y;
-        if (gap && x > box.left() && x < box.right() && y > box.top() && y < box.bottom())
+        if (gap && x > box.left() && x < box.right() && y > box.top() && y < box.bottom()) {
           ASSERT_GE(qGray(q), 250) << "SVG gap at " << x << "," << y;
+        }
         // The text's pixels are where the SVG has its text.
         if (qGray(p) < 200) {
           ++ink;

@@ -203,12 +203,12 @@ struct LevelTracer::Cell {
   }
 };
 
-LevelTracer::LevelTracer(const LevelGrid& grid, const float* field, const LevelScale& scale,
-                         CrossingRefinement refinement)
+LevelTracer::LevelTracer(const LevelGrid& grid, const float* field, const LevelScale& scale, double tolerancePixels)
     : field_(field),
       values_(grid.values.data()),
       scale_(scale),
-      refinement_(refinement),
+      tolerancePixels_(tolerancePixels),
+      bendsBelow_(scale.BendsBelow()),
       columns_(grid.columns),
       cellColumns_(grid.columns - 1),
       cellRows_(grid.rows - 1),
@@ -244,7 +244,7 @@ LevelTracer::Cell LevelTracer::Examine(int i, int j) const {
   return {kase, cutsOneAndThree};
 }
 
-LevelTracer::GridPoint LevelTracer::EdgePoint(int i, int j, int edge) {
+LevelTracer::GridPoint LevelTracer::EdgePoint(int i, int j, int edge) const {
   // The edge from its lower-left end p to q, whichever cell asks: the two
   // cells beside an edge compute the same point, so closed lines close
   // exactly.
@@ -263,75 +263,144 @@ LevelTracer::GridPoint LevelTracer::EdgePoint(int i, int j, int edge) {
       horizontal = false;
       break;
   }
-  return {pi, pj, Crossing(pi, pj, horizontal), horizontal};
+  // The ends' distances from the level as floats, which lie in this
+  // worker's cache; the extended values only where the floats' rounding
+  // would move the crossing by a noticeable part of the tolerance (a level
+  // barely above a flat stretch).
+  const float* p = &field_[static_cast<std::size_t>(pj) * columns_ + pi];
+  const double vp = p[0], vq = horizontal ? p[1] : p[columns_];
+  double fa = vp - level_, fb = vq - level_;
+  const double rounding = 2 * std::numeric_limits<float>::epsilon() * std::max({std::fabs(vp), std::fabs(vq), 1.0});
+  const double edgePixels = horizontal ? pixelsPerColumn_ : pixelsPerRow_;
+  if (rounding * edgePixels > tolerancePixels_ / 8 * std::fabs(fb - fa)) {
+    const auto [exactA, exactB] = EndDistances(pi, pj, horizontal, exactLevel_);
+    // The floats put the ends on either side; the extended values disagree
+    // only for an end on the level within a float's rounding.
+    if ((exactA >= 0) == (exactB >= 0)) {
+      return {pi, pj, std::fabs(exactA) <= std::fabs(exactB) ? 0.0 : 1.0, horizontal, false};
+    }
+    fa = static_cast<double>(exactA);
+    fb = static_cast<double>(exactB);
+  }
+  // vp and vq lie on either side of the level, so the chord's crossing is
+  // in [0, 1] but for rounding.
+  const double chord = std::clamp(fa / (fa - fb), 0.0, 1.0);
+  // Without F, plain marching squares.
+  if (pending_ == nullptr) return {pi, pj, chord, horizontal, false};
+  // Where the curves through the neighbouring values agree on it, the
+  // crossing needs no evaluation.
+  const double curved = CurvedCrossing(pi, pj, horizontal, fa, fb, chord);
+  if (!std::isnan(curved)) return {pi, pj, curved, horizontal, false};
+  return {pi, pj, chord, horizontal, true};
 }
 
-long double LevelTracer::EdgeCoordinate(const std::vector<long double>& at, const std::vector<long double>& steps,
-                                        int k, long double t) const {
-  // A difference of neighbouring grid values cannot overflow unless the
-  // range does.
-  return differencesFinite_ ? at[k] + steps[k] * t : Interpolate(at[k], at[k + 1], t);
+std::pair<long double, long double> LevelTracer::EndDistances(int i, int j, bool horizontal,
+                                                              long double exactLevel) const {
+  const std::size_t at = static_cast<std::size_t>(j) * columns_ + i;
+  const std::size_t next = at + (horizontal ? 1 : columns_);
+  return {scale_.Exact(values_[at]) - exactLevel, scale_.Exact(values_[next]) - exactLevel};
 }
 
-bool LevelTracer::InterpolationHolds(int i, int j, bool horizontal, long double difference) const {
-  // The mapped values along the edge's line, from one point before p to one
-  // after q where the grid has them.
+CrossingBudget::CrossingBudget(const LevelLineSettings& settings, std::size_t gridPoints, std::size_t pending) {
+  const double total = std::max(settings.crossingEvaluationShare * static_cast<double>(gridPoints), 0.0);
+  if (pending == 0) return;
+  const double each = std::floor(total / static_cast<double>(pending));
+  if (each >= 1) {
+    each_ = static_cast<int>(std::min<double>(each, std::max(settings.maxCrossingEvaluations, 0)));
+    full_ = pending;
+  } else {
+    each_ = settings.maxCrossingEvaluations > 0 ? 1 : 0;
+    full_ = static_cast<std::size_t>(total);
+  }
+}
+
+namespace {
+
+// The root on [0, 1] of g0 + c1 t + c2 t^2 + c3 t^3 with c1 = g1 - g0 - c2 -
+// c3 (the curve through g0 at 0 and g1 at 1), by Newton's method from `t`;
+// NaN where the curve turns back on the edge or its root lies off it.
+double CurveRoot(double g0, double g1, double c2, double c3, double t) {
+  const double c1 = g1 - g0 - c2 - c3;
+  for (int k = 0; k < 8; ++k) {
+    const double value = g0 + t * (c1 + t * (c2 + t * c3));
+    const double slope = c1 + t * (2 * c2 + t * 3 * c3);
+    if (!(slope * (g1 - g0) > 0)) break;
+    const double next = t - value / slope;
+    if (!(next >= 0 && next <= 1)) break;
+    const bool settled = std::fabs(next - t) < 1e-7;
+    t = next;
+    if (settled) return t;
+  }
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+double LevelTracer::CurvedCrossing(int i, int j, bool horizontal, double g0, double g1, double t) const {
+  // The mapped values along the edge's line one point before p and one
+  // after q, less the level; NaN where the grid has none or F is undefined.
   const std::ptrdiff_t step = horizontal ? 1 : columns_;
   const int along = horizontal ? i : j, last = horizontal ? cellColumns_ : cellRows_;
   const float* p = &field_[static_cast<std::size_t>(j) * columns_ + i];
-  double curvature = -1;
-  if (along > 0) curvature = std::fabs(static_cast<double>(p[-step]) - 2.0 * p[0] + p[step]);
-  if (along + 1 < last) {
-    curvature = std::max(curvature, std::fabs(static_cast<double>(p[0]) - 2.0 * p[step] + p[2 * step]));
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  const double level = level_;
+  const double before = along > 0 ? p[-step] - level : kNone;
+  const double after = along + 1 < last ? p[2 * step] - level : kNone;
+  // Below its offset the logarithm bends from flat to steep within a
+  // fraction of a cell, which four points cannot tell from a smooth curve.
+  const double bend = static_cast<double>(bendsBelow_) - level;
+  if (!(std::min(g0, g1) > bend) || before <= bend || after <= bend) return kNone;
+  // The parabolas through the ends and either neighbour part by up to a
+  // quarter of their curvatures' difference (the third derivative), which
+  // must keep within half the tolerance; the cubic through all four then
+  // errs far less. With one neighbour only, its parabola must keep that
+  // close to the chord.
+  const double tolerance = tolerancePixels_ / 2 / (horizontal ? pixelsPerColumn_ : pixelsPerRow_);
+  const double slope = std::fabs(g1 - g0);
+  const double c2Before = (g1 - 2 * g0 + before) / 2, c2After = (after - 2 * g1 + g0) / 2;
+  if (!std::isnan(before) && !std::isnan(after)) {
+    if (!(std::fabs(c2Before - c2After) / 4 <= tolerance * slope)) return kNone;
+    // A chord that stays that close to both parabolas is as good as the
+    // cubic (most crossings of a fine grid): no need to solve it.
+    if (std::max(std::fabs(c2Before), std::fabs(c2After)) / 4 <= tolerance / 4 * slope) return t;
+    return CurveRoot(g0, g1, c2Before, (c2After - c2Before) / 3, t);
   }
-  // NaN (an undefined neighbour) fails here too.
-  if (!(curvature >= 0)) return false;
-  // A float's rounding of the values is curvature the differences cannot
-  // tell from F's own.
-  const double rounding = 4 * std::numeric_limits<float>::epsilon() * std::max(std::fabs(p[0]), std::fabs(p[step]));
-  // A parabola's largest distance from its chord, over the slope: the
-  // crossing's shift along the edge, in cells. Not its distance at t: the
-  // curvature the differences see may lie all at one end.
-  const double shift = (curvature + rounding) / 8 / std::fabs(static_cast<double>(difference));
-  const double edgePixels = horizontal ? pixelsPerColumn_ : pixelsPerRow_;
-  // Half the tolerance: a margin for the third derivative the estimate
-  // leaves out.
-  return shift * edgePixels * 2 <= refinement_.tolerancePixels;
+  const double c2 = std::isnan(before) ? c2After : c2Before;
+  if (!(std::fabs(c2) / 4 <= tolerance / 2 * slope)) return kNone;  // NaN for no neighbour
+  return CurveRoot(g0, g1, c2, 0, t);
 }
 
-double LevelTracer::Crossing(int i, int j, bool horizontal) {
-  const std::size_t at = static_cast<std::size_t>(j) * columns_ + i;
-  const std::size_t next = at + (horizontal ? 1 : columns_);
-  // Signed distances from the level in the mapped values: the point is
-  // inside where it is not negative.
-  long double fa = scale_.Exact(values_[at]) - exactLevel_;
-  long double fb = scale_.Exact(values_[next]) - exactLevel_;
-  // The floats put the ends on either side; the extended values disagree
-  // only for an end on the level within a float's rounding.
-  if ((fa >= 0) == (fb >= 0)) return std::fabs(fa) <= std::fabs(fb) ? 0.0 : 1.0;
+int LevelTracer::Refine(const PendingCrossing& crossing, LevelLine& line, LevelFunction& function, int evaluations,
+                        const std::atomic<bool>* stop) const {
+  const int i = crossing.i, j = crossing.j;
+  const bool horizontal = crossing.horizontal;
+  const long double exactLevel = scale_.Exact(line.value);
+  auto [fa, fb] = EndDistances(i, j, horizontal, exactLevel);
+  // The floats put the ends on either side; in the extended values an end
+  // may lie on the level's side after all, within a float's rounding of
+  // it: the crossing is there.
+  if ((fa >= 0) == (fb >= 0)) {
+    line.vertices[crossing.vertex] = Vertex(i, j, horizontal, std::fabs(fa) <= std::fabs(fb) ? 0 : 1);
+    return 0;
+  }
   long double a = 0, b = 1;
-  double t = static_cast<double>(fa / (fa - fb));
-  LevelFunction* function = refinement_.function;
-  if (function == nullptr || InterpolationHolds(i, j, horizontal, fb - fa)) return t;
-  const double edgePixels = horizontal ? pixelsPerColumn_ : pixelsPerRow_;
-  const double tolerance = refinement_.tolerancePixels / edgePixels;  // in fractions of the edge
-  int evaluations = 0;
+  double t = crossing.t;
+  const double tolerance = tolerancePixels_ / (horizontal ? pixelsPerColumn_ : pixelsPerRow_);  // of the edge
+  int spent = 0;
   int keptEnd = 0;  // -1: a was kept by the last probe, +1: b
   // F at s, which narrows the bracket [a, b] that holds the crossing; false
-  // where F is undefined (a hole inside the cell) or the pass stops.
+  // where F is undefined (a hole inside the cell), the budget is spent or
+  // the pass stops.
   auto probe = [&](double s) {
-    if (evaluations == refinement_.maxEvaluations) return false;
-    if (refinement_.stop != nullptr && refinement_.stop->load(std::memory_order_relaxed)) return false;
-    const long double x = horizontal ? EdgeCoordinate(xs_, dxs_, i, s) : xs_[i];
-    const long double y = horizontal ? ys_[j] : EdgeCoordinate(ys_, dys_, j, s);
-    const long double v = SamplePoint(*function, x, y);
-    ++evaluations;
+    if (spent == evaluations) return false;
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
+    const LevelPoint at = Vertex(i, j, horizontal, s);
+    const long double v = SamplePoint(function, at.x, at.y);
+    ++spent;
     if (std::isnan(v)) return false;
     // Regula falsi the Illinois way: an end kept twice in a row has its
-    // distance halved, so that both ends close in (a step that merely
-    // looks small proves nothing where F bends hard, as the map does near
-    // the offset).
-    const long double g = scale_.Exact(v) - exactLevel_;
+    // distance halved, so that both ends close in.
+    const long double g = scale_.Exact(v) - exactLevel;
     if ((g >= 0) == (fa >= 0)) {
       a = s;
       fa = g;
@@ -350,17 +419,25 @@ double LevelTracer::Crossing(int i, int j, bool horizontal) {
     const double next = static_cast<double>(a + (b - a) * (fa / (fa - fb)));
     return next > a && next < b ? next : static_cast<double>((a + b) / 2);
   };
-  // 1. Half the tolerance either side of the interpolation: where it was
-  // nearly right, as mostly, these two hold the crossing and end it.
+  // 1. Half the tolerance either side of the estimate: where it was nearly
+  // right, these two hold the crossing and end it.
   bool defined = true;
   for (const double s : {t - tolerance / 2, t + tolerance / 2}) {
     if (defined && s > a && s < b) defined = probe(s);
   }
-  // 2. Regula falsi until the bracket is narrow enough.
-  while (defined && (b - a) > tolerance) defined = probe(estimate());
-  evaluations_ += static_cast<std::size_t>(evaluations);
+  // 2. Regula falsi until the bracket is narrow enough; a step that did not
+  // halve it is followed by a bisection, so that even F flat on one side
+  // (the map below its offset) gets there within the budget.
+  bool bisect = false;
+  while (defined && (b - a) > tolerance) {
+    const long double width = b - a;
+    defined = probe(bisect ? static_cast<double>((a + b) / 2) : estimate());
+    bisect = !bisect && (b - a) > width / 2;
+  }
   // Within the bracket, unless a hole or the budget ended it first.
-  return a > 0 || b < 1 ? estimate() : t;
+  if (a > 0 || b < 1) t = estimate();
+  line.vertices[crossing.vertex] = Vertex(i, j, horizontal, t);
+  return spent;
 }
 
 bool LevelTracer::Walk(int i, int j, int edge, std::vector<GridPoint>& points) {
@@ -410,26 +487,28 @@ void LevelTracer::Emit(const GridPoint* begin, const GridPoint* end, bool closed
     lastColumn = column;
     lastRow = row;
     // The point in the plot's values, between the edge's ends.
-    const long double t = p->t;
-    if (p->horizontal) {
-      line.vertices.push_back({EdgeCoordinate(xs_, dxs_, p->i, t), ys_[p->j]});
-    } else {
-      line.vertices.push_back({xs_[p->i], EdgeCoordinate(ys_, dys_, p->j, t)});
+    if (p->pending) {
+      pending_->push_back({static_cast<int>(line.vertices.size()), p->i, p->j, p->horizontal, p->t});
     }
+    line.vertices.push_back(Vertex(p->i, p->j, p->horizontal, p->t));
   }
   polyline.count = static_cast<int>(line.vertices.size()) - polyline.first;
   if (polyline.count < 2) {
     line.vertices.resize(polyline.first);
+    if (pending_ != nullptr) {
+      while (!pending_->empty() && pending_->back().vertex >= polyline.first) pending_->pop_back();
+    }
     return;
   }
   polyline.pixelLength = length;
   line.polylines.push_back(polyline);
 }
 
-std::size_t LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float level, LevelLine& line) {
+void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float level, LevelLine& line,
+                        std::vector<PendingCrossing>* pending) {
   level_ = level;
   exactLevel_ = scale_.Exact(line.value);
-  evaluations_ = 0;
+  pending_ = pending;
   cells_.clear();
   for (const std::span<const int> cells : cellLists) cells_.insert(cells_.end(), cells.begin(), cells.end());
   rowBegin_.assign(cellRows_ + 1, 0);
@@ -461,7 +540,6 @@ std::size_t LevelTracer::Trace(std::span<const std::span<const int>> cellLists, 
       Emit(backward_.data(), backward_.data() + backward_.size(), closed, line);
     }
   }
-  return evaluations_;
 }
 
 }  // namespace detail
@@ -490,10 +568,15 @@ std::size_t TraceLevel(const LevelGrid& grid, LevelLine& line, const LevelSpacin
       if (defined && inside > 0 && inside < 4) cells.push_back(detail::CellKey(i, j));
     }
   }
-  detail::LevelTracer tracer(grid, field.data(), scale,
-                             {function, settings.crossingTolerancePixels, settings.maxCrossingEvaluations, nullptr});
+  detail::LevelTracer tracer(grid, field.data(), scale, settings.crossingTolerancePixels);
   const std::span<const int> lists[] = {cells};
-  return tracer.Trace(lists, level, line);
+  std::vector<detail::PendingCrossing> pending;
+  tracer.Trace(lists, level, line, function != nullptr ? &pending : nullptr);
+  const detail::CrossingBudget budget(settings, grid.values.size(), pending.size());
+  std::size_t spent = 0;
+  for (std::size_t n = 0; n < pending.size(); ++n)
+    spent += tracer.Refine(pending[n], line, *function, budget(n), nullptr);
+  return spent;
 }
 
 // --- Labels ------------------------------------------------------------------

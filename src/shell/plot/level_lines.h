@@ -92,13 +92,19 @@ struct LevelLineSettings {
   // --- The crossings --------------------------------------------------------
   // A crossing of a level with a cell's edge is first interpolated between
   // the edge's ends in the mapped values (linear in F, or in log(F - Fmin +
-  // offset)), then refined by evaluating F on the edge (regula falsi) until
-  // the part of the edge known to hold it is at most this many pixels long;
-  // its error is less. A crossing whose interpolation the neighbouring grid
-  // values show to be that close already costs no evaluation.
+  // offset)), then bent by the cubic through the grid's points beside the
+  // edge. Where the bend moves it by more than half this many pixels, F is
+  // evaluated on the edge (regula falsi, safeguarded by bisection) until
+  // the part of the edge known to hold the crossing is at most this long;
+  // its error is less.
   double crossingTolerancePixels = 0.5;
-  // At most this many evaluations refine one crossing.
-  int maxCrossingEvaluations = 8;
+  // At most this many evaluations refine one crossing ...
+  int maxCrossingEvaluations = 12;
+  // ... and all crossings together at most this share of the grid's
+  // evaluations, each level its part by the cells it crosses: the bare
+  // grid stays the pass's main cost even for an objective so dear that its
+  // grid is coarse (crossings past their level's part keep their estimate).
+  double crossingEvaluationShare = 0.5;
 
   // --- The labels -----------------------------------------------------------
   // Number of levels that get a label, spread evenly over the levels.
