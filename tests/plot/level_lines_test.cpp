@@ -383,6 +383,27 @@ TEST(LevelPass, ExponentialsAtAndBelowZeroGetRingsWithinAPixel) {
   }
 }
 
+TEST(LevelPass, RefiningTheCrossingsCostsAtMostHalfTheGridsEvaluations) {
+  // Coarse cells, as a dear objective gets them: the crossings would want
+  // far more evaluations than the grid has points; they get half as many.
+  std::atomic<std::size_t> evaluations{0};
+  const LevelObjective objective = FunctionObjective([&](long double x, long double y) {
+    ++evaluations;
+    return std::exp(x * x + y * y);
+  });
+  const LevelRequest request = Picture(-3, 3, -3, 3);
+  for (const double cell : {32.0, 2.0}) {
+    SCOPED_TRACE("cells of " + std::to_string(static_cast<int>(cell)) + " pixels");
+    LevelLineSettings settings;
+    settings.minCellPixels = settings.maxCellPixels = cell;
+    evaluations = 0;
+    const LevelLines lines = ComputeLevelLines(request, objective, settings);
+    ASSERT_EQ(lines.status, LevelLines::Status::kComplete);
+    EXPECT_EQ(evaluations, lines.grid.values.size() + lines.crossingEvaluations);
+    EXPECT_LE(lines.crossingEvaluations, lines.grid.values.size() / 2);
+  }
+}
+
 TEST(LevelPass, RosenbrocksFirstLevelsLieInTheValley) {
   const LevelLines lines = ComputeLevelLines(Picture(-2, 2, -1, 3), FunctionObjective([](long double x, long double y) {
                                                return 100 * (y - x * x) * (y - x * x) + (1 - x) * (1 - x);

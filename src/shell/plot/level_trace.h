@@ -80,8 +80,8 @@ class LevelScale {
 
  private:
   // log2(x) to a float's precision, increasing in x: the exponent exactly,
-  // the mantissa's logarithm in float, a fifth of the extended logarithm's
-  // cost for every point of the grid. NaN for x <= 0 or NaN.
+  // the mantissa's logarithm in float, far cheaper than the extended
+  // logarithm for every point of the grid. NaN for x <= 0 or NaN.
   static float FastLog2(long double x) {
     if (!(x > 0)) return std::numeric_limits<float>::quiet_NaN();
     int exponent = 0;
