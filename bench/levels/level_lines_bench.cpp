@@ -5,8 +5,9 @@
 // Counters: pass_ms and bare_ms are the mean times of the two, measured
 // alternately in one loop so that a busy machine slows both alike; ratio is
 // their quotient (the goal: at most 1.3). points, cell_px and workers
-// describe the grid the pass chose; eval_ns is one evaluation on one
-// thread, for scale.
+// describe the grid the pass chose, crossing_evals the evaluations that
+// refined its crossings; eval_ns is one evaluation on one thread, for
+// scale.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -66,6 +67,7 @@ void PassOverBare(benchmark::State& state, const plot::LevelRequest& request, co
   std::size_t vertices = 0;
   for (const plot::LevelLine& line : lines.levels) vertices += line.vertices.size();
   state.counters["vertices"] = static_cast<double>(vertices);
+  state.counters["crossing_evals"] = static_cast<double>(lines.crossingEvaluations);
   state.counters["eval_ns"] = EvaluationNs(objective, request);
 }
 

@@ -1,10 +1,13 @@
 // Small grids and objectives for the level-line tests.
 #pragma once
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "shell/core/errors.h"
 #include "shell/plot/level_lines.h"
 
 namespace veltrane::plot::testing {
@@ -47,6 +50,63 @@ LevelGrid Sampled(int columns, int rows, long double minX, long double maxX, lon
     for (int i = 0; i < columns; ++i) grid.values.push_back(f(grid.X(i), grid.Y(j)));
   }
   return grid;
+}
+
+// Levels with a closed polyline around (x, y), by the crossing number.
+inline int LevelsAround(const LevelLines& lines, long double x, long double y) {
+  int around = 0;
+  for (const LevelLine& line : lines.levels) {
+    bool found = false;
+    for (const LevelPolyline& p : line.polylines) {
+      if (!p.closed || found) continue;
+      bool inside = false;
+      for (int v = 1; v < p.count; ++v) {
+        const LevelPoint a = line.vertices[p.first + v - 1], b = line.vertices[p.first + v];
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+      }
+      found = inside;
+    }
+    around += found ? 1 : 0;
+  }
+  return around;
+}
+
+// How many vertices of `lines` lie farther than `pixels` from their level:
+// F at the vertex and at eight points `pixels` around it, in the pixels of
+// the grid's picture, is all above or all below the level (a level within
+// that distance of the vertex would cross one of them). Vertices with an
+// undefined point among them are not counted in `checked`.
+struct VerticesOffLevel {
+  int checked = 0;
+  int off = 0;
+};
+inline VerticesOffLevel VerticesFartherThan(const LevelLines& lines, LevelFunction& f, double pixels = 1) {
+  const LevelGrid& grid = lines.grid;
+  const long double unitX = (grid.maxX - grid.minX) / grid.pixelWidth * pixels;
+  const long double unitY = (grid.maxY - grid.minY) / grid.pixelHeight * pixels;
+  VerticesOffLevel result;
+  for (const LevelLine& line : lines.levels) {
+    for (const LevelPoint& p : line.vertices) {
+      bool above = false, below = false, defined = true;
+      for (int k = -1; k < 8 && defined; ++k) {
+        const long double angle = k * M_PI / 4;
+        const long double x = k < 0 ? p.x : p.x + unitX * std::cos(angle);
+        const long double y = k < 0 ? p.y : p.y + unitY * std::sin(angle);
+        long double v = std::numeric_limits<long double>::quiet_NaN();
+        try {
+          v = f.Value(x, y);
+        } catch (const EAppError&) {
+        }
+        defined = std::isfinite(v);
+        above = above || v >= line.value;
+        below = below || v <= line.value;
+      }
+      if (!defined) continue;
+      ++result.checked;
+      result.off += above && below ? 0 : 1;
+    }
+  }
+  return result;
 }
 
 }  // namespace veltrane::plot::testing

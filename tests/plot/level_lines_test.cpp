@@ -263,6 +263,40 @@ TEST(ChooseLevels, EvenInTheSquareRootOfTheExcessUpToTheQuantile) {
   }
 }
 
+TEST(ChooseLevels, EvenInTheLogarithmWhereTheValuesSpanMoreThanThreeDecades) {
+  struct Case {
+    const char* name;
+    long double base;  // the values are base + 10^(u * decades) - 1 for u in 0..1
+    long double decades;
+    bool logarithmic;
+  };
+  const Case cases[] = {
+      {"two decades", 0, 2, false},  {"five decades", 0, 5, true},     {"minimum zero", 0, 40, true},
+      {"negative", -1e6L, 12, true}, {"beyond double", 7, 4000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<long double> sample;
+    for (int i = 0; i <= 1000; ++i) sample.push_back(c.base + std::pow(10.0L, i / 1000.0L * c.decades) - 1);
+    const long double min = sample.front(), max = sample.back();
+    const LevelSet set = ChooseLevelSet(min, max, sample, LevelLineSettings());
+    EXPECT_EQ(set.spacing.logarithmic, c.logarithmic);
+    ASSERT_EQ(set.values.size(), 12u);
+    if (!c.logarithmic) continue;
+    EXPECT_GT(set.spacing.offset, 0);
+    // Evenly spaced in log(F - min + offset), to the short decimals'
+    // rounding (1/200 of a gap).
+    auto log = [&](long double level) { return std::log(level / 2 - min / 2 + set.spacing.offset / 2); };
+    const long double step = (log(set.values.back()) - log(set.values.front())) / 11;
+    EXPECT_GT(step, 0);
+    for (std::size_t k = 1; k < set.values.size(); ++k) {
+      EXPECT_NEAR(static_cast<double>(log(set.values[k]) - log(set.values[k - 1])), static_cast<double>(step),
+                  static_cast<double>(0.01L * step + 0.01L))
+          << "level " << k;
+    }
+  }
+}
+
 TEST(ChooseLevels, NoneWithoutTwoDifferentDefinedValues) {
   const std::vector<std::vector<long double>> cases = {
       {}, {kNaN, kNaN, kNaN}, {5, 5, 5, kNaN, 5}, {-3}, {1e300L, 1e300L}};
@@ -320,6 +354,53 @@ TEST(LevelPass, CirclesOfASquareAreEvenlySpacedWithinAPixel) {
   for (int k = 0; k < 4; ++k) {
     ASSERT_EQ(lines.levels[k].polylines.size(), 1u);
     EXPECT_TRUE(lines.levels[k].polylines[0].closed);
+  }
+}
+
+// Objectives spanning up to 1E125 over the picture, with their minimum at
+// zero or below: rings around the minimum, each vertex on its level.
+TEST(LevelPass, ExponentialsAtAndBelowZeroGetRingsWithinAPixel) {
+  struct Case {
+    const char* name;
+    long double r;       // the bounds +-r
+    long double offset;  // F = exp(x^2 + y^2) - offset
+  };
+  const Case cases[] = {{"minimum zero", 12, 1}, {"negative", 5, 1e6L}, {"far below zero", 12, 1e40L}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LevelObjective objective = FunctionObjective(
+        [offset = c.offset](long double x, long double y) { return std::exp(x * x + y * y) - offset; });
+    LevelLineSettings settings;
+    settings.minCellPixels = settings.maxCellPixels = 4;  // no timing in the grid's choice
+    const LevelLines lines = ComputeLevelLines(Picture(-c.r, c.r, -c.r, c.r), objective, settings);
+    ASSERT_EQ(lines.status, LevelLines::Status::kComplete);
+    EXPECT_TRUE(lines.spacing.logarithmic);
+    EXPECT_GE(testing::LevelsAround(lines, 0, 0), 8);
+    const std::unique_ptr<LevelFunction> f = objective();
+    const testing::VerticesOffLevel check = testing::VerticesFartherThan(lines, *f);
+    EXPECT_GT(check.checked, 1000);
+    EXPECT_EQ(check.off, 0) << "of " << check.checked;
+  }
+}
+
+TEST(LevelPass, RefiningTheCrossingsCostsAtMostHalfTheGridsEvaluations) {
+  // Coarse cells, as a dear objective gets them: the crossings would want
+  // far more evaluations than the grid has points; they get half as many.
+  std::atomic<std::size_t> evaluations{0};
+  const LevelObjective objective = FunctionObjective([&](long double x, long double y) {
+    ++evaluations;
+    return std::exp(x * x + y * y);
+  });
+  const LevelRequest request = Picture(-3, 3, -3, 3);
+  for (const double cell : {32.0, 2.0}) {
+    SCOPED_TRACE("cells of " + std::to_string(static_cast<int>(cell)) + " pixels");
+    LevelLineSettings settings;
+    settings.minCellPixels = settings.maxCellPixels = cell;
+    evaluations = 0;
+    const LevelLines lines = ComputeLevelLines(request, objective, settings);
+    ASSERT_EQ(lines.status, LevelLines::Status::kComplete);
+    EXPECT_EQ(evaluations, lines.grid.values.size() + lines.crossingEvaluations);
+    EXPECT_LE(lines.crossingEvaluations, lines.grid.values.size() / 2);
   }
 }
 
@@ -526,6 +607,24 @@ TEST(LevelPass, LabelsSitOnTheirLevelsApartAndInside) {
   EXPECT_EQ(lines.labels[3].level, 10);
 }
 
+TEST(PlaceLabels, OnlyWhereThePictureSaysTheyHaveRoom) {
+  const LevelRequest request = Picture(-2, 2, -1.5L, 1.5L);
+  const LevelLines lines =
+      ComputeLevelLines(request, FunctionObjective([](long double x, long double y) { return x * x + 2 * y * y; }));
+  ASSERT_EQ(lines.labels.size(), 4u);
+  const LevelLineSettings settings;
+  // Room on the right half only: every label there, each level still once.
+  const std::vector<LevelLabel> right =
+      PlaceLabels(lines.grid, lines.levels, settings, [](const LevelLabel& label) { return label.at.x > 0; });
+  ASSERT_EQ(right.size(), 4u);
+  for (std::size_t k = 0; k < right.size(); ++k) {
+    EXPECT_GT(right[k].at.x, 0);
+    EXPECT_EQ(right[k].level, lines.labels[k].level);
+  }
+  // Room nowhere: no label at all, rather than one where it cannot be read.
+  EXPECT_TRUE(PlaceLabels(lines.grid, lines.levels, settings, [](const LevelLabel&) { return false; }).empty());
+}
+
 // --- Cancellation -------------------------------------------------------------------
 
 TEST(LevelPass, CancelledEarlyEndsWithinOneEvaluationPerWorker) {
@@ -626,17 +725,18 @@ TEST(LevelPass, APitBetweenTheCoarsePointsBeyondEveryFloatStillGetsItsLines) {
   // scale cannot hold in a float: the field is mapped again by the grid's
   // own extremes, as TraceLevel maps it.
   const long double cx = 0.0435L, cy = 0.0556L, r = 0.03L;
-  const LevelLines lines =
-      ComputeLevelLines(Picture(-1, 1, -1, 1), FunctionObjective([=](long double x, long double y) {
-                          const long double d = ((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (r * r);
-                          return x * x + y * y - 1e40L * std::max(0.0L, 1 - d);
-                        }));
+  const LevelObjective objective = FunctionObjective([=](long double x, long double y) {
+    const long double d = ((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (r * r);
+    return x * x + y * y - 1e40L * std::max(0.0L, 1 - d);
+  });
+  const LevelLines lines = ComputeLevelLines(Picture(-1, 1, -1, 1), objective);
   ASSERT_EQ(lines.status, LevelLines::Status::kComplete);
   ASSERT_FALSE(lines.levels.empty());
   EXPECT_LT(lines.levels[0].value, -1e39L);
+  const std::unique_ptr<LevelFunction> function = objective();
   for (const LevelLine& level : lines.levels) {
     LevelLine alone{level.value, {}, {}};
-    TraceLevel(lines.grid, alone);
+    TraceLevel(lines.grid, alone, lines.spacing, function.get());
     EXPECT_EQ(alone.vertices, level.vertices) << FormatGeneral(level.value);
   }
 }

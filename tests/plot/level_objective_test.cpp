@@ -10,6 +10,7 @@
 #include <string>
 
 #include "formula/formula_evaluator.h"
+#include "level_fixture.h"
 #include "looptuner/toolbox.h"
 #include "minimizer/level_objective.h"
 #include "shell/core/errors.h"
@@ -101,6 +102,23 @@ TEST(FormulaLevelObjective, AFormulaThatDoesNotParseDefinesNothing) {
   }
 }
 
+TEST(FormulaLevelObjective, AnExponentialHasRingsAroundItsMinimumOnAnyRange) {
+  // exp(x1^2+x2^2) over +-R spans 1E3 at R = 1.9 and 1E4000 at R = 96;
+  // beyond, the corners overflow and only a disc in the middle is defined.
+  const plot::LevelObjective objective =
+      minimizer::FormulaLevelObjective("exp(x1^2+x2^2)", minimizer::VariableNames(2));
+  const std::unique_ptr<plot::LevelFunction> f = objective();
+  for (const long double r : {3.0L, 10.0L, 12.0L, 50.0L, 100.0L, 1000.0L}) {
+    SCOPED_TRACE("R = " + std::to_string(static_cast<int>(r)));
+    const LevelLines lines = plot::ComputeLevelLines({-r, r, -r, r, 720, 560}, objective, FixedGrid(4, 8));
+    ASSERT_EQ(lines.status, LevelLines::Status::kComplete);
+    EXPECT_GE(plot::testing::LevelsAround(lines, 0, 0), 6);
+    const plot::testing::VerticesOffLevel check = plot::testing::VerticesFartherThan(lines, *f);
+    EXPECT_GT(check.checked, 250);
+    EXPECT_EQ(check.off, 0) << "of " << check.checked;
+  }
+}
+
 looptuner::TuningTask DefaultTask() {
   looptuner::TuningTask task;
   looptuner::ReadTask(looptuner::TaskTexts(), task);
@@ -168,6 +186,20 @@ TEST(CriterionLevelObjective, TheDefaultSearchCrossesSeveralLevels) {
   int between = 0;
   for (const plot::LevelLine& line : lines.levels) between += line.value > optimum && line.value < start ? 1 : 0;
   EXPECT_GE(between, 3);
+}
+
+TEST(CriterionLevelObjective, OverAWideWindowEveryVertexLiesWithinAPixelOfItsLevel) {
+  // Kp -2..30 and Tp 2..200: the criterion spans 4E5..7E18, exploding
+  // toward the unstable loops; undefined where the loop's values overflow.
+  const plot::LevelObjective objective = looptuner::CriterionLevelObjective(DefaultTask());
+  const LevelLines lines = plot::ComputeLevelLines({-2, 30, 2, 200, 720, 560}, objective, FixedGrid(8, 8));
+  ASSERT_EQ(lines.status, LevelLines::Status::kComplete);
+  ASSERT_GE(lines.levels.size(), 10u);
+  EXPECT_TRUE(lines.spacing.logarithmic);
+  const std::unique_ptr<plot::LevelFunction> f = objective();
+  const plot::testing::VerticesOffLevel check = plot::testing::VerticesFartherThan(lines, *f);
+  EXPECT_GT(check.checked, 1000);
+  EXPECT_EQ(check.off, 0) << "of " << check.checked;
 }
 
 }  // namespace

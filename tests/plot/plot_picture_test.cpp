@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -144,7 +145,7 @@ TEST_F(PlotPictureTest, TheSvgHoldsTheLevelLinesAndTheirLabels) {
   EXPECT_FALSE(content.Stroked(kLevelLine).empty());
   std::vector<QString> labels;
   for (const SvgText& text : content.texts)
-    if (text.fill == QColor::fromRgb(kLevelLine).name()) labels.push_back(text.text);
+    if (text.fill == QColor::fromRgb(kLevelLabel).name()) labels.push_back(text.text);
   ASSERT_EQ(labels.size(), lines->labels.size());
   for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(labels[i], QString::fromStdString(lines->labels[i].text));
   // The option off: no lines in either picture.
@@ -152,6 +153,121 @@ TEST_F(PlotPictureTest, TheSvgHoldsTheLevelLinesAndTheirLabels) {
   plot->sbDrawGraphClick();
   EXPECT_TRUE(ParseSvg(Svg()).Stroked(kLevelLine).empty());
 }
+
+// WCAG's contrast of a colour with white.
+double ContrastOnWhite(QRgb c) {
+  auto linear = [](int channel) {
+    const double v = channel / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  const double luminance = 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+  return 1.05 / (luminance + 0.05);
+}
+
+struct LabelCase {
+  const char* name;
+  long double (*f)(long double, long double);
+  const char* minX;
+  const char* maxX;
+  const char* minY;
+  const char* maxY;
+  std::vector<std::pair<long double, long double>> path;
+  friend void PrintTo(const LabelCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LevelLabelTest : public PlotPictureTest, public ::testing::WithParamInterface<LabelCase> {};
+
+// Each label in a white box wholly inside the plot area, with a clear gap
+// around its text: no line of its own or any other, no grid line, no axis
+// and no part of the path in it; the text dark enough to read, and the SVG
+// the same as the PNG.
+TEST_P(LevelLabelTest, LabelsReadClearlyInThePngAndTheSvgAlike) {
+  const LabelCase& c = GetParam();
+  SetImageSize(720, 480);
+  source.points = c.path;
+  Find<QCheckBox>("cbShowPoints")->setChecked(true);
+  plot->SetLevelObjective(FunctionObjective(c.f), c.name);
+  plot->DrawGraph(true);
+  TypeBounds(c.minX, c.maxX, c.minY, c.maxY);
+  plot->sbDrawGraphClick();
+  ASSERT_TRUE(veltrane::testing::WaitForLevelLines(*plot));
+  const LevelLines* lines = plot->PictureLevelLines();
+  ASSERT_NE(lines, nullptr);
+  EXPECT_GE(lines->labels.size(), 2u);
+  const QImage png = plot->Picture();
+  const QByteArray svg = Svg();
+  const QImage drawn = Rendered(svg, png.size());
+  const PlotAxes& axes = plot->View();
+  const QRect area = QRect(QPoint(GraphXClamped(axes, axes.minX), GraphYClamped(axes, axes.maxY)),
+                           QPoint(GraphXClamped(axes, axes.maxX), GraphYClamped(axes, axes.minY)))
+                         .adjusted(1, 1, -1, -1);
+  const QFontMetrics metrics(Find<TGraphImage>("imgGraph")->font(), &png);
+  for (const LevelLabel& label : lines->labels) {
+    SCOPED_TRACE(label.text);
+    // The text's box centred on the label's place, and a gap of 2 pixels.
+    const QString text = QString::fromStdString(label.text);
+    const QRect textBox(GraphXClamped(axes, label.at.x) - metrics.horizontalAdvance(text) / 2,
+                        GraphYClamped(axes, label.at.y) - metrics.height() / 2, metrics.horizontalAdvance(text),
+                        metrics.height());
+    const QRect box = textBox.adjusted(-2, -2, 2, 2);
+    EXPECT_TRUE(area.contains(box)) << "box " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    int ink = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+      for (int x = box.left(); x <= box.right(); ++x) {
+        const QRgb p = png.pixel(x, y);
+        const bool gap = !textBox.contains(x, y);
+        ASSERT_TRUE(gap ? p == kWhite : p != kLevelLine && p != kLime && p != kRed && p != kBlue && p != kBlack)
+            << "PNG at " << x << "," << y;
+        // The SVG: no colour of the plot's own, and its gap white too (the
+        // renderer smooths the box's edge).
+        const QRgb q = drawn.pixel(x, y);
+        ASSERT_FALSE(Reddish(q) || veltrane::testing::Tinted(q, 1) || veltrane::testing::Tinted(q, 2))
+            << "SVG at " << x << "," << y;
+        if (gap && x > box.left() && x < box.right() && y > box.top() && y < box.bottom()) {
+          ASSERT_GE(qGray(q), 250) << "SVG gap at " << x << "," << y;
+        }
+        // The text's pixels are where the SVG has its text.
+        if (qGray(p) < 200) {
+          ++ink;
+          ASSERT_TRUE(AnyNear(drawn, x, y, [](QRgb v) { return qGray(v) < 230; })) << "SVG at " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GT(ink, 10);
+  }
+  // The SVG's labels: the same texts, in a colour of at least 4.5:1.
+  std::vector<QString> texts;
+  for (const SvgText& t : ParseSvg(svg).texts) {
+    if (t.fill != QColor(Qt::black).name()) {
+      texts.push_back(t.text);
+      EXPECT_GE(ContrastOnWhite(QColor(t.fill).rgb()), 4.5) << t.fill.toStdString();
+    }
+  }
+  ASSERT_EQ(texts.size(), lines->labels.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], QString::fromStdString(lines->labels[i].text));
+}
+
+std::vector<std::pair<long double, long double>> Zigzag(std::pair<long double, long double> from,
+                                                        std::pair<long double, long double> to, int points) {
+  std::vector<std::pair<long double, long double>> path;
+  for (int i = 0; i <= points; ++i) {
+    const long double t = static_cast<long double>(i) / points, swing = (i % 2 == 0 ? 0.15L : -0.15L) * (1 - t);
+    path.push_back({from.first + (to.first - from.first) * t + swing, from.second + (to.second - from.second) * t});
+  }
+  return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objectives, LevelLabelTest,
+    ::testing::Values(
+        LabelCase{"Ellipse", [](long double x, long double y) { return (x - 1) * (x - 1) + 4 * (y - 1) * (y - 1); },
+                  "-3", "5", "-3", "5", Zigzag({-2.5L, 4}, {1, 1}, 30)},
+        LabelCase{"Valley",
+                  [](long double x, long double y) { return 100 * (y - x * x) * (y - x * x) + (1 - x) * (1 - x); },
+                  "-2", "2", "-1", "3", Zigzag({-1.2L, 1}, {1, 1}, 60)},
+        LabelCase{"Exponential", [](long double x, long double y) { return std::exp(x * x + y * y); }, "-11", "11",
+                  "-11", "11", Zigzag({1, 1}, {0, 0}, 10)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlotPictureTest, SavesThePngAsShownAndTheSvgUnderTheirNames) {
   plot->DrawGraph(true);

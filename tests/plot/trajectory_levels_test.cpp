@@ -42,12 +42,13 @@ class Gate {
   std::atomic<bool> open_{false};
 };
 
-// A pixel of the lines: their colour, or (in a label) a blend of it with
-// white; never one of the colours the plot itself uses.
+// A pixel of the lines: their colour, or (in a label) a blend of the
+// labels' darker shade of it with white; never one of the colours the plot
+// itself uses.
 bool LevelShade(QRgb c) {
   if (c == kWhite) return false;
   const int r = qRed(c), g = qGreen(c), b = qBlue(c);
-  return r >= 145 && g >= 165 && b >= 195 && r <= g && g <= b;
+  return r >= qRed(kLevelLabel) - 5 && g >= qGreen(kLevelLabel) - 5 && b >= qBlue(kLevelLabel) - 5 && r <= g && g <= b;
 }
 
 // The lines' pixels that no grey of a black label's edge can be.

@@ -75,11 +75,11 @@ long double Quantile(std::span<long double> sample, double q) {
 
 }  // namespace
 
-std::vector<long double> ChooseLevels(long double min, long double max, std::span<long double> sample,
-                                      const LevelLineSettings& settings) {
-  std::vector<long double> levels;
+LevelSet ChooseLevelSet(long double min, long double max, std::span<long double> sample,
+                        const LevelLineSettings& settings) {
+  LevelSet set;
   const int count = std::clamp(settings.levelCount, 0, kMaxLevels);
-  if (sample.empty() || !(max > min) || count == 0) return levels;
+  if (sample.empty() || !(max > min) || count == 0) return set;
   // 1. The top level: the quantile, or the maximum where most values lie at
   // the minimum (a plateau with a small pit).
   long double top = Quantile(sample, settings.levelQuantile);
@@ -90,36 +90,49 @@ std::vector<long double> ChooseLevels(long double min, long double max, std::spa
   for (int k = 1; k <= count; ++k) {
     fractions[k - 1] = static_cast<long double>(k) * k / (static_cast<long double>(count) * count);
   }
-  // ... unless the first of them would enclose too much: then evenly spaced
-  // in log(F - min) from the low quantile's excess up.
-  const long double first = Interpolate(min, top, fractions[0]);
-  const auto enclosed = std::count_if(sample.begin(), sample.end(), [&](long double v) { return v < first; });
-  if (count > 1 && enclosed > settings.maxFirstLevelFraction * static_cast<double>(sample.size())) {
-    const long double low = Quantile(sample, settings.logLowQuantile);
-    // Halves: the excess of two finite values may overflow, its half cannot.
-    const long double logLow = std::log(low / 2 - min / 2), logTop = std::log(top / 2 - min / 2);
-    if (low > min && logTop > logLow) {
-      for (int k = 1; k <= count; ++k) {
-        fractions[k - 1] = std::exp((logTop - logLow) * (k - count) / (count - 1));
-      }
+  // ... unless the values span decades: then evenly spaced in
+  // log(F - min + offset) from the low quantile up. Excesses in halves: the
+  // excess of two finite values may overflow, its half cannot.
+  long double low = Quantile(sample, settings.logLowQuantile);
+  if (!(low > min)) {
+    // More than the low quantile at the minimum itself: the least value
+    // above it.
+    low = top;
+    for (const long double v : sample) {
+      if (v > min && v < low) low = v;
+    }
+  }
+  const long double halfLow = low / 2 - min / 2, halfTop = top / 2 - min / 2;
+  if (count > 1 && halfLow > 0 && halfTop > std::pow(10.0L, settings.logSpacingDecades) * halfLow) {
+    const long double halfOffset = settings.logOffsetShare * halfLow;
+    const long double logLow = std::log(halfLow + halfOffset), logTop = std::log(halfTop + halfOffset);
+    set.spacing = {true, 2 * halfOffset};
+    for (int k = 1; k <= count; ++k) {
+      const long double halfExcess = std::exp(logLow + (logTop - logLow) * (k - 1) / (count - 1)) - halfOffset;
+      fractions[k - 1] = std::clamp(halfExcess / halfTop, 0.0L, 1.0L);
     }
   }
   // 3. Each rounded to a short decimal within 1/200 of its distance to the
   // level below, so that labels read "4.44" rather than "4.43712881523346",
   // and circles stay evenly spaced to a small fraction of their spacing.
   long double below = min;
-  levels.reserve(count);
+  set.values.reserve(count);
   for (int k = 1; k <= count; ++k) {
     const long double exact = k == count ? top : Interpolate(min, top, fractions[k - 1]);
     const long double halfGap = exact / 2 - below / 2;
     below = exact;
     const long double level = ShortDecimal(exact, halfGap / 100);
     // Levels too close for the precision collapse into one.
-    if (!levels.empty() && !(level > levels.back())) continue;
+    if (!set.values.empty() && !(level > set.values.back())) continue;
     if (!(level > min)) continue;
-    levels.push_back(level);
+    set.values.push_back(level);
   }
-  return levels;
+  return set;
+}
+
+std::vector<long double> ChooseLevels(long double min, long double max, std::span<long double> sample,
+                                      const LevelLineSettings& settings) {
+  return ChooseLevelSet(min, max, sample, settings).values;
 }
 
 std::vector<long double> ChooseLevels(std::span<const long double> values, const LevelLineSettings& settings) {
@@ -190,8 +203,12 @@ struct LevelTracer::Cell {
   }
 };
 
-LevelTracer::LevelTracer(const LevelGrid& grid, const float* field)
+LevelTracer::LevelTracer(const LevelGrid& grid, const float* field, const LevelScale& scale, double tolerancePixels)
     : field_(field),
+      values_(grid.values.data()),
+      scale_(scale),
+      tolerancePixels_(tolerancePixels),
+      bendsBelow_(scale.BendsBelow()),
       columns_(grid.columns),
       cellColumns_(grid.columns - 1),
       cellRows_(grid.rows - 1),
@@ -246,12 +263,181 @@ LevelTracer::GridPoint LevelTracer::EdgePoint(int i, int j, int edge) const {
       horizontal = false;
       break;
   }
+  // The ends' distances from the level as floats, which lie in this
+  // worker's cache; the extended values only where the floats' rounding
+  // would move the crossing by a noticeable part of the tolerance (a level
+  // barely above a flat stretch).
   const float* p = &field_[static_cast<std::size_t>(pj) * columns_ + pi];
-  const double vp = p[0];
-  const double vq = horizontal ? p[1] : p[columns_];
-  // vp and vq lie on either side of the level, so t is in [0, 1] but for
-  // rounding.
-  return {pi, pj, std::clamp((level_ - vp) / (vq - vp), 0.0, 1.0), horizontal};
+  const double vp = p[0], vq = horizontal ? p[1] : p[columns_];
+  double fa = vp - level_, fb = vq - level_;
+  const double rounding = 2 * std::numeric_limits<float>::epsilon() * std::max({std::fabs(vp), std::fabs(vq), 1.0});
+  const double edgePixels = horizontal ? pixelsPerColumn_ : pixelsPerRow_;
+  if (rounding * edgePixels > tolerancePixels_ / 8 * std::fabs(fb - fa)) {
+    const auto [exactA, exactB] = EndDistances(pi, pj, horizontal, exactLevel_);
+    // The floats put the ends on either side; the extended values disagree
+    // only for an end on the level within a float's rounding.
+    if ((exactA >= 0) == (exactB >= 0)) {
+      return {pi, pj, std::fabs(exactA) <= std::fabs(exactB) ? 0.0 : 1.0, horizontal, false};
+    }
+    fa = static_cast<double>(exactA);
+    fb = static_cast<double>(exactB);
+  }
+  // vp and vq lie on either side of the level, so the chord's crossing is
+  // in [0, 1] but for rounding.
+  const double chord = std::clamp(fa / (fa - fb), 0.0, 1.0);
+  // Without F, plain marching squares.
+  if (pending_ == nullptr) return {pi, pj, chord, horizontal, false};
+  // Where the curves through the neighbouring values agree on it, the
+  // crossing needs no evaluation.
+  const double curved = CurvedCrossing(pi, pj, horizontal, fa, fb, chord);
+  if (!std::isnan(curved)) return {pi, pj, curved, horizontal, false};
+  return {pi, pj, chord, horizontal, true};
+}
+
+std::pair<long double, long double> LevelTracer::EndDistances(int i, int j, bool horizontal,
+                                                              long double exactLevel) const {
+  const std::size_t at = static_cast<std::size_t>(j) * columns_ + i;
+  const std::size_t next = at + (horizontal ? 1 : columns_);
+  return {scale_.Exact(values_[at]) - exactLevel, scale_.Exact(values_[next]) - exactLevel};
+}
+
+CrossingBudget::CrossingBudget(const LevelLineSettings& settings, std::size_t gridPoints, std::size_t pending) {
+  const double total = std::max(settings.crossingEvaluationShare * static_cast<double>(gridPoints), 0.0);
+  if (pending == 0) return;
+  const double each = std::floor(total / static_cast<double>(pending));
+  if (each >= 1) {
+    each_ = static_cast<int>(std::min<double>(each, std::max(settings.maxCrossingEvaluations, 0)));
+    full_ = pending;
+  } else {
+    each_ = settings.maxCrossingEvaluations > 0 ? 1 : 0;
+    full_ = static_cast<std::size_t>(total);
+  }
+}
+
+namespace {
+
+// The root on [0, 1] of g0 + c1 t + c2 t^2 + c3 t^3 with c1 = g1 - g0 - c2 -
+// c3 (the curve through g0 at 0 and g1 at 1), by Newton's method from `t`;
+// NaN where the curve turns back on the edge or its root lies off it.
+double CurveRoot(double g0, double g1, double c2, double c3, double t) {
+  const double c1 = g1 - g0 - c2 - c3;
+  for (int k = 0; k < 8; ++k) {
+    const double value = g0 + t * (c1 + t * (c2 + t * c3));
+    const double slope = c1 + t * (2 * c2 + t * 3 * c3);
+    if (!(slope * (g1 - g0) > 0)) break;
+    const double next = t - value / slope;
+    if (!(next >= 0 && next <= 1)) break;
+    const bool settled = std::fabs(next - t) < 1e-7;
+    t = next;
+    if (settled) return t;
+  }
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+double LevelTracer::CurvedCrossing(int i, int j, bool horizontal, double g0, double g1, double t) const {
+  // The mapped values along the edge's line one point before p and one
+  // after q, less the level; NaN where the grid has none or F is undefined.
+  const std::ptrdiff_t step = horizontal ? 1 : columns_;
+  const int along = horizontal ? i : j, last = horizontal ? cellColumns_ : cellRows_;
+  const float* p = &field_[static_cast<std::size_t>(j) * columns_ + i];
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  const double level = level_;
+  const double before = along > 0 ? p[-step] - level : kNone;
+  const double after = along + 1 < last ? p[2 * step] - level : kNone;
+  // Below its offset the logarithm bends from flat to steep within a
+  // fraction of a cell, which four points cannot tell from a smooth curve.
+  const double bend = static_cast<double>(bendsBelow_) - level;
+  if (!(std::min(g0, g1) > bend) || before <= bend || after <= bend) return kNone;
+  // The parabolas through the ends and either neighbour part by up to a
+  // quarter of their curvatures' difference (the third derivative), which
+  // must keep within half the tolerance; the cubic through all four then
+  // errs far less. With one neighbour only, its parabola must keep that
+  // close to the chord.
+  const double tolerance = tolerancePixels_ / 2 / (horizontal ? pixelsPerColumn_ : pixelsPerRow_);
+  const double slope = std::fabs(g1 - g0);
+  const double c2Before = (g1 - 2 * g0 + before) / 2, c2After = (after - 2 * g1 + g0) / 2;
+  if (!std::isnan(before) && !std::isnan(after)) {
+    if (!(std::fabs(c2Before - c2After) / 4 <= tolerance * slope)) return kNone;
+    // A chord that stays that close to both parabolas is as good as the
+    // cubic (most crossings of a fine grid): no need to solve it.
+    if (std::max(std::fabs(c2Before), std::fabs(c2After)) / 4 <= tolerance / 4 * slope) return t;
+    return CurveRoot(g0, g1, c2Before, (c2After - c2Before) / 3, t);
+  }
+  const double c2 = std::isnan(before) ? c2After : c2Before;
+  if (!(std::fabs(c2) / 4 <= tolerance / 2 * slope)) return kNone;  // NaN for no neighbour
+  return CurveRoot(g0, g1, c2, 0, t);
+}
+
+int LevelTracer::Refine(const PendingCrossing& crossing, LevelLine& line, LevelFunction& function, int evaluations,
+                        const std::atomic<bool>* stop) const {
+  const int i = crossing.i, j = crossing.j;
+  const bool horizontal = crossing.horizontal;
+  const long double exactLevel = scale_.Exact(line.value);
+  auto [fa, fb] = EndDistances(i, j, horizontal, exactLevel);
+  // The floats put the ends on either side; in the extended values an end
+  // may lie on the level's side after all, within a float's rounding of
+  // it: the crossing is there.
+  if ((fa >= 0) == (fb >= 0)) {
+    line.vertices[crossing.vertex] = Vertex(i, j, horizontal, std::fabs(fa) <= std::fabs(fb) ? 0 : 1);
+    return 0;
+  }
+  long double a = 0, b = 1;
+  double t = crossing.t;
+  const double tolerance = tolerancePixels_ / (horizontal ? pixelsPerColumn_ : pixelsPerRow_);  // of the edge
+  int spent = 0;
+  int keptEnd = 0;  // -1: a was kept by the last probe, +1: b
+  // F at s, which narrows the bracket [a, b] that holds the crossing; false
+  // where F is undefined (a hole inside the cell), the budget is spent or
+  // the pass stops.
+  auto probe = [&](double s) {
+    if (spent == evaluations) return false;
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
+    const LevelPoint at = Vertex(i, j, horizontal, s);
+    const long double v = SamplePoint(function, at.x, at.y);
+    ++spent;
+    if (std::isnan(v)) return false;
+    // Regula falsi the Illinois way: an end kept twice in a row has its
+    // distance halved, so that both ends close in.
+    const long double g = scale_.Exact(v) - exactLevel;
+    if ((g >= 0) == (fa >= 0)) {
+      a = s;
+      fa = g;
+      if (keptEnd > 0) fb /= 2;
+      keptEnd = 1;
+    } else {
+      b = s;
+      fb = g;
+      if (keptEnd < 0) fa /= 2;
+      keptEnd = -1;
+    }
+    return true;
+  };
+  // The estimate strictly inside the bracket.
+  auto estimate = [&] {
+    const double next = static_cast<double>(a + (b - a) * (fa / (fa - fb)));
+    return next > a && next < b ? next : static_cast<double>((a + b) / 2);
+  };
+  // 1. Half the tolerance either side of the estimate: where it was nearly
+  // right, these two hold the crossing and end it.
+  bool defined = true;
+  for (const double s : {t - tolerance / 2, t + tolerance / 2}) {
+    if (defined && s > a && s < b) defined = probe(s);
+  }
+  // 2. Regula falsi until the bracket is narrow enough; a step that did not
+  // halve it is followed by a bisection, so that even F flat on one side
+  // (the map below its offset) gets there within the budget.
+  bool bisect = false;
+  while (defined && (b - a) > tolerance) {
+    const long double width = b - a;
+    defined = probe(bisect ? static_cast<double>((a + b) / 2) : estimate());
+    bisect = !bisect && (b - a) > width / 2;
+  }
+  // Within the bracket, unless a hole or the budget ended it first.
+  if (a > 0 || b < 1) t = estimate();
+  line.vertices[crossing.vertex] = Vertex(i, j, horizontal, t);
+  return spent;
 }
 
 bool LevelTracer::Walk(int i, int j, int edge, std::vector<GridPoint>& points) {
@@ -300,28 +486,29 @@ void LevelTracer::Emit(const GridPoint* begin, const GridPoint* end, bool closed
     }
     lastColumn = column;
     lastRow = row;
-    // The point in the plot's values, between the edge's ends: a difference
-    // of neighbouring grid values cannot overflow unless the range does.
-    const long double t = p->t;
-    if (p->horizontal) {
-      line.vertices.push_back(
-          {differencesFinite_ ? xs_[p->i] + dxs_[p->i] * t : Interpolate(xs_[p->i], xs_[p->i + 1], t), ys_[p->j]});
-    } else {
-      line.vertices.push_back(
-          {xs_[p->i], differencesFinite_ ? ys_[p->j] + dys_[p->j] * t : Interpolate(ys_[p->j], ys_[p->j + 1], t)});
+    // The point in the plot's values, between the edge's ends.
+    if (p->pending) {
+      pending_->push_back({static_cast<int>(line.vertices.size()), p->i, p->j, p->horizontal, p->t});
     }
+    line.vertices.push_back(Vertex(p->i, p->j, p->horizontal, p->t));
   }
   polyline.count = static_cast<int>(line.vertices.size()) - polyline.first;
   if (polyline.count < 2) {
     line.vertices.resize(polyline.first);
+    if (pending_ != nullptr) {
+      while (!pending_->empty() && pending_->back().vertex >= polyline.first) pending_->pop_back();
+    }
     return;
   }
   polyline.pixelLength = length;
   line.polylines.push_back(polyline);
 }
 
-void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float level, LevelLine& line) {
+void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float level, LevelLine& line,
+                        std::vector<PendingCrossing>* pending) {
   level_ = level;
+  exactLevel_ = scale_.Exact(line.value);
+  pending_ = pending;
   cells_.clear();
   for (const std::span<const int> cells : cellLists) cells_.insert(cells_.end(), cells.begin(), cells.end());
   rowBegin_.assign(cellRows_ + 1, 0);
@@ -357,11 +544,12 @@ void LevelTracer::Trace(std::span<const std::span<const int>> cellLists, float l
 
 }  // namespace detail
 
-void TraceLevel(const LevelGrid& grid, LevelLine& line) {
+std::size_t TraceLevel(const LevelGrid& grid, LevelLine& line, const LevelSpacing& spacing, LevelFunction* function,
+                       const LevelLineSettings& settings) {
   constexpr int kMaxSide = 1 << 15;  // cell keys hold a column in 16 bits
-  if (grid.columns < 2 || grid.rows < 2 || grid.columns > kMaxSide || grid.rows > kMaxSide) return;
+  if (grid.columns < 2 || grid.rows < 2 || grid.columns > kMaxSide || grid.rows > kMaxSide) return 0;
   const auto [min, max] = detail::Extremes(grid.values);
-  const detail::LevelScale scale(min, max);
+  const detail::LevelScale scale(min, max, spacing);
   detail::LevelField field(grid.values.size());
   scale.Map(grid.values.data(), static_cast<int>(grid.values.size()), field.data());
   const float level = scale(line.value);
@@ -380,9 +568,15 @@ void TraceLevel(const LevelGrid& grid, LevelLine& line) {
       if (defined && inside > 0 && inside < 4) cells.push_back(detail::CellKey(i, j));
     }
   }
-  detail::LevelTracer tracer(grid, field.data());
+  detail::LevelTracer tracer(grid, field.data(), scale, settings.crossingTolerancePixels);
   const std::span<const int> lists[] = {cells};
-  tracer.Trace(lists, level, line);
+  std::vector<detail::PendingCrossing> pending;
+  tracer.Trace(lists, level, line, function != nullptr ? &pending : nullptr);
+  const detail::CrossingBudget budget(settings, grid.values.size(), pending.size());
+  std::size_t spent = 0;
+  for (std::size_t n = 0; n < pending.size(); ++n)
+    spent += tracer.Refine(pending[n], line, *function, budget(n), nullptr);
+  return spent;
 }
 
 // --- Labels ------------------------------------------------------------------
@@ -418,7 +612,7 @@ double SquaredDistance(const Pixel& a, const Pixel& b) {
 }  // namespace
 
 std::vector<LevelLabel> PlaceLabels(const LevelGrid& grid, const std::vector<LevelLine>& levels,
-                                    const LevelLineSettings& settings) {
+                                    const LevelLineSettings& settings, const LabelRoom& room) {
   std::vector<LevelLabel> labels;
   const int levelCount = static_cast<int>(levels.size());
   const int wanted = std::min(settings.labelledLevelCount, levelCount);
@@ -431,6 +625,7 @@ std::vector<LevelLabel> PlaceLabels(const LevelGrid& grid, const std::vector<Lev
     // Levels spread evenly: with 12 levels and 4 labels, levels 1, 4, 7, 10.
     const int level = static_cast<int>((m + 0.5) * levelCount / wanted);
     const LevelLine& line = levels[level];
+    const std::string text = FormatGeneral(line.value);
     std::vector<const LevelPolyline*> byLength;
     for (const LevelPolyline& p : line.polylines) {
       if (p.pixelLength >= settings.labelMinPolylinePixels) byLength.push_back(&p);
@@ -456,6 +651,9 @@ std::vector<LevelLabel> PlaceLabels(const LevelGrid& grid, const std::vector<Lev
         for (const Pixel& q : placed) score = std::min(score, SquaredDistance(p, q));
         const int fromMiddle = std::abs(2 * v - polyline->count);
         if (score > bestScore || (score == bestScore && fromMiddle < bestFromMiddle)) {
+          // Asked only of a vertex that would be chosen: the picture's test
+          // costs more than the score.
+          if (room && !room({level, text, line.vertices[polyline->first + v]})) continue;
           best = v;
           bestScore = score;
           bestFromMiddle = fromMiddle;
@@ -464,7 +662,7 @@ std::vector<LevelLabel> PlaceLabels(const LevelGrid& grid, const std::vector<Lev
       if (best < 0 || bestScore < spacing) continue;
       const LevelPoint at = line.vertices[polyline->first + best];
       placed.push_back(toPixel(at));
-      labels.push_back({level, FormatGeneral(line.value), at});
+      labels.push_back({level, text, at});
       break;
     }
   }

@@ -72,16 +72,39 @@ struct LevelLineSettings {
   // its own and does not squeeze the others into the minimum.
   double levelQuantile = 0.9;
   // Values spanning decades (a criterion that explodes toward an unstable
-  // loop, an exponential) pile up near the minimum: when the first of the
-  // square-root levels would enclose more than this fraction of the values,
-  // the levels are spaced evenly in log(F - Fmin) instead, from the excess
-  // of the quantile below up to the highest level. Polynomial valleys stay
-  // far below it (Rosenbrock's at most about 0.1, a paraboloid 0.01).
-  double maxFirstLevelFraction = 0.2;
+  // loop, an exponential) would pile up below the first square-root level:
+  // when the excess of the highest level over Fmin is more than
+  // 10^logSpacingDecades times the excess of the low quantile below, the
+  // levels are spaced evenly in log(F - Fmin + offset) instead, from the low
+  // quantile up to the highest level. Polynomial valleys stay below it
+  // (Rosenbrock's about 10^2.8 on its usual window, a paraboloid 10^1.7).
+  double logSpacingDecades = 3;
   double logLowQuantile = 0.02;
+  // The offset is this share of the low quantile's excess: log(F - Fmin +
+  // offset) is then defined at the minimum itself, whatever its sign, and a
+  // share of the whole range would flatten everything below it on a range
+  // of 1E100.
+  double logOffsetShare = 0.1;
   // The quantiles are estimated from at most this many grid values, taken
   // at an even stride through the grid.
   int quantileSampleSize = 1024;
+
+  // --- The crossings --------------------------------------------------------
+  // A crossing of a level with a cell's edge is first interpolated between
+  // the edge's ends in the mapped values (linear in F, or in log(F - Fmin +
+  // offset)), then bent by the cubic through the grid's points beside the
+  // edge. Where the bend moves it by more than half this many pixels, F is
+  // evaluated on the edge (regula falsi, safeguarded by bisection) until
+  // the part of the edge known to hold the crossing is at most this long;
+  // its error is less.
+  double crossingTolerancePixels = 0.5;
+  // At most this many evaluations refine one crossing ...
+  int maxCrossingEvaluations = 12;
+  // ... and all crossings together at most this share of the grid's
+  // evaluations, each level its part by the cells it crosses: the bare
+  // grid stays the pass's main cost even for an objective so dear that its
+  // grid is coarse (crossings past their level's part keep their estimate).
+  double crossingEvaluationShare = 0.5;
 
   // --- The labels -----------------------------------------------------------
   // Number of levels that get a label, spread evenly over the levels.
@@ -91,7 +114,8 @@ struct LevelLineSettings {
   // A label goes only on a polyline at least this long, in pixels.
   double labelMinPolylinePixels = 80;
   // Least distance of a label's centre from the edge of the plot area, in
-  // pixels, so that its text stays inside.
+  // pixels: no text of a label fits nearer (a picture checks the text's own
+  // box).
   double labelBorderPixels = 16;
 };
 
@@ -176,6 +200,16 @@ struct LevelLabel {
   LevelPoint at;
 };
 
+// How the levels are spaced, and so how the values are mapped for marching
+// squares: evenly in sqrt(F - Fmin), the values mapped linearly, or evenly
+// in log(F - Fmin + offset), the values mapped by that logarithm (an
+// exponential is then a polynomial between the grid's points).
+struct LevelSpacing {
+  bool logarithmic = false;
+  long double offset = 0;  // > 0 when logarithmic
+  friend bool operator==(const LevelSpacing&, const LevelSpacing&) = default;
+};
+
 struct LevelLines {
   enum class Status { kComplete, kCancelled, kFailed };
   Status status = Status::kComplete;
@@ -183,34 +217,53 @@ struct LevelLines {
   LevelGrid grid;                 // the values sampled (empty unless complete)
   double cellPixels = 0;          // side of a grid cell in pixels, horizontally
   std::vector<LevelLine> levels;  // ascending; empty for a constant or undefined F
+  LevelSpacing spacing;           // of the levels
   std::vector<LevelLabel> labels;
+  std::size_t crossingEvaluations = 0;  // evaluations that refined crossings
 };
 
 // --- The steps of a pass, each usable alone --------------------------------
 
+// Levels and their spacing.
+struct LevelSet {
+  std::vector<long double> values;
+  LevelSpacing spacing;
+};
+
 // The levels for a set of values (NaN ignored): levelCount values evenly
-// spaced in sqrt(F - min), or in log(F - min) for values spanning decades,
-// up to the quantile, each rounded to a short decimal a small fraction of
-// its distance to the level below. None for a constant F or no defined
-// value.
+// spaced in sqrt(F - min), or in log(F - min + offset) for values spanning
+// decades, up to the quantile, each rounded to a short decimal a small
+// fraction of its distance to the level below. None for a constant F or no
+// defined value.
 std::vector<long double> ChooseLevels(std::span<const long double> values, const LevelLineSettings& settings);
-// The same from the extremes already known; `sample` holds defined values
-// and is reordered.
+// The same from the extremes already known, with the spacing; `sample`
+// holds defined values and is reordered.
+LevelSet ChooseLevelSet(long double min, long double max, std::span<long double> sample,
+                        const LevelLineSettings& settings);
 std::vector<long double> ChooseLevels(long double min, long double max, std::span<long double> sample,
                                       const LevelLineSettings& settings);
 
 // Marching squares for one level: a corner is inside when its value is at
 // least the level; a saddle cell is resolved by its centre value, the mean
 // of its four corners; a cell with an undefined corner is skipped. The
-// segments are joined into polylines, appended to `line`. The values are
-// compared as floats mapped from the grid's range, far finer than a pixel.
-// A grid has at most 32768 columns and rows (larger ones get no lines).
-void TraceLevel(const LevelGrid& grid, LevelLine& line);
+// segments are joined into polylines, appended to `line`. The corners are
+// classified as floats mapped from the grid's range by `spacing`, far finer
+// than a pixel; each crossing is interpolated in the mapped values and,
+// with a `function` (F itself), refined by evaluating it on the edge as the
+// settings say. A grid has at most 32768 columns and rows (larger ones get
+// no lines). Returns the evaluations spent.
+std::size_t TraceLevel(const LevelGrid& grid, LevelLine& line, const LevelSpacing& spacing = {},
+                       LevelFunction* function = nullptr, const LevelLineSettings& settings = {});
+
+// Whether a label has room where it is proposed: a picture knows its text's
+// size and what it draws over the lines.
+using LabelRoom = std::function<bool(const LevelLabel&)>;
 
 // Places for labels on the levels' longest polylines, away from each other
-// and from the plot area's edges.
+// and from the plot area's edges, and only where `room` (when given) says
+// the label has room; a level whose lines have no room gets no label.
 std::vector<LevelLabel> PlaceLabels(const LevelGrid& grid, const std::vector<LevelLine>& levels,
-                                    const LevelLineSettings& settings);
+                                    const LevelLineSettings& settings, const LabelRoom& room = {});
 
 // The number of workers the settings ask for.
 int WorkerCount(const LevelLineSettings& settings);

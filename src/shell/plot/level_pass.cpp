@@ -5,11 +5,14 @@
 //   1. the rows of the coarsest grid (maxCellPixels), which also time the
 //      objective; then the finest cell whose whole grid fits the processor
 //      budget;
-//   2. the other rows of that grid; then the levels, from the grid's
-//      extremes and a sample of its values;
+//   2. the other rows of that grid; then the levels and their spacing,
+//      from the grid's extremes and a sample of its values;
 //   3. bands of cell rows: the cells each level crosses;
-//   4. the levels, by marching squares; then the labels, and the result is
-//      final.
+//   4. the levels, by marching squares; the crossings that the grid cannot
+//      place within the tolerance are listed, and the refinement's budget
+//      is shared out among them;
+//   5. bands of those crossings, each placed by evaluating F on its edge;
+//      then the labels, and the result is final.
 // A phase waits for its tasks, not for the workers: one that starts late
 // (making threads takes a good part of a cheap objective's pass) or is
 // descheduled between tasks holds nobody up. Each value and each level's
@@ -89,6 +92,8 @@ int ByteIndex(std::uint64_t word) {
 
 // Cell rows per band of the crossing phase.
 constexpr int kBandRows = 8;
+// Pending crossings per task of the refinement: a few dozen evaluations.
+constexpr std::size_t kRefineBand = 16;
 
 bool CoversArea(const LevelRequest& r) {
   return std::isfinite(r.minX) && std::isfinite(r.maxX) && std::isfinite(r.minY) && std::isfinite(r.maxY) &&
@@ -228,7 +233,7 @@ struct LevelPass::State {
 
   // The phases' tasks. `next` holds the open phase and its next task, so
   // that a ticket always names the phase it belongs to.
-  static constexpr int kPhases = 4;
+  static constexpr int kPhases = 5;
   std::array<int, kPhases> taskCount{};
   alignas(64) std::atomic<std::uint64_t> next{0};
   struct alignas(64) Counter {
@@ -266,6 +271,7 @@ struct LevelPass::State {
   // between the coarse points); then phase 3 maps the values again by the
   // grid's own extremes.
   std::optional<detail::LevelScale> scale;
+  LevelSpacing scaleSpacing;  // how `scale` maps
   detail::LevelField field;
   bool remap = true;
   // Phase 3: per band of cell rows and per level, the cells crossed.
@@ -276,6 +282,13 @@ struct LevelPass::State {
   // Phase 4: the levels by the cells they cross, most first, so that the
   // longest lines start first and the workers end together.
   std::vector<int> levelOrder;
+  // Phase 4 on: per level, the crossings that F must place.
+  std::vector<std::vector<detail::PendingCrossing>> pending;
+  // Phase 5: all of them in the levels' order, as (level, index), and what
+  // each may spend.
+  std::vector<std::pair<int, int>> refineOrder;
+  std::optional<detail::CrossingBudget> budget;
+  std::atomic<std::size_t> crossingEvaluations{0};
 
   std::mutex failureMutex;
   bool failed = false;
@@ -352,7 +365,8 @@ struct LevelPass::State {
 
   void RunTask(int phase, int task, Worker& worker) {
     if (Stopped() || !covers) return;
-    if (phase < 2 && !worker.functionMade) {
+    // Sampling and the crossings' refinement evaluate F.
+    if ((phase < 2 || phase == 4) && !worker.functionMade) {
       worker.functionMade = true;
       worker.function = objective();
       if (!worker.function) throw std::runtime_error("the objective made no evaluation function");
@@ -367,8 +381,11 @@ struct LevelPass::State {
       case 2:
         FindCrossings(task, worker);
         break;
-      default:
+      case 3:
         TraceLevel(task, worker);
+        break;
+      default:
+        RefineCrossings(task, worker);
         break;
     }
   }
@@ -394,7 +411,11 @@ struct LevelPass::State {
   // coarse one's points.
   void PlanGrid() {
     const auto [min, max] = GridExtremes();
-    if (max > min) scale.emplace(min, max);
+    if (max > min) {
+      std::vector<long double> sample = detail::GatherSample(coarse.values, static_cast<int>(coarse.values.size()));
+      scaleSpacing = ChooseLevelSet(min, max, sample, settings).spacing;
+      scale.emplace(min, max, scaleSpacing);
+    }
     // The cost of a point from the median row: a row whose worker was
     // descheduled or met cold memory says nothing about the objective.
     std::vector<double> rows = coarseRowSeconds;
@@ -474,19 +495,28 @@ struct LevelPass::State {
     for (const long double v : sampleSlots) {
       if (!std::isnan(v)) sample.push_back(v);
     }
-    for (const long double value : ChooseLevels(min, max, sample, settings)) {
-      result.levels.push_back({value, {}, {}});
-    }
-    // The field as the values were mapped serves if it keeps every value and
-    // level apart as floats; otherwise it is mapped again by the grid's own
-    // extremes.
-    remap = !scale || !Faithful(*scale, min, max);
-    if (remap) scale.emplace(min, max);
+    const LevelSet set = ChooseLevelSet(min, max, sample, settings);
+    for (const long double value : set.values) result.levels.push_back({value, {}, {}});
+    result.spacing = set.spacing;
+    // The field as the values were mapped serves if it was mapped the way
+    // the levels are spaced and keeps every value and level apart as
+    // floats; otherwise it is mapped again by the grid's own extremes.
+    remap = !scale || !SameMap(scaleSpacing, set.spacing) || !Faithful(*scale, min, max);
+    if (remap) scale.emplace(min, max, set.spacing);
     MapLevels();
     bands.emplace(mappedLevels);
     bandCount = (result.grid.rows - 1 + kBandRows - 1) / kBandRows;
     crossed.assign(static_cast<std::size_t>(bandCount) * result.levels.size(), {});
     taskCount[2] = result.levels.empty() ? 0 : bandCount;
+  }
+
+  // Whether values mapped for spacing `made` serve levels spaced as
+  // `wanted`: a logarithm's offset far above the levels' flattens them all
+  // into its floor (the coarse grid's low quantile can lie far above the
+  // finest grid's), one far below them bends the map near the minimum.
+  static bool SameMap(const LevelSpacing& made, const LevelSpacing& wanted) {
+    if (made.logarithmic != wanted.logarithmic) return false;
+    return !wanted.logarithmic || (made.offset <= 2 * wanted.offset && made.offset >= wanted.offset / 2);
   }
 
   // Whether `s` keeps the grid's extremes finite floats and the levels
@@ -583,6 +613,7 @@ struct LevelPass::State {
     for (int band = 0; band < bandCount; ++band) {
       for (int k = 0; k < levelCount; ++k) cells[k] += crossed[static_cast<std::size_t>(band) * levelCount + k].size();
     }
+    pending.assign(levelCount, {});
     levelOrder.resize(levelCount);
     for (int k = 0; k < levelCount; ++k) levelOrder[k] = k;
     std::stable_sort(levelOrder.begin(), levelOrder.end(), [&](int a, int b) { return cells[a] > cells[b]; });
@@ -594,15 +625,45 @@ struct LevelPass::State {
   void TraceLevel(int task, Worker& worker) {
     const int levelCount = static_cast<int>(result.levels.size());
     const int k = levelOrder[task];
-    if (!worker.tracer) {
-      worker.tracer.emplace(result.grid, field.data());
-      WarmField();
-    }
+    Tracer(worker);
     std::vector<std::span<const int>> lists(bandCount);
     for (int band = 0; band < bandCount; ++band) {
       lists[band] = crossed[static_cast<std::size_t>(band) * levelCount + k];
     }
-    worker.tracer->Trace(lists, mappedLevels[k], result.levels[k]);
+    worker.tracer->Trace(lists, mappedLevels[k], result.levels[k], &pending[k]);
+  }
+
+  detail::LevelTracer& Tracer(Worker& worker) const {
+    if (!worker.tracer) {
+      worker.tracer.emplace(result.grid, field.data(), *scale, settings.crossingTolerancePixels);
+      WarmField();
+    }
+    return *worker.tracer;
+  }
+
+  // End of phase 4: the pending crossings in one order, whatever worker
+  // traced them, so that each one's budget is the same every time.
+  void PlanRefinement() {
+    refineOrder.clear();
+    for (int k = 0; k < static_cast<int>(pending.size()); ++k) {
+      for (int n = 0; n < static_cast<int>(pending[k].size()); ++n) refineOrder.push_back({k, n});
+    }
+    budget.emplace(settings, result.grid.values.size(), refineOrder.size());
+    taskCount[4] = static_cast<int>((refineOrder.size() + kRefineBand - 1) / kRefineBand);
+  }
+
+  // Phase 5: a band of the pending crossings. Each moves its own vertex:
+  // the levels' vertices stay where they are.
+  void RefineCrossings(int task, Worker& worker) {
+    detail::LevelTracer& tracer = Tracer(worker);
+    std::size_t spent = 0;
+    const std::size_t end = std::min(refineOrder.size(), static_cast<std::size_t>(task + 1) * kRefineBand);
+    for (std::size_t n = static_cast<std::size_t>(task) * kRefineBand; n < end; ++n) {
+      const auto [k, index] = refineOrder[n];
+      spent += static_cast<std::size_t>(
+          tracer.Refine(pending[k][index], result.levels[k], *worker.function, (*budget)(n), &stop.requested));
+    }
+    crossingEvaluations.fetch_add(spent, std::memory_order_relaxed);
   }
 
   // The end of a phase, on the worker that ended its last task: prepares the
@@ -621,6 +682,9 @@ struct LevelPass::State {
           OrderLevels();
           break;
         case 3:
+          PlanRefinement();
+          break;
+        case 4:
           result.labels = PlaceLabels(result.grid, result.levels, settings);
           break;
       }
@@ -629,6 +693,7 @@ struct LevelPass::State {
   }
 
   void Finish() noexcept {
+    result.crossingEvaluations = crossingEvaluations.load();
     if (failed) {
       result.status = LevelLines::Status::kFailed;
     } else if (Stopped()) {

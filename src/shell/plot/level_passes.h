@@ -41,6 +41,7 @@ class LevelLinePasses {
   // No objective: no lines (the running pass is cancelled).
   void ClearObjective();
   bool HasObjective() const { return static_cast<bool>(objective_); }
+  const LevelLineSettings& Settings() const { return settings_; }
 
   // The lines over `request`: the kept ones when they cover exactly that,
   // else none and a pass makes them (one running for the same request goes

@@ -243,7 +243,7 @@ void PlotCanvas::DrawUnder(std::vector<std::uint8_t>* mask) {
 
 // The text on a white box of its own, laid onto the pixels that are still
 // white and not kept; the whole box is kept from then on.
-void PlotCanvas::TextUnder(const QRect& box, const QString& text, QRgb colour) {
+void PlotCanvas::TextUnder(const QRect& box, QPoint baseline, const QString& text, QRgb colour) {
   const QRect visible = box & QRect(0, 0, width_, height_);
   if (visible.isEmpty()) return;
   QImage boxImage(box.size(), QImage::Format_ARGB32_Premultiplied);
@@ -254,7 +254,7 @@ void PlotCanvas::TextUnder(const QRect& box, const QString& text, QRgb colour) {
     QPainter painter(&boxImage);
     painter.setFont(font_);
     painter.setPen(QColor::fromRgb(colour));
-    painter.drawText(QPoint(0, metrics_.ascent()), text);
+    painter.drawText(baseline - box.topLeft(), text);
   }
   for (int y = visible.top(); y <= visible.bottom(); ++y) {
     QRgb* row = Row(y);
@@ -268,14 +268,16 @@ void PlotCanvas::TextUnder(const QRect& box, const QString& text, QRgb colour) {
   Touch(visible.left(), visible.top(), visible.right(), visible.bottom());
 }
 
-void PlotCanvas::TextOut(int x, int y, const QString& text, QRgb colour) {
+void PlotCanvas::TextOut(int x, int y, const QString& text, QRgb colour, int margin) {
+  const QRect box = QRect(x, y, TextWidth(text), TextHeight()).adjusted(-margin, -margin, margin, margin);
+  const QPoint baseline(x, y + metrics_.ascent());
   if (vector_) {
-    vector_->Text(QRect(x, y, TextWidth(text), TextHeight()), metrics_.ascent(), text, colour, font_);
+    vector_->Text(box, baseline, text, colour, font_);
     return;
   }
   if (bits_ == nullptr) return;
   if (under_) {
-    TextUnder(QRect(x, y, TextWidth(text), TextHeight()), text, colour);
+    TextUnder(box, baseline, text, colour);
     return;
   }
   if (!textPainter_) {
@@ -283,10 +285,9 @@ void PlotCanvas::TextOut(int x, int y, const QString& text, QRgb colour) {
     textPainter_->setFont(font_);
     Resume();
   }
-  const QRect box(x, y, TextWidth(text), TextHeight());
   textPainter_->fillRect(box, QColor::fromRgb(kWhite));
   textPainter_->setPen(QColor::fromRgb(colour));
-  textPainter_->drawText(QPoint(x, y + metrics_.ascent()), text);
+  textPainter_->drawText(baseline, text);
   const QRect visible = box & QRect(0, 0, width_, height_);
   if (visible.isEmpty()) return;
   Touch(visible.left(), visible.top(), visible.right(), visible.bottom());

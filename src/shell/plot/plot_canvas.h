@@ -80,8 +80,8 @@ class PlotCanvas {
   void SmallCircle(int x, int y);
 
   // `text` with its top-left corner at (x, y), in `colour` on a white box of
-  // TextWidth x TextHeight.
-  void TextOut(int x, int y, const QString& text, QRgb colour = kBlack);
+  // TextWidth x TextHeight, grown by `margin` pixels on every side.
+  void TextOut(int x, int y, const QString& text, QRgb colour = kBlack, int margin = 0);
   int TextWidth(const QString& text) const { return metrics_.horizontalAdvance(text); }
   // How far right of x the text's ink reaches: its width, or more where a
   // last glyph (an italic one, a diacritic) overhangs its advance.
@@ -89,6 +89,7 @@ class PlotCanvas {
     return std::max(TextWidth(text), metrics_.boundingRect(text).right() + 1);
   }
   int TextHeight() const { return metrics_.height(); }
+  const QFontMetrics& Metrics() const { return metrics_; }
   // Closes the text painter; the next text opens it again. Call before
   // events are processed, and Resume() after them: the image may have been
   // shared meanwhile, and writing needs its own pixels again. The vector
@@ -120,7 +121,7 @@ class PlotCanvas {
  private:
   void Touch(int x0, int y0, int x1, int y1);
   void KeepWhite(int x, int y) { (*keepWhite_)[static_cast<std::size_t>(y) * width_ + x] = 1; }
-  void TextUnder(const QRect& box, const QString& text, QRgb colour);
+  void TextUnder(const QRect& box, QPoint baseline, const QString& text, QRgb colour);
   class Vector;
   QRgb* Row(int y) { return reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_); }
 

@@ -38,15 +38,15 @@ void PlotCanvas::Vector::Line(QRgb colour, int x0, int y0, int x1, int y1) {
 }
 
 void PlotCanvas::Vector::Rectangle(QRgb colour, int left, int top, int right, int bottom) {
-  Hold({Held::Kind::kRectangle, colour, QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), 0, {}, {}});
+  Hold({Held::Kind::kRectangle, colour, QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), {}, {}, {}});
 }
 
 void PlotCanvas::Vector::Circle(QRgb colour, int x, int y) {
-  Hold({Held::Kind::kCircle, colour, QRect(x, y, 1, 1), 0, {}, {}});
+  Hold({Held::Kind::kCircle, colour, QRect(x, y, 1, 1), {}, {}, {}});
 }
 
-void PlotCanvas::Vector::Text(const QRect& box, int ascent, const QString& text, QRgb colour, const QFont& font) {
-  Hold({Held::Kind::kText, colour, box, ascent, text, font});
+void PlotCanvas::Vector::Text(const QRect& box, QPoint baseline, const QString& text, QRgb colour, const QFont& font) {
+  Hold({Held::Kind::kText, colour, box, baseline, text, font});
 }
 
 void PlotCanvas::Vector::Hold(Held held) {
@@ -91,7 +91,7 @@ void PlotCanvas::Vector::Draw(const Held& held) {
       painter_.fillRect(held.box, Qt::white);
       painter_.setPen(QColor::fromRgb(held.colour));
       painter_.setFont(held.font);
-      painter_.drawText(QPoint(held.box.left(), held.box.top() + held.ascent), held.text);
+      painter_.drawText(held.baseline, held.text);
       break;
   }
 }

@@ -26,8 +26,8 @@ class PlotCanvas::Vector {
   void Rectangle(QRgb colour, int left, int top, int right, int bottom);
   // The 5-pixel circle around pixel (x, y), white inside.
   void Circle(QRgb colour, int x, int y);
-  // `text` on a white `box`, its baseline `ascent` below the box's top.
-  void Text(const QRect& box, int ascent, const QString& text, QRgb colour, const QFont& font);
+  // `text` on a white `box`, starting at `baseline`.
+  void Text(const QRect& box, QPoint baseline, const QString& text, QRgb colour, const QFont& font);
   // Draws the texts held back while the polyline was open, the polyline,
   // then the shapes held back.
   void Flush();
@@ -36,8 +36,8 @@ class PlotCanvas::Vector {
   struct Held {
     enum class Kind { kRectangle, kCircle, kText } kind;
     QRgb colour;
-    QRect box;  // the rectangle's pixels, the circle's centre pixel, the text's box
-    int ascent = 0;
+    QRect box;        // the rectangle's pixels, the circle's centre pixel, the text's box
+    QPoint baseline;  // the text's
     QString text;
     QFont font;
   };

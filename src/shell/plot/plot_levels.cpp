@@ -5,14 +5,21 @@
 
 namespace veltrane::plot {
 
+QRect LevelLabelBox(const QFontMetrics& metrics, const PlotAxes& axes, const LevelLabel& label) {
+  const QString text = QString::fromStdString(label.text);
+  const int width = metrics.horizontalAdvance(text), height = metrics.height();
+  const int x = ShiftPixel(GraphXClamped(axes, label.at.x), -(width / 2));
+  const int y = ShiftPixel(GraphYClamped(axes, label.at.y), -(height / 2));
+  return QRect(x, y, width, height).adjusted(-kLevelLabelGap, -kLevelLabelGap, kLevelLabelGap, kLevelLabelGap);
+}
+
 namespace {
 
 void DrawLabels(PlotCanvas& canvas, const PlotAxes& axes, const LevelLines& lines) {
   for (const LevelLabel& label : lines.labels) {
-    const QString text = QString::fromStdString(label.text);
-    const int x = ShiftPixel(GraphXClamped(axes, label.at.x), -(canvas.TextWidth(text) / 2));
-    const int y = ShiftPixel(GraphYClamped(axes, label.at.y), -(canvas.TextHeight() / 2));
-    canvas.TextOut(x, y, text, kLevelLine);
+    const QRect box = LevelLabelBox(canvas.Metrics(), axes, label);
+    canvas.TextOut(box.left() + kLevelLabelGap, box.top() + kLevelLabelGap, QString::fromStdString(label.text),
+                   kLevelLabel, kLevelLabelGap);
   }
 }
 
@@ -38,6 +45,26 @@ void DrawLevelLines(PlotCanvas& canvas, const PlotAxes& axes, const LevelLines& 
   // Over every line, also the last.
   canvas.EndPath();
   if (!labelsFirst) DrawLabels(canvas, axes, lines);
+}
+
+std::vector<LevelLabel> LabelsClearOf(const QImage& cover, const PlotAxes& axes, const LevelLines& lines,
+                                      const LevelLineSettings& settings, const QFont& font) {
+  const QFontMetrics metrics(font, &cover);  // as the picture's canvas measures
+  // Inside the frame, which lies on the bounds' pixels.
+  const QRect area = QRect(QPoint(GraphXClamped(axes, axes.minX), GraphYClamped(axes, axes.maxY)),
+                           QPoint(GraphXClamped(axes, axes.maxX), GraphYClamped(axes, axes.minY)))
+                         .adjusted(1, 1, -1, -1);
+  return PlaceLabels(lines.grid, lines.levels, settings, [&](const LevelLabel& label) {
+    const QRect box = LevelLabelBox(metrics, axes, label);
+    if (!area.contains(box) || !cover.rect().contains(box)) return false;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(cover.constScanLine(y));
+      for (int x = box.left(); x <= box.right(); ++x) {
+        if (row[x] != kWhite) return false;
+      }
+    }
+    return true;
+  });
 }
 
 QRect MergeLevelLines(QImage& picture, const PlotAxes& axes, const LevelLines& lines, const QFont& font,
