@@ -49,7 +49,7 @@ struct LevelLineSettings {
   double maxCellPixels = 32;
   // Processor time that the grid's evaluations may take, summed over all
   // workers, in seconds. At 800 x 600 a formula of ~25 ns gets the finest
-  // grid (about 0.005 s); Tunivar's criterion (~15 us) gets cells of 8
+  // grid (about 0.005 s); a loop simulation (~15 us) gets cells of 8
   // pixels (about 0.1 s, some 15 ms on 8 workers), a longer simulation
   // coarser ones.
   double gridCpuSeconds = 0.2;
