@@ -16,8 +16,8 @@
 #include "shell/store/file_names.h"
 #include "shell/store/registry.h"
 #include "shell/ui/dialogs.h"
-#include "shell/ui/file_folders.h"
 #include "shell/ui/file_errors.h"
+#include "shell/ui/file_folders.h"
 
 namespace veltrane::looptuner {
 namespace {
@@ -124,9 +124,9 @@ void TfrmOptimor::OpenDataFile(const QString& path) {
                           ui::MessageIcon::Warning, ui::MessageButtons::Ok);
     return;
   }
-  const InputPage& data = load.page;
-  PutTexts(data);
-  cbAccuracy->setCurrentIndex(data.accuracy);
+  const InputPage& loaded = load.page;
+  PutTexts(loaded);
+  cbAccuracy->setCurrentIndex(loaded.accuracy);
   SetAccuracy();
 }
 
