@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "looptuner/data_file.h"
+#include "looptuner/stored_settings.h"
 #include "looptuner/window/file_error_texts.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/core/rng.h"

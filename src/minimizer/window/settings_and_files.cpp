@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "minimizer/data_file.h"
+#include "minimizer/stored_settings.h"
 #include "minimizer/window/file_error_texts.h"
 #include "minimizer/window/init_point_grid.h"
 #include "minimizer/window/optimor_window.h"
