@@ -7,6 +7,9 @@
 #   ./setup.sh package                 install what is missing, build, make the Debian package
 #
 # A second call only rebuilds what changed.
+#
+# VELTRANE_WERROR=ON (set by CI) makes the compiler's warnings errors in
+# every build folder this script configures, including ones configured before.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -38,23 +41,28 @@ install_missing() {
 
 jobs=$(nproc)
 
+werror=()
+[ -z "${VELTRANE_WERROR:-}" ] || werror=(-DVELTRANE_WERROR="$VELTRANE_WERROR")
+
+# configure DIR [cmake options...]: once; again only to set VELTRANE_WERROR.
+configure() {
+  local dir=$1; shift
+  if [ ! -f "$dir/CMakeCache.txt" ] || [ ${#werror[@]} -gt 0 ]; then
+    cmake -S . -B "$dir" -G Ninja "$@" "${werror[@]}"
+  fi
+}
+
 # build DIR [cmake options...]: configure once, then build incrementally.
 build() {
-  local dir=$1; shift
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" -G Ninja "$@"
-  fi
-  cmake --build "$dir" -j "$jobs"
+  configure "$@"
+  cmake --build "$1" -j "$jobs"
 }
 
 run_fuzzers() {
   # A short bounded libFuzzer run of every target; a crash or a sanitizer
   # report fails the suite.
   local seconds=${FUZZ_SECONDS:-15}
-  if [ ! -f build-fuzz/CMakeCache.txt ]; then
-    CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DVELTRANE_FUZZ=ON -DVELTRANE_BENCH=OFF
-  fi
+  CXX=clang++ configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_FUZZ=ON -DVELTRANE_BENCH=OFF
   cmake --build build-fuzz -j "$jobs" --target fuzzers
   local found=0
   for dir in fuzz/*/; do

@@ -1,10 +1,35 @@
 # Helpers shared by the modules' CMakeLists.
 
+# Headers are included by their path from src ("shell/store/registry.h").
+# Every library links this root PUBLIC: its headers are found through it by
+# whoever includes them.
+add_library(veltrane_source_root INTERFACE)
+target_include_directories(veltrane_source_root INTERFACE ${PROJECT_SOURCE_DIR}/src)
+
+# The warnings our own code is compiled with, errors under VELTRANE_WERROR.
+# Linked PRIVATE by each target, so they never reach another target's flags.
+add_library(veltrane_warnings INTERFACE)
+target_compile_options(veltrane_warnings INTERFACE -Wall -Wextra -Wshadow $<$<BOOL:${VELTRANE_WERROR}>:-Werror>)
+
+# veltrane_add_library(NAME source...): one static library of ours. Its links
+# go with it: PUBLIC what its headers include, PRIVATE what only its sources
+# do. A library with a Q_OBJECT class turns AUTOMOC on for itself.
+function(veltrane_add_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_link_libraries(${name} PUBLIC veltrane_source_root PRIVATE veltrane_warnings)
+endfunction()
+
+# veltrane_add_executable(NAME source...): one program, tool or test binary.
+function(veltrane_add_executable name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE veltrane_warnings)
+endfunction()
+
 # veltrane_add_gtest(NAME source... LIBS lib...): one test binary, one ctest
 # entry. GUI tests run on Qt's offscreen platform, so no display is needed.
 function(veltrane_add_gtest name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  veltrane_add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
@@ -19,7 +44,7 @@ function(veltrane_add_benchmark name)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  veltrane_add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
 endfunction()
@@ -30,7 +55,7 @@ endfunction()
 add_custom_target(fuzzers)
 function(veltrane_add_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS" "LIBS" ${ARGN})
-  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  veltrane_add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   add_dependencies(fuzzers ${name})
   if(VELTRANE_FUZZ)

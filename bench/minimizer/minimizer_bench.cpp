@@ -51,7 +51,7 @@ class FlatLogHost final : public search::SearchHost {
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 struct Bench {
-  explicit Bench(FlatLogHost& host) : host(host) {
+  explicit Bench(FlatLogHost& logHost) : host(logHost) {
     function.SetVariables(VariableNames(2));
     function.SetFormula(kObjective);
     function2.SetVariables({"s"});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "looptuner/stored_settings.h"
 #include "store/store_fixture.h"
 
 namespace veltrane::looptuner {

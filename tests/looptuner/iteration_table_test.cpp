@@ -92,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(BothMethods, TunivarRoundTrip,
                                            // A vertex of the start simplex overflows before the
                                            // start's criterion is stored.
                                            RunCase{"SimplexFailing", 1, "1e300", true, 0}),
-                         [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RunCase>& caseInfo) {
+                           return std::string(caseInfo.param.name);
+                         });
 
 TEST(TunivarIterationTable, ASettingWhoseCriterionFaultsGetsAnEmptyField) {
   auto store = std::make_unique<TrajectoryStore>();

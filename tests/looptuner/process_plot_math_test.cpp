@@ -29,8 +29,8 @@ std::vector<std::string> Texts(const std::vector<long double>& values) {
 // history kept, each operation in extended with the double hand-overs
 // spelled out, at the column period.
 struct ReferenceLoop {
-  ReferenceLoop(const TuningTask& task, double Kp, double Tp, double period)
-      : h(period), K(task.Kobj), T(task.Tobj), Kp(Kp), Tp(Tp), Z(task.Z), V(task.V) {
+  ReferenceLoop(const TuningTask& task, double gain, double integralTime, double period)
+      : h(period), K(task.Kobj), T(task.Tobj), Kp(gain), Tp(integralTime), Z(task.Z), V(task.V) {
     D = static_cast<long long>(std::nearbyint(static_cast<long double>(task.Delay) / h));
   }
   void Step() {

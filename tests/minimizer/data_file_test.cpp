@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "minimizer/stored_settings.h"
 #include "store/store_fixture.h"
 
 namespace veltrane::minimizer {

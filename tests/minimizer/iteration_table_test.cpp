@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A reflection to a negative x1: the trial's F faults, and the
         // store keeps no value for it.
         RunCase{"SimplexFailing", kSimplexItem, "sqrt(x1)+(x2-3)^2", {"0.6", "0"}, "0.25", true}),
-    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RunCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(OptimorIterationTable, AFormulaThatNoLongerParsesLeavesEveryValueEmpty) {
   auto store = std::make_unique<TrajectoryStore>();

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, PathPictureTest,
                                            PathCase{"Squares", true, false, false},
                                            PathCase{"Circles", true, false, true},
                                            PathCase{"Numbers", true, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(PlotPictureTest, TheSvgHoldsTheLevelLinesAndTheirLabels) {
   plot->SetLevelObjective(FunctionObjective([](long double x, long double y) { return (x - 5) * (x - 5) + y * y; }),
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "-2", "2", "-1", "3", Zigzag({-1.2L, 1}, {1, 1}, 60)},
         LabelCase{"Exponential", [](long double x, long double y) { return std::exp(x * x + y * y); }, "-11", "11",
                   "-11", "11", Zigzag({1, 1}, {0, 0}, 10)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(PlotPictureTest, SavesThePngAsShownAndTheSvgUnderTheirNames) {
   plot->DrawGraph(true);
@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FailedSaveTest,
                          ::testing::Values(FailedSave{"MissingFolder", "missing/graph.png", "graph.png"},
                                            FailedSave{"TargetIsAFolder", "folder.png", "folder.png"},
                                            FailedSave{"SvgIntoMissingFolder", "missing/graph.svg", "graph.svg"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(PlotPictureTest, CopiesThePictureAsShown) {
   plot->DrawGraph(true);

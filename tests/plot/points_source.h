@@ -11,7 +11,7 @@ namespace veltrane::plot::testing {
 class PointsSource final : public TrajectorySource {
  public:
   PointsSource() = default;
-  explicit PointsSource(std::vector<std::pair<long double, long double>> points) : points(std::move(points)) {}
+  explicit PointsSource(std::vector<std::pair<long double, long double>> path) : points(std::move(path)) {}
   int PointCount() const override { return static_cast<int>(points.size()); }
   long double Horizontal(int i) const override { return points[i].first; }
   long double Vertical(int i) const override { return points[i].second; }

@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                     d.WriteInteger("s", "a", 1), d.WriteInteger("s", "b", 2), d.WriteInteger("s", "c", 3);
                   },
                   "[o]\r\nz=0\r\n[s]\r\na=1\r\nb=2\r\nc=3\r\n"}),
-    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WriteCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(IniDocumentWrite, ModifiedOnlyWhenAByteChanges) {
   IniDocument doc("[s]\r\nk=v\r\n");

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"AnItemInOtherCaseThenEnter", {"x1^2+x2^2"}, "X1^2+X2^2", false, Qt::Key_Return},
                       TypedCase{"AnItemInOtherCaseThenTab", {"x1^2+x2^2"}, "X1^2+X2^2", false, Qt::Key_Tab},
                       TypedCase{"AStepThatBeginsAnItem", {"0.005", "0.01", "0.05", "0.1"}, "0.0", true, Qt::Key_Tab}),
-    [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TypedCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(EditableBoxTest, ThePopupOffersTheItemsAndAPickIsTaken) {
   box->addItem(QStringLiteral("x1^2+x2^2+1"));

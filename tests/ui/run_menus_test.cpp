@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                           QStringLiteral("Текстові файли (*.txt)|*.txt|Всі файли (*.*)|*.*"),
                           QStringLiteral("Експорт результату у файл..."),
                           QStringLiteral("Файли CSV (*.csv)|*.csv|Всі файли (*.*)|*.*")}),
-    [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Program>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(RunMenuCaptions, TheAboutWindowNamesEachProgram) {
   EXPECT_EQ(minimizer::OptimorKit().runMenus.aboutTexts.program, QStringLiteral("Optimor 1.0"));

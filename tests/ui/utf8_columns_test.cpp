@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CountColumnsTest,
                                                     "a",
                                                     kMalformed},
                                          ColumnCase{"latin-1 byte", "Gr\xFC\xDF", kMalformed}),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
+                         [](const auto& caseInfo) {
+                           std::string name = caseInfo.param.name;
                            for (char& c : name) {
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            }

@@ -8,7 +8,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "looptuner/data_file.h"
+#include "looptuner/stored_settings.h"
 #include "looptuner/window/process_plot.h"
 #include "looptuner/window/tunivar_trajectory.h"
 #include "looptuner/window/tunivar_window.h"

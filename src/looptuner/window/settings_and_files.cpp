@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "looptuner/data_file.h"
+#include "looptuner/stored_settings.h"
 #include "looptuner/window/file_error_texts.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/core/rng.h"
@@ -125,9 +126,9 @@ void TfrmOptimor::OpenDataFile(const QString& path) {
                           ui::MessageIcon::Warning, ui::MessageButtons::Ok);
     return;
   }
-  const InputPage& data = load.page;
-  PutTexts(data);
-  cbAccuracy->setCurrentIndex(data.accuracy);
+  const InputPage& loaded = load.page;
+  PutTexts(loaded);
+  cbAccuracy->setCurrentIndex(loaded.accuracy);
   SetAccuracy();
 }
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "looptuner/data_file.h"
+#include "looptuner/stored_settings.h"
 #include "looptuner/window/process_plot.h"
 #include "looptuner/window/tunivar_kit.h"
 #include "looptuner/window/tunivar_run_host.h"

@@ -9,7 +9,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include "minimizer/data_file.h"
+#include "minimizer/stored_settings.h"
 #include "minimizer/window/init_point_grid.h"
 #include "minimizer/window/optimor_kit.h"
 #include "minimizer/window/optimor_run_host.h"

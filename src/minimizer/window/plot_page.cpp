@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "minimizer/data_file.h"
 #include "minimizer/level_objective.h"
+#include "minimizer/stored_settings.h"
 #include "minimizer/window/optimor_trajectory.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/info/program_kit.h"

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "minimizer/data_file.h"
+#include "minimizer/stored_settings.h"
 #include "minimizer/window/file_error_texts.h"
 #include "minimizer/window/init_point_grid.h"
 #include "minimizer/window/optimor_window.h"
@@ -140,20 +141,20 @@ void TfrmOptimor::OpenDataFile(const QString& path) {
     ShowInputError(LoadFailureText(path, load));
     return;
   }
-  const InputPage& data = load.page;
+  const InputPage& loaded = load.page;
   {
     const QScopedValueRollback loading(loadingDataFile_, true);
-    seXCount->setValue(data.variableCount);  // a changed count rebuilds the grid with zeros
+    seXCount->setValue(loaded.variableCount);  // a changed count rebuilds the grid with zeros
   }
-  for (int row = 0; row < sgInitX->RowCount() && row < static_cast<int>(data.startValues.size()); ++row)
-    sgInitX->SetCell(1, row, QString::fromStdString(data.startValues[static_cast<size_t>(row)]));
-  cbMethod->setCurrentIndex(data.method);
+  for (int row = 0; row < sgInitX->RowCount() && row < static_cast<int>(loaded.startValues.size()); ++row)
+    sgInitX->SetCell(1, row, QString::fromStdString(loaded.startValues[static_cast<size_t>(row)]));
+  cbMethod->setCurrentIndex(loaded.method);
   cbMethodChange();
-  cbFunction->setEditText(QString::fromStdString(data.formula));
+  cbFunction->setEditText(QString::fromStdString(loaded.formula));
   SetFunction();
-  cbStep->setEditText(QString::fromStdString(data.step));
-  (data.pointChange ? rbEpsilon : rbDelta)->setChecked(true);
-  cbAccuracy->setCurrentIndex(data.accuracy);
+  cbStep->setEditText(QString::fromStdString(loaded.step));
+  (loaded.pointChange ? rbEpsilon : rbDelta)->setChecked(true);
+  cbAccuracy->setCurrentIndex(loaded.accuracy);
   SetAccuracy();
 }
 

@@ -292,8 +292,8 @@ void PlotCanvas::TextOut(int x, int y, const QString& text, QRgb colour, int mar
   if (visible.isEmpty()) return;
   Touch(visible.left(), visible.top(), visible.right(), visible.bottom());
   if (keepWhite_ == nullptr) return;
-  for (int y = visible.top(); y <= visible.bottom(); ++y)
-    std::fill_n(keepWhite_->begin() + static_cast<std::ptrdiff_t>(y) * width_ + visible.left(), visible.width(), 1);
+  for (int row = visible.top(); row <= visible.bottom(); ++row)
+    std::fill_n(keepWhite_->begin() + static_cast<std::ptrdiff_t>(row) * width_ + visible.left(), visible.width(), 1);
 }
 
 void PlotCanvas::EndPath() {
