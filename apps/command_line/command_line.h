@@ -1,8 +1,8 @@
 // What both command-line tools share: their exit statuses, the form of a
-// usage error, the option values they read alike, the generator's seed, the
-// host that prints a run's log line by line as the run makes it, and the
-// export of the run's iterations, and the words of --method, taken from a
-// program's method list.
+// usage error, the option values they read alike, the words of --method from
+// a program's method table, the generator's seed, the host that prints a
+// run's log line by line as the run makes it, and the export of the run's
+// iterations.
 #pragma once
 
 #include <array>

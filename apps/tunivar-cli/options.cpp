@@ -133,6 +133,9 @@ bool LoadDataFile(CliOptions& options, std::string& error) {
 }
 
 const std::string& UsageText() {
+  // The method the input page starts with.
+  const std::string_view defaultMethod =
+      looptuner::kMethodList[static_cast<std::size_t>(looptuner::InputPage().method)].cliName;
   static const std::string usage =
       "usage:\n"
       "  tunivar-cli criterion [options]   the quality criterion I of the task's Kp, Tp\n"
@@ -144,8 +147,7 @@ const std::string& UsageText() {
       "  --alfa [3]  --period [0.5]  --stop-time [300]  --channel setpoint|disturbance [setpoint]\n"
       "  --step [10]  --accuracy 0..7 [2] (1.0E-1 .. 1.0E-8)  --max-iterations [10000]\n"
       "  --method " +
-      UsageChoices(MethodOptionWords()) + " [" +
-      std::string(looptuner::kMethodList[static_cast<std::size_t>(looptuner::InputPage().method)].cliName) +
+      UsageChoices(MethodOptionWords()) + " [" + std::string(defaultMethod) +
       "]  --seed N (generator state; the clock without it)\n"
       "  --data FILE.tvn (the task, step and accuracy from a data file; options beside it override)\n"
       "  --export FILE.csv (run: the iterations as a table: k, Kp, Tp, I)\n"

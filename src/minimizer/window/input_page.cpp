@@ -205,8 +205,8 @@ void TfrmOptimor::cbMethodChange() {
     return;
   }
   if (entry != nullptr) {
-    // The criterion belongs to the gradient; the zero-order methods stop on
-    // their step, which the h in front of the accuracy says.
+    // The criterion is the gradient methods' choice; the h before the
+    // accuracy says that the others stop on their step.
     rbDelta->setEnabled(entry->needs.gradient);
     rbEpsilon->setEnabled(entry->needs.gradient);
     imgH->setVisible(!entry->needs.gradient);

@@ -3,7 +3,7 @@
 // method reads and the function that runs it. The window fills its list and
 // enables its inputs from it, the run calls the item's function, and the
 // command line parses --method and writes its usage from it; a new method is
-// one more row. An item without a function is a group header.
+// one more row. An item with neither name nor function is a group header.
 #pragma once
 
 #include <array>
@@ -25,9 +25,10 @@ struct MethodEntry {
   std::string_view caption;       // the item's text, and the method's line in the log
   std::string_view cliName = {};  // the word for --method (the item's number is taken too); "" for a header
   MethodNeeds needs{};
-  Function run = nullptr;  // nullptr: a group header, which runs nothing
+  Function run = nullptr;  // every method has one; a group header runs nothing
 
-  constexpr bool IsGroupHeader() const { return run == nullptr; }
+  // By the name: under the sanitizers a function's address is no constant.
+  constexpr bool IsGroupHeader() const { return cliName.empty(); }
 };
 
 // The entry of `item`; nullptr for no selection (-1) or an item outside the list.
