@@ -32,6 +32,28 @@ std::optional<int> IntegerIn(std::string_view text, int lowest, int highest) {
   return *value;
 }
 
+std::optional<int> ItemOfWord(const ItemWords& words, std::string_view text) {
+  for (const ItemWord& word : words) {
+    if (word.word == text) return word.item;
+  }
+  return std::nullopt;
+}
+
+std::string UsageChoices(const ItemWords& words) {
+  std::string text;
+  for (const ItemWord& word : words) text += (text.empty() ? "" : "|") + word.word;
+  return text;
+}
+
+std::string ExpectedChoices(const ItemWords& words) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? " or " : ", ";
+    text += words[i].word;
+  }
+  return text;
+}
+
 std::optional<std::uint32_t> ParseSeed(std::string_view text) {
   std::uint32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -1,14 +1,18 @@
 // What both command-line tools share: their exit statuses, the form of a
-// usage error, the option values they read alike, the generator's seed, the
-// host that prints a run's log line by line as the run makes it, and the
-// export of the run's iterations.
+// usage error, the option values they read alike, the words of --method from
+// a program's method table, the generator's seed, the host that prints a
+// run's log line by line as the run makes it, and the export of the run's
+// iterations.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/run/run_host.h"
 #include "shell/store/iteration_table.h"
@@ -31,6 +35,41 @@ inline constexpr std::string_view kSeedExpected = "a generator state from 0 to 4
 // A given seed sets the generator's state; without one the clock seeds it,
 // as the windows do.
 void SeedGenerator(std::optional<std::uint32_t> seed);
+
+// A word an option takes and the list item it stands for.
+struct ItemWord {
+  std::string word;
+  int item;
+};
+using ItemWords = std::vector<ItemWord>;
+
+// Where each tool's usage has always put the item numbers among the names.
+enum class WordOrder { kNumbersFirst, kNamesFirst };
+
+// The words of --method: each method's item number and its name, from a
+// table of run::MethodEntry (group headers take no word).
+template <class Entry, std::size_t N>
+ItemWords MethodWords(const std::array<Entry, N>& list, WordOrder order) {
+  ItemWords numbers;
+  ItemWords names;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (list[i].IsGroupHeader()) continue;
+    const int item = static_cast<int>(i);
+    numbers.push_back({std::to_string(item), item});
+    names.push_back({std::string(list[i].cliName), item});
+  }
+  ItemWords words = order == WordOrder::kNumbersFirst ? numbers : names;
+  const ItemWords& rest = order == WordOrder::kNumbersFirst ? names : numbers;
+  words.insert(words.end(), rest.begin(), rest.end());
+  return words;
+}
+
+// The item `text` stands for, when it is one of the words.
+std::optional<int> ItemOfWord(const ItemWords& words, std::string_view text);
+// "a|b|c", as the usage text lists the words.
+std::string UsageChoices(const ItemWords& words);
+// "a, b or c", what OptionError names as expected.
+std::string ExpectedChoices(const ItemWords& words);
 
 // `--help` or `--version` as the only argument: the usage text, or the
 // program's name and version, on standard output, and status 0 (or 1 when

@@ -6,11 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line/command_line.h"
+
 namespace veltrane::cli {
 
 int DiffCommand(const std::vector<std::string>& args);
 int EvalCommand(const std::vector<std::string>& args);
 int RunCommand(const std::vector<std::string>& args);
+
+// The words --method takes: the items' numbers, then the methods' names.
+ItemWords MethodOptionWords();
 
 // Prints `error` (when there is one) after the program's name, then the
 // usage text, to standard error, and returns 2.

@@ -10,21 +10,27 @@
 
 namespace veltrane::cli {
 
-constexpr std::string_view kUsage =
-    "usage:\n"
-    "  optimor-cli diff FORMULA VARIABLE       the simplified derivative\n"
-    "  optimor-cli eval FORMULA [V1 ... V8]    the value at x1..x8 (missing ones 0)\n"
-    "  optimor-cli run [options]               one search; prints the result log\n"
-    "  optimor-cli --help | --version          this text, or the version\n"
-    "run options:\n"
-    "  --formula TEXT  --variables N  --x V1,V2,...  --method 1|2|4|5|gradient|steepest|blind|simplex\n"
-    "  --step TEXT  --accuracy I  --criterion delta|epsilon  --max-iterations N  --seed N\n"
-    "  --data FILE.opn  the inputs from a data file; options beside it override\n"
-    "  --export FILE.csv  the iterations as a table: k, x1..xn, F\n";
+const std::string& UsageText() {
+  static const std::string usage =
+      "usage:\n"
+      "  optimor-cli diff FORMULA VARIABLE       the simplified derivative\n"
+      "  optimor-cli eval FORMULA [V1 ... V8]    the value at x1..x8 (missing ones 0)\n"
+      "  optimor-cli run [options]               one search; prints the result log\n"
+      "  optimor-cli --help | --version          this text, or the version\n"
+      "run options:\n"
+      "  --formula TEXT  --variables N  --x V1,V2,...  --method " +
+      UsageChoices(MethodOptionWords()) +
+      "\n"
+      "  --step TEXT  --accuracy I  --criterion delta|epsilon  --max-iterations N  --seed N\n"
+      "  --data FILE.opn  the inputs from a data file; options beside it override\n"
+      "  --export FILE.csv  the iterations as a table: k, x1..xn, F\n";
+  return usage;
+}
 
 int Usage(std::string_view error) {
   if (!error.empty()) std::fprintf(stderr, "optimor-cli: %.*s\n", static_cast<int>(error.size()), error.data());
-  std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+  const std::string& usage = UsageText();
+  std::fwrite(usage.data(), 1, usage.size(), stderr);
   return kBadInput;
 }
 
@@ -33,7 +39,7 @@ int Usage(std::string_view error) {
 int main(int argc, char** argv) {
   veltrane::IgnoreFileSizeSignal();
   using namespace veltrane::cli;
-  if (const std::optional<int> status = HelpOrVersion(argc, argv, "optimor-cli", kUsage)) return *status;
+  if (const std::optional<int> status = HelpOrVersion(argc, argv, "optimor-cli", UsageText())) return *status;
   if (argc < 2) return Usage();
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);

@@ -29,14 +29,6 @@ struct RunOptions {
   std::optional<std::string> exportFile;  // --export: the iteration table's file
 };
 
-std::optional<int> MethodItem(const std::string& text) {
-  if (text == "1" || text == "gradient") return kSimplestGradientItem;
-  if (text == "2" || text == "steepest") return kSteepestDescentItem;
-  if (text == "4" || text == "blind") return kBlindSearchItem;
-  if (text == "5" || text == "simplex") return kSimplexItem;
-  return std::nullopt;
-}
-
 std::vector<std::string> SplitAtCommas(const std::string& text) {
   std::vector<std::string> parts;
   std::size_t from = 0;
@@ -51,7 +43,8 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
 // The method list after a change of its item: a group header passes the
 // selection on to the method below it, as the window's list does.
 int SelectableMethod(int item) {
-  return item == kSimplestGradientItem - 1 || item == kBlindSearchItem - 1 ? item + 1 : item;
+  const MethodEntry* entry = run::EntryAt(kMethodList, item);
+  return entry != nullptr && entry->IsGroupHeader() ? item + 1 : item;
 }
 
 // The inputs a data file holds replace those of `options` whose option was
@@ -100,9 +93,10 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
     } else if (name == "--x") {
       startList = value;
     } else if (name == "--method") {
-      const auto item = MethodItem(value);
+      const ItemWords words = MethodOptionWords();
+      const auto item = ItemOfWord(words, value);
       if (!item) {
-        error = OptionError(name, value, "1, 2, 4, 5, gradient, steepest, blind or simplex");
+        error = OptionError(name, value, ExpectedChoices(words));
         return std::nullopt;
       }
       page.method = *item;
@@ -173,6 +167,8 @@ int ReportInputError(const std::string& message) {
 }
 
 }  // namespace
+
+ItemWords MethodOptionWords() { return MethodWords(kMethodList, WordOrder::kNumbersFirst); }
 
 int RunCommand(const std::vector<std::string>& args) {
   std::string error;

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   std::string error;
   std::optional<CliOptions> options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
-    std::fprintf(stderr, "tunivar-cli: %s\n%s", error.c_str(), UsageText());
+    std::fprintf(stderr, "tunivar-cli: %s\n%s", error.c_str(), UsageText().c_str());
     return kBadInput;
   }
   if (!LoadDataFile(*options, error)) {

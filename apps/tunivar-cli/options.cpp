@@ -23,6 +23,9 @@ constexpr TextOption kTextOptions[] = {
     {"--period", &TaskTexts::dT},   {"--stop-time", &TaskTexts::StopTime},
 };
 
+// The words --method takes: the methods' names, then the items' numbers.
+ItemWords MethodOptionWords() { return MethodWords(looptuner::kMethodList, WordOrder::kNamesFirst); }
+
 // One option and its value; false with `error` set on wrong usage.
 bool ApplyOption(std::string_view name, const std::string& value, CliOptions& options, std::string& error) {
   options.given.insert(std::string(name));
@@ -42,14 +45,13 @@ bool ApplyOption(std::string_view name, const std::string& value, CliOptions& op
     }
     page.task.setpointChannel = value == "setpoint";
   } else if (name == "--method") {
-    if (value == "blind" || value == "0") {
-      page.method = looptuner::kBlindSearchItem;
-    } else if (value == "simplex" || value == "1") {
-      page.method = looptuner::kSimplexItem;
-    } else {
-      error = OptionError(name, value, "blind, simplex, 0 or 1");
+    const ItemWords words = MethodOptionWords();
+    const std::optional<int> item = ItemOfWord(words, value);
+    if (!item) {
+      error = OptionError(name, value, ExpectedChoices(words));
       return false;
     }
+    page.method = *item;
   } else if (name == "--accuracy") {
     const std::optional<int> item = IntegerIn(value, 0, static_cast<int>(looptuner::kAccuracyItems.size()) - 1);
     if (!item) {
@@ -130,21 +132,28 @@ bool LoadDataFile(CliOptions& options, std::string& error) {
   return true;
 }
 
-const char* UsageText() {
-  return "usage:\n"
-         "  tunivar-cli criterion [options]   the quality criterion I of the task's Kp, Tp\n"
-         "  tunivar-cli suggest [options]     Kp and Tp of the engineering rule, one per line\n"
-         "  tunivar-cli run [options]         one search; prints the result log\n"
-         "  tunivar-cli --help | --version    this text, or the version\n"
-         "options (defaults in brackets; numbers are texts as typed):\n"
-         "  --kobj [1.23]  --tobj [145]  --delay [15]  --kp [5.5]  --tp [100]\n"
-         "  --alfa [3]  --period [0.5]  --stop-time [300]  --channel setpoint|disturbance [setpoint]\n"
-         "  --step [10]  --accuracy 0..7 [2] (1.0E-1 .. 1.0E-8)  --max-iterations [10000]\n"
-         "  --method blind|simplex|0|1 [blind]  --seed N (generator state; the clock without it)\n"
-         "  --data FILE.tvn (the task, step and accuracy from a data file; options beside it override)\n"
-         "  --export FILE.csv (run: the iterations as a table: k, Kp, Tp, I)\n"
-         "exit status: run 0 criterion reached, 1 not reached; criterion/suggest 0, 1 on a fault;\n"
-         "  2 bad input or wrong usage\n";
+const std::string& UsageText() {
+  // The method the input page starts with.
+  const std::string_view defaultMethod =
+      looptuner::kMethodList[static_cast<std::size_t>(looptuner::InputPage().method)].cliName;
+  static const std::string usage =
+      "usage:\n"
+      "  tunivar-cli criterion [options]   the quality criterion I of the task's Kp, Tp\n"
+      "  tunivar-cli suggest [options]     Kp and Tp of the engineering rule, one per line\n"
+      "  tunivar-cli run [options]         one search; prints the result log\n"
+      "  tunivar-cli --help | --version    this text, or the version\n"
+      "options (defaults in brackets; numbers are texts as typed):\n"
+      "  --kobj [1.23]  --tobj [145]  --delay [15]  --kp [5.5]  --tp [100]\n"
+      "  --alfa [3]  --period [0.5]  --stop-time [300]  --channel setpoint|disturbance [setpoint]\n"
+      "  --step [10]  --accuracy 0..7 [2] (1.0E-1 .. 1.0E-8)  --max-iterations [10000]\n"
+      "  --method " +
+      UsageChoices(MethodOptionWords()) + " [" + std::string(defaultMethod) +
+      "]  --seed N (generator state; the clock without it)\n"
+      "  --data FILE.tvn (the task, step and accuracy from a data file; options beside it override)\n"
+      "  --export FILE.csv (run: the iterations as a table: k, Kp, Tp, I)\n"
+      "exit status: run 0 criterion reached, 1 not reached; criterion/suggest 0, 1 on a fault;\n"
+      "  2 bad input or wrong usage\n";
+  return usage;
 }
 
 }  // namespace veltrane::cli

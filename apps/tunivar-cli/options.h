@@ -33,6 +33,6 @@ std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args,
 bool LoadDataFile(CliOptions& options, std::string& error);
 
 // The usage text, for standard error.
-const char* UsageText();
+const std::string& UsageText();
 
 }  // namespace veltrane::cli

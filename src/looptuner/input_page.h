@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "looptuner/method_list.h"  // cbMethod
 #include "shell/run/run_settings.h"
 
 namespace veltrane::looptuner {
@@ -17,12 +18,6 @@ inline constexpr std::array<std::string_view, 6> kPeriodItems = {"0.01", "0.05",
 inline constexpr std::array<std::string_view, 5> kStopTimeItems = {"100", "200", "300", "500", "1000"};    // cbStopTime
 inline constexpr std::array<std::string_view, 8> kStepItems = {"0.005", "0.01", "0.05", "0.1",
                                                                "0.5",   "1",    "5",    "10"};  // cbStep
-
-// cbMethod.
-inline constexpr std::array<std::string_view, 2> kMethodItems = {"Метод сліпого пошуку",
-                                                                 "Симплексний метод оптимізації"};
-inline constexpr int kBlindSearchItem = 0;
-inline constexpr int kSimplexItem = 1;
 
 // cbAccuracy: item i is 10^-(i+1), and the log writes numbers with
 // AccuracyFormats[i], i + 1 decimals.

@@ -1,12 +1,14 @@
-// Tunivar's search methods and its run sequence, without the window: what
-// a press of the calculate button does between reading the input page and
-// the last log line. The window and tunivar-cli both run it.
+// Tunivar's run sequence and what its methods (looptuner/method_list.h)
+// work on, without the window: what a press of the calculate button does
+// between reading the input page and the last log line. The window and
+// tunivar-cli both run it.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "looptuner/input_page.h"
+#include "looptuner/method_list.h"
 #include "looptuner/toolbox.h"
 #include "looptuner/tuning.h"
 #include "shell/run/run_host.h"
@@ -29,14 +31,6 @@ struct TuningRunData {
 // double. Raises the loop's faults and its capacity error.
 long double SettingCriterion(const TuningTask& task, const LoopSettings& loop, const long double* setting);
 
-// The two methods. Each copies the task's period and exponent into the
-// module settings and builds every loop of its run with them, starts at the
-// task's (Kp, Tp), logs one "Kp=/Tp=/I=" line per iteration, and on an end
-// through its iteration checks stores the last setting into KpOpt, TpOpt.
-// An error is logged as an empty line and "ПОМИЛКА! " + message.
-search::MethodEnd RunBlindSearch(const TuningRunData& run, search::SearchHost& host);
-search::MethodEnd RunSimplex(const TuningRunData& run, search::SearchHost& host);
-
 inline constexpr run::RunTexts kRunTexts{
     "УВАГА! Виконання було перервано. Результат обчислень неостаточний.",
     "Критерій зупинки досягнуто.",
@@ -52,13 +46,14 @@ std::vector<std::string> HeaderLines(const InputPage& page);
 
 // One run of `page`: the task and the step are read first (a conversion
 // error propagates before anything else changes), then the sequence of
-// shell/run with Tunivar's header; item 1 runs the simplex, any other the
-// blind search. The window's own steps lie in its host's hooks: BeginRun
-// the disabled page, menus and plot controls, the progress bar's range and
-// the caption "Припинити"; AfterHeader the stale notices, the hidden
-// read-out and, on a narrow window, the hidden plot buttons; BeforeMethod
-// the log's update batch and the progress display; EndRun the idle
-// controls; AfterVerdict the transient responses.
+// shell/run with Tunivar's header and the function of the item's entry in
+// kMethodList (the blind search for no item or one outside the list). The
+// window's own steps lie in its host's hooks: BeginRun the disabled page,
+// menus and plot controls, the progress bar's range and the caption
+// "Припинити"; AfterHeader the stale notices, the hidden read-out and, on a
+// narrow window, the hidden plot buttons; BeforeMethod the log's update
+// batch and the progress display; EndRun the idle controls; AfterVerdict
+// the transient responses.
 run::RunOutcome RunTuning(const TuningRunData& run, const InputPage& page, run::RunHost& host);
 
 }  // namespace veltrane::looptuner

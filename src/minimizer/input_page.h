@@ -8,21 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "minimizer/method_list.h"  // cbMethod
 #include "shell/run/run_settings.h"
 
 namespace veltrane::minimizer {
 
 // The variables x1..x8.
 inline constexpr int kMaxVariables = 8;
-
-// cbMethod: items 1, 2, 4 and 5 are methods, 0 and 3 group headers.
-inline constexpr std::array<std::string_view, 6> kMethodItems = {
-    "» » » градиентные методы « « «",      "Простейший градиентный метод", "Метод наискорейшего спуска",
-    "» » » методы нулевого порядка « « «", "Метод слепого поиска",         "Симплексный метод оптимизации"};
-inline constexpr int kSimplestGradientItem = 1;
-inline constexpr int kSteepestDescentItem = 2;
-inline constexpr int kBlindSearchItem = 4;
-inline constexpr int kSimplexItem = 5;
 
 // cbAccuracy: item i is 10^-(i+1), and the log writes numbers with
 // AccuracyFormats[i], i + 1 decimals.

@@ -1,4 +1,5 @@
-// Optimor's four search methods and what they work on.
+// What Optimor's four search methods work on; the methods are declared
+// with the list that offers them (minimizer/method_list.h).
 //
 // Each method runs on the user-interface thread under the run driver's
 // contract: points[0] holds the start point, the settings are set, the log
@@ -16,6 +17,7 @@
 
 #include "formula/formula_differentiator.h"
 #include "formula/formula_evaluator.h"
+#include "minimizer/method_list.h"
 #include "minimizer/run_data.h"
 #include "shell/search/search_host.h"
 #include "shell/search/zero_order.h"
@@ -37,15 +39,6 @@ struct RunContext {
   TrajectoryStore& store;
   search::SearchHost& host;  // the log, the event loop, the criterion choice
 };
-
-// Item 1: x(k+1) = x(k) - h grad F(x(k)) with the fixed step h.
-MethodEnd RunSimplestGradient(RunContext& context);
-// Item 2: the step of each iteration from a line search along -grad F.
-MethodEnd RunSteepestDescent(RunContext& context);
-// Item 4: blind random search (Optimor's log lines and error prefix).
-MethodEnd RunBlindSearch(RunContext& context);
-// Item 5: regular-simplex search, listing the start simplex first.
-MethodEnd RunSimplex(RunContext& context);
 
 // The formula text with every "x" followed by a digit 1..8 replaced by
 // "(" + texts[digit - 1] + ")". Purely textual: identifier boundaries are

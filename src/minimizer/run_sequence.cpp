@@ -39,18 +39,9 @@ std::vector<std::string> HeaderLines(const InputPage& page) {
 }
 
 std::optional<search::MethodEnd> RunMethod(int item, RunContext& context) {
-  switch (item) {
-    case kSimplestGradientItem:
-      return RunSimplestGradient(context);
-    case kSteepestDescentItem:
-      return RunSteepestDescent(context);
-    case kBlindSearchItem:
-      return RunBlindSearch(context);
-    case kSimplexItem:
-      return RunSimplex(context);
-    default:
-      return std::nullopt;  // a group header or no selection: nothing runs
-  }
+  const MethodEntry* entry = run::EntryAt(kMethodList, item);
+  if (entry == nullptr || entry->IsGroupHeader()) return std::nullopt;  // a group header or no selection: nothing runs
+  return entry->run(context);
 }
 
 RunResult RunMinimization(const RunData& run, const InputPage& page, run::RunHost& host) {

@@ -59,7 +59,8 @@ std::optional<std::string> ReadInitialPoint(const InputPage& page, PointVector& 
 // the step as typed, the accuracy item, an empty line.
 std::vector<std::string> HeaderLines(const InputPage& page);
 
-// The method of item 1, 2, 4 or 5; any other item runs nothing.
+// The function of the item's entry in kMethodList; a group header or an
+// item outside the list runs nothing.
 std::optional<search::MethodEnd> RunMethod(int item, RunContext& context);
 
 // One run of `page`: the input checks, then the sequence.

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "looptuner/method_list.h"
 #include "looptuner/toolbox.h"
 #include "shell/core/numtext.h"
+#include "support/method_words.h"
 
 namespace veltrane::looptuner {
 namespace {
@@ -193,6 +195,19 @@ TEST(TunivarCli, RunPrintsTheLogAndItsVerdictStatus) {
   const Outcome failed = RunCli({"run", "--tp", "0", "--method", "1"});
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(Lines(failed.out)[7], "ПОМИЛКА! Floating point division by zero");
+}
+
+// --method takes each method of the table by its name and by its item
+// number, and the usage lists exactly those words.
+TEST(TunivarCli, EveryMethodOfTheTableRunsByItsNameAndItsNumber) {
+  const std::vector<testing::MethodWord> words = testing::TableWords(kMethodList);
+  EXPECT_EQ(testing::UsageWords(RunCli({"--help"}).out), testing::WordSet(words));
+  for (const testing::MethodWord& word : words) {
+    SCOPED_TRACE(word.word);
+    const std::vector<std::string> lines = Lines(RunCli({"run", "--method", word.word, "--max-iterations", "2"}).out);
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_EQ(lines[4], word.caption) << "the log's method line";
+  }
 }
 
 TEST(TunivarCli, ALogThatCannotBeWrittenIsNoSuccess) {

@@ -158,6 +158,26 @@ TEST_F(TuningRunTest, AStopRequestEndsAfterTheCurrentLine) {
   }
 }
 
+// The entry's needs say what the method reads: its iterations change with
+// the step or the generator's state exactly when its entry says so.
+TEST_F(TuningRunTest, EachMethodReadsWhatItsEntryNeeds) {
+  settings.maxIterations = 30;
+  for (std::size_t item = 0; item < kMethodList.size(); ++item) {
+    const MethodEntry& entry = kMethodList[item];
+    inputs.method = static_cast<int>(item);
+    const auto iterations = [this](const char* step, std::uint32_t generatorState) {
+      inputs.step = step;
+      Random::SetState(generatorState);
+      Run();
+      return IterationLines();
+    };
+    SCOPED_TRACE(entry.caption);
+    const std::vector<std::string> plain = iterations("10", 12345);
+    EXPECT_EQ(iterations("5", 12345) != plain, entry.needs.step) << "another step";
+    EXPECT_EQ(iterations("10", 54321) != plain, entry.needs.seed) << "another generator state";
+  }
+}
+
 // --- errors ---------------------------------------------------------------
 
 TEST_F(TuningRunTest, AnErrorIsLoggedAndKeepsTheLastResult) {

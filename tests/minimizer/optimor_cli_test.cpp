@@ -12,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "minimizer/method_list.h"
+#include "support/method_words.h"
+
 namespace {
+
+using veltrane::testing::MethodWord;
 
 struct Outcome {
   int status = -1;
@@ -132,6 +137,20 @@ TEST(OptimorCliRun, SeedRepeatsABlindSearch) {
   const Outcome second = RunCli("--method 4 --x 3,-4 --seed 424242");
   EXPECT_EQ(withoutTime(first.out), withoutTime(second.out));
   EXPECT_GT(Lines(first.out).size(), 20u);
+}
+
+// --method takes each method of the table by its item number and by its
+// name, and the usage lists exactly those words.
+TEST(OptimorCliRun, EveryMethodOfTheTableRunsByItsNumberAndItsName) {
+  const std::vector<MethodWord> words = veltrane::testing::TableWords(veltrane::minimizer::kMethodList);
+  EXPECT_EQ(veltrane::testing::UsageWords(Capture(std::string(OPTIMOR_CLI) + " --help", nullptr)),
+            veltrane::testing::WordSet(words));
+  for (const MethodWord& word : words) {
+    SCOPED_TRACE(word.word);
+    const std::vector<std::string> lines = Lines(RunCli("--method " + word.word + " --seed 1 --max-iterations 2").out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], word.caption);
+  }
 }
 
 TEST(OptimorCliRun, BadInputIsReportedAsTheWindowWould) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "minimizer_fixture.h"
 
 namespace veltrane::minimizer::testing {
@@ -148,6 +150,47 @@ TEST_F(RunSequence, MethodItemsRunTheirMethods) {
     Run();
     EXPECT_EQ(host.lines[0], kMethodItems[static_cast<std::size_t>(c.item)]);
     EXPECT_EQ(host.lines[7], c.firstLine);
+  }
+}
+
+// The window enables the step box and the criterion from an entry's needs,
+// so the needs must be what the method reads: its iterations change with the
+// step, the criterion or the generator's state exactly when its entry says so.
+TEST_F(RunSequence, EachMethodReadsWhatItsEntryNeeds) {
+  page.formula = "(x1-1)^2+4*(x2-1)^2";
+  page.startValues = {"0", "0"};
+  SetObjective(page.formula);
+  struct Variation {
+    const char* input;
+    bool run::MethodNeeds::*need;
+    std::function<void()> vary;
+  };
+  const Variation variations[] = {
+      {"step", &run::MethodNeeds::step, [this] { page.step = "0.05"; }},
+      {"criterion", &run::MethodNeeds::gradient, [this] { host.pointChange = true; }},
+      {"generator state", &run::MethodNeeds::seed, [] { Random::SetState(54321); }},
+  };
+  // The lines between the header and the verdict block.
+  const auto iterations = [this](const Variation* varied) {
+    page.step = "0.1";
+    host.pointChange = false;
+    Random::SetState(12345);
+    if (varied != nullptr) varied->vary();
+    host.lines.clear();
+    Run();
+    return std::vector<std::string>(host.lines.begin() + 7, host.lines.end() - 4);
+  };
+  for (std::size_t item = 0; item < kMethodList.size(); ++item) {
+    const MethodEntry& entry = kMethodList[item];
+    if (entry.IsGroupHeader()) continue;
+    page.method = static_cast<int>(item);
+    const std::vector<std::string> plain = iterations(nullptr);
+    for (const Variation& variation : variations) {
+      SCOPED_TRACE(std::string(entry.caption) + ", another " + variation.input);
+      EXPECT_EQ(iterations(&variation) != plain, entry.needs.*variation.need)
+          << (entry.needs.*variation.need ? "the entry needs what the method does not read"
+                                          : "the method reads what its entry does not need");
+    }
   }
 }
 

@@ -195,31 +195,22 @@ void TfrmOptimor::cbMethodChange() {
   setWindowTitle(cbMethod->currentText() + QStringLiteral(" - Optimor 1.0"));
   btnCalc->setEnabled(true);
   const int index = cbMethod->currentIndex();
-  switch (index) {
-    case kSimplestGradientItem:
-    case kSteepestDescentItem:
-      rbDelta->setEnabled(true);
-      rbEpsilon->setEnabled(true);
-      imgH->setVisible(false);
-      cbStep->setEnabled(index == kSimplestGradientItem);
-      break;
-    case kBlindSearchItem:
-    case kSimplexItem:
-      rbDelta->setEnabled(false);
-      rbEpsilon->setEnabled(false);
-      imgH->setVisible(true);
-      cbStep->setEnabled(true);
-      break;
-    case 0:
-    case 3:
-      // A group header never stays selected: the method below it is chosen,
-      // or the one above it when the keyboard or the wheel moved up onto it
-      // (the first header has none above).
-      cbMethod->setCurrentIndex(methodMove_ < 0 && index > 0 ? index - 1 : index + 1);
-      cbMethodChange();
-      return;
-    default:
-      break;
+  const MethodEntry* entry = run::EntryAt(kMethodList, index);
+  if (entry != nullptr && entry->IsGroupHeader()) {
+    // A group header never stays selected: the method below it is chosen,
+    // or the one above it when the keyboard or the wheel moved up onto it
+    // (the first header has none above).
+    cbMethod->setCurrentIndex(methodMove_ < 0 && index > 0 ? index - 1 : index + 1);
+    cbMethodChange();
+    return;
+  }
+  if (entry != nullptr) {
+    // The criterion is the gradient methods' choice; the h before the
+    // accuracy says that the others stop on their step.
+    rbDelta->setEnabled(entry->needs.gradient);
+    rbEpsilon->setEnabled(entry->needs.gradient);
+    imgH->setVisible(!entry->needs.gradient);
+    cbStep->setEnabled(entry->needs.step);
   }
   imgD->setVisible(imgH->isHidden());
 }
