@@ -61,7 +61,7 @@ TEST_F(Termination, EveryMethodEndsWithinItsLimitOnFarMinima) {
   }
 }
 
-// The run: near x1 = 1E15 a halving rounds back onto the vertex and
+// A minimum at x1 = 1E15 from a start beside it: there a halving rounds back onto the vertex and
 // the simplex stops shrinking with its edge above the accuracy.
 TEST_F(Termination, SimplexCollapsedAtTheResolutionReachesTheCriterion) {
   struct Case {

@@ -170,7 +170,7 @@ TEST_F(Simplex, SimplexCollapsedToTheResolutionEndsWithTheCriterion) {
     bool constant;  // a constant objective instead of the squared distance
   };
   const Case cases[] = {
-      {"1e15, the issue's case", 2, 1e15L, 1, 1e-6L, false},
+      {"1e15, beside a minimum far from 0", 2, 1e15L, 1, 1e-6L, false},
       {"-1e15", 2, -1e15L, 1, 1e-6L, false},
       {"1e10 at the finest accuracy", 2, 1e10L, 1, 1e-12L, false},
       {"three variables at 1e15", 3, 1e15L, 3, 1e-6L, false},
