@@ -33,12 +33,13 @@ bool ReadTaskOrReport(const CliOptions& options, looptuner::TuningTask& task) {
   }
 }
 
-// Runs `compute`; a fault of the computation is printed and exits with 1.
+// Runs `compute`, which prints its result; a fault of the computation is
+// printed and exits with 1, and so does a result that could not be written.
 template <class Compute>
 int ReportingFaults(Compute&& compute) {
   try {
     compute();
-    return kSuccess;
+    return OutputWritten(kSuccess);
   } catch (const EAppError& error) {
     PrintLine(stderr, error.what());
     return kFailure;

@@ -265,14 +265,19 @@ TEST(TunivarCli, EveryMethodOfTheTableRunsByItsNameAndItsNumber) {
   }
 }
 
-TEST(TunivarCli, ALogThatCannotBeWrittenIsNoSuccess) {
+// Each command's result goes to standard output; one nobody could read is
+// no success, even where the command itself succeeded.
+TEST(TunivarCli, AResultThatCannotBeWrittenIsNoSuccess) {
   char dir[] = "/tmp/tunivar-cli-full-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string err = std::string(dir) + "/err";
-  const int raw = std::system((Quote(TUNIVAR_CLI) + " run --seed 5 >/dev/full 2>" + Quote(err)).c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 1) << "the run reached its criterion, but nobody could read it";
-  EXPECT_EQ(ReadFile(err), "The output could not be written.\n");
+  for (const char* command : {"run --seed 5", "criterion", "suggest"}) {
+    SCOPED_TRACE(command);
+    const int raw = std::system((Quote(TUNIVAR_CLI) + " " + command + " >/dev/full 2>" + Quote(err)).c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(ReadFile(err), "The output could not be written.\n");
+  }
   std::remove(err.c_str());
   rmdir(dir);
 }
