@@ -1,9 +1,6 @@
 #include "command_line/command_line.h"
 
-#include <charconv>
-
 #include "shell/core/errors.h"
-#include "shell/core/numtext.h"
 #include "shell/core/rng.h"
 #include "shell/core/version.h"
 
@@ -26,39 +23,10 @@ std::string OptionError(std::string_view option, std::string_view value, std::st
   return std::string(option) + ": '" + std::string(value) + "' is not " + std::string(expected);
 }
 
-std::optional<int> IntegerIn(std::string_view text, int lowest, int highest) {
-  const std::optional<std::int32_t> value = TryParseInteger(text);
-  if (!value || *value < lowest || *value > highest) return std::nullopt;
-  return *value;
-}
-
-std::optional<int> ItemOfWord(const ItemWords& words, std::string_view text) {
-  for (const ItemWord& word : words) {
-    if (word.word == text) return word.item;
-  }
-  return std::nullopt;
-}
-
 std::string UsageChoices(const ItemWords& words) {
   std::string text;
   for (const ItemWord& word : words) text += (text.empty() ? "" : "|") + word.word;
   return text;
-}
-
-std::string ExpectedChoices(const ItemWords& words) {
-  std::string text;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) text += i + 1 == words.size() ? " or " : ", ";
-    text += words[i].word;
-  }
-  return text;
-}
-
-std::optional<std::uint32_t> ParseSeed(std::string_view text) {
-  std::uint32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 void SeedGenerator(std::optional<std::uint32_t> seed) {

@@ -1,8 +1,8 @@
 // What both command-line tools share: their exit statuses, the form of a
-// usage error, the option values they read alike, the words of --method from
-// a program's method table, the generator's seed, the host that prints a
-// run's log line by line as the run makes it, and the export of the run's
-// iterations.
+// usage error, the words of --method from a program's method table, the
+// generator's seed, the host that prints a run's log line by line as the run
+// makes it, and the export of the run's iterations. Their commands and
+// options are read by the tables of option_table.h.
 #pragma once
 
 #include <array>
@@ -27,11 +27,6 @@ inline constexpr int kBadInput = 2;  // wrong usage, or an input the program ref
 // "--accuracy: 'x' is not an item number from 0 to 7".
 std::string OptionError(std::string_view option, std::string_view value, std::string_view expected);
 
-// A decimal integer from `lowest` to `highest`, or nothing.
-std::optional<int> IntegerIn(std::string_view text, int lowest, int highest);
-// --seed: a generator state, a decimal integer from 0 to 4294967295.
-std::optional<std::uint32_t> ParseSeed(std::string_view text);
-inline constexpr std::string_view kSeedExpected = "a generator state from 0 to 4294967295";
 // A given seed sets the generator's state; without one the clock seeds it,
 // as the windows do.
 void SeedGenerator(std::optional<std::uint32_t> seed);
@@ -64,12 +59,8 @@ ItemWords MethodWords(const std::array<Entry, N>& list, WordOrder order) {
   return words;
 }
 
-// The item `text` stands for, when it is one of the words.
-std::optional<int> ItemOfWord(const ItemWords& words, std::string_view text);
 // "a|b|c", as the usage text lists the words.
 std::string UsageChoices(const ItemWords& words);
-// "a, b or c", what OptionError names as expected.
-std::string ExpectedChoices(const ItemWords& words);
 
 // `--help` or `--version` as the only argument: the usage text, or the
 // program's name and version, on standard output, and status 0 (or 1 when

@@ -16,6 +16,8 @@ int RunCommand(const std::vector<std::string>& args);
 
 // The words --method takes: the items' numbers, then the methods' names.
 ItemWords MethodOptionWords();
+// The options of run, as the usage text lists them.
+std::string RunOptionsUsage();
 
 // Prints `error` (when there is one) after the program's name, then the
 // usage text, to standard error, and returns 2.

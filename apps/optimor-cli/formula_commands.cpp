@@ -30,7 +30,7 @@ int DiffCommand(const std::vector<std::string>& args) {
     differentiator.SetFormula(args[0]);
     const std::string derivative = differentiator.Differentiate(args[1]);
     std::printf("%s\n", derivative.c_str());
-    return 0;
+    return OutputWritten(kSuccess);
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
@@ -53,7 +53,7 @@ int EvalCommand(const std::vector<std::string>& args) {
     evaluator.SetFormula(args[0]);
     if (!evaluator.IsValid()) return Fail("Ошибка в формуле!");
     std::printf("%s\n", FormatGeneral(evaluator.Evaluate(values, kMaxVariables - 1)).c_str());
-    return 0;
+    return OutputWritten(kSuccess);
   } catch (const std::exception& e) {
     return Fail(e.what());
   }

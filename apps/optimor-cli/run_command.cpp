@@ -3,11 +3,11 @@
 // can be made and checked.
 #include <cstdio>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "command_line/option_table.h"
 #include "commands.h"
 #include "formula/formula_differentiator.h"
 #include "formula/formula_evaluator.h"
@@ -27,7 +27,36 @@ struct RunOptions {
   int maxIterations = run::kInitialIterationLimit;
   std::optional<std::uint32_t> seed;      // without it the clock seeds the generator
   std::optional<std::string> exportFile;  // --export: the iteration table's file
+  std::optional<std::string> startList;   // --x as typed, split when the number of variables is known
+  std::optional<std::string> dataFile;    // --data
 };
+
+// The options of run, in the order of the usage text.
+const OptionTable<RunOptions>& RunOptionTable() {
+  static const ItemWords methodWords = MethodOptionWords();
+  static const ItemWords criterionWords = {{"delta", 0}, {"epsilon", 1}};
+  static const OptionTable<RunOptions> table = {
+      {"--formula", "TEXT", AnyText(), [](RunOptions& o, std::string text) { o.page.formula = std::move(text); }},
+      {"--variables", "N", IntegerFromTo("a number of variables", 1, kMaxVariables),
+       [](RunOptions& o, int n) { o.page.variableCount = n; }},
+      {"--x", "V1,V2,...", AnyText(), &RunOptions::startList},
+      {"--method", UsageChoices(methodWords), OneOf(methodWords), [](RunOptions& o, int item) { o.page.method = item; },
+       UsageLine::kEnds},
+      {"--step", "TEXT", AnyText(), [](RunOptions& o, std::string text) { o.page.step = std::move(text); }},
+      {"--accuracy", "I", IntegerFromTo("an item number", 0, static_cast<int>(kAccuracyItems.size()) - 1),
+       [](RunOptions& o, int item) { o.page.accuracy = item; }},
+      {"--criterion", UsageChoices(criterionWords), OneOf(criterionWords),
+       [](RunOptions& o, int item) { o.page.pointChange = item == 1; }},
+      {"--max-iterations", "N", IntegerFromTo("an iteration limit", 1, search::kLargestIterationLimit),
+       &RunOptions::maxIterations},
+      {"--seed", "N", GeneratorState(), &RunOptions::seed, UsageLine::kEnds},
+      {"--data", "FILE.opn  the inputs from a data file; options beside it override", AnyText(), &RunOptions::dataFile,
+       UsageLine::kEnds},
+      {"--export", "FILE.csv  the iterations as a table: k, x1..xn, F", AnyText(), &RunOptions::exportFile,
+       UsageLine::kEnds},
+  };
+  return table;
+}
 
 std::vector<std::string> SplitAtCommas(const std::string& text) {
   std::vector<std::string> parts;
@@ -51,7 +80,7 @@ int SelectableMethod(int item) {
 // not given. The file's missing keys fall back to the defaults (the current
 // choice for the method and the accuracy), as the window's load command
 // does.
-void TakeFromDataFile(const InputPage& loaded, const std::set<std::string>& given, InputPage& page) {
+void TakeFromDataFile(const InputPage& loaded, const GivenOptions& given, InputPage& page) {
   const auto keep = [&given](const char* name) { return given.contains(name); };
   if (!keep("--formula")) page.formula = loaded.formula;
   if (!keep("--variables")) page.variableCount = loaded.variableCount;
@@ -69,91 +98,26 @@ void TakeFromDataFile(const InputPage& loaded, const std::set<std::string>& give
 std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error, bool& usage) {
   RunOptions options;
   InputPage& page = options.page;
-  std::optional<std::string> startList;
-  std::optional<std::string> dataFile;
-  std::set<std::string> given;
   usage = true;
-  for (std::size_t i = 0; i < args.size(); i += 2) {
-    const std::string& name = args[i];
-    if (i + 1 >= args.size()) {
-      error = name + ": no value";
-      return std::nullopt;
-    }
-    const std::string& value = args[i + 1];
-    given.insert(name);
-    if (name == "--formula") {
-      page.formula = value;
-    } else if (name == "--variables") {
-      const auto n = IntegerIn(value, 1, kMaxVariables);
-      if (!n) {
-        error = OptionError(name, value, "a number of variables from 1 to " + std::to_string(kMaxVariables));
-        return std::nullopt;
-      }
-      page.variableCount = *n;
-    } else if (name == "--x") {
-      startList = value;
-    } else if (name == "--method") {
-      const ItemWords words = MethodOptionWords();
-      const auto item = ItemOfWord(words, value);
-      if (!item) {
-        error = OptionError(name, value, ExpectedChoices(words));
-        return std::nullopt;
-      }
-      page.method = *item;
-    } else if (name == "--step") {
-      page.step = value;
-    } else if (name == "--accuracy") {
-      const auto item = IntegerIn(value, 0, static_cast<int>(kAccuracyItems.size()) - 1);
-      if (!item) {
-        error = OptionError(name, value, "an item number from 0 to " + std::to_string(kAccuracyItems.size() - 1));
-        return std::nullopt;
-      }
-      page.accuracy = *item;
-    } else if (name == "--criterion") {
-      if (value != "delta" && value != "epsilon") {
-        error = OptionError(name, value, "delta or epsilon");
-        return std::nullopt;
-      }
-      page.pointChange = value == "epsilon";
-    } else if (name == "--max-iterations") {
-      const auto limit = IntegerIn(value, 1, search::kLargestIterationLimit);
-      if (!limit) {
-        error =
-            OptionError(name, value, "an iteration limit from 1 to " + std::to_string(search::kLargestIterationLimit));
-        return std::nullopt;
-      }
-      options.maxIterations = *limit;
-    } else if (name == "--seed") {
-      options.seed = ParseSeed(value);
-      if (!options.seed) {
-        error = OptionError(name, value, kSeedExpected);
-        return std::nullopt;
-      }
-    } else if (name == "--data") {
-      dataFile = value;
-    } else if (name == "--export") {
-      options.exportFile = value;
-    } else {
-      error = name + ": unknown option";
-      return std::nullopt;
-    }
-  }
-  if (dataFile) {
+  const std::optional<GivenOptions> given = ReadOptions(RunOptionTable(), args, options, error);
+  if (!given) return std::nullopt;
+  if (options.dataFile) {
     // A file named on the command line must be there and readable; one
     // without the section reads as the load command reads it.
-    const DataFileLoad load = LoadDataFile(store::TdIniFile(*dataFile), InputPage{});
+    const DataFileLoad load = LoadDataFile(store::TdIniFile(*options.dataFile), InputPage{});
     if (load.status == store::SectionRead::Status::kUnreadable) {
-      error = CannotReadDataFile(*dataFile, load.reason.Text());
+      error = CannotReadDataFile(*options.dataFile, load.reason.Text());
       usage = false;
       return std::nullopt;
     }
-    TakeFromDataFile(load.page, given, page);
+    TakeFromDataFile(load.page, *given, page);
   }
   // The start values fill the grid of the chosen size; the rest stay "0".
-  if (startList) {
-    page.startValues = SplitAtCommas(*startList);
+  if (options.startList) {
+    page.startValues = SplitAtCommas(*options.startList);
     if (static_cast<int>(page.startValues.size()) > page.variableCount) {
-      error = "--x: '" + *startList + "' has more values than the " + std::to_string(page.variableCount) + " variables";
+      error = "--x: '" + *options.startList + "' has more values than the " + std::to_string(page.variableCount) +
+              " variables";
       return std::nullopt;
     }
   }
@@ -169,6 +133,8 @@ int ReportInputError(const std::string& message) {
 }  // namespace
 
 ItemWords MethodOptionWords() { return MethodWords(kMethodList, WordOrder::kNumbersFirst); }
+
+std::string RunOptionsUsage() { return OptionsUsage(RunOptionTable()); }
 
 int RunCommand(const std::vector<std::string>& args) {
   std::string error;

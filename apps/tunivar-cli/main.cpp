@@ -1,11 +1,14 @@
 // tunivar-cli: Tunivar's loop model, engineering rule and searches without
 // a window.
+#include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "command_line/option_table.h"
 #include "looptuner/iteration_table.h"
 #include "looptuner/toolbox.h"
 #include "looptuner/tuning.h"
@@ -30,12 +33,13 @@ bool ReadTaskOrReport(const CliOptions& options, looptuner::TuningTask& task) {
   }
 }
 
-// Runs `compute`; a fault of the computation is printed and exits with 1.
+// Runs `compute`, which prints its result; a fault of the computation is
+// printed and exits with 1, and so does a result that could not be written.
 template <class Compute>
 int ReportingFaults(Compute&& compute) {
   try {
     compute();
-    return kSuccess;
+    return OutputWritten(kSuccess);
   } catch (const EAppError& error) {
     PrintLine(stderr, error.what());
     return kFailure;
@@ -96,6 +100,26 @@ int RunCommand(const CliOptions& options) {
   }
 }
 
+using CommandRun = int (*)(const CliOptions& options);
+
+constexpr Command<CommandRun> kCommands[] = {
+    {"criterion", "[options]", "the quality criterion I of the task's Kp, Tp", CriterionCommand},
+    {"suggest", "[options]", "Kp and Tp of the engineering rule, one per line", SuggestCommand},
+    {"run", "[options]", "one search; prints the result log", RunCommand},
+};
+constexpr std::size_t kSummaryColumn = 36;  // where the usage's commands are told what they do
+
+const std::string& UsageText() {
+  static const std::string usage =
+      CommandsUsage("tunivar-cli", kCommands, kSummaryColumn) +
+      "options (defaults in brackets; numbers are texts as typed):\n" + OptionsUsageText() +
+      "exit status: run 0 criterion reached, 1 not reached; criterion/suggest 0, 1 on a fault;\n"
+      "  2 bad input or wrong usage\n";
+  return usage;
+}
+
+int Usage(std::string_view error) { return UsageError("tunivar-cli", error, UsageText()); }
+
 }  // namespace
 }  // namespace veltrane::cli
 
@@ -103,17 +127,16 @@ int main(int argc, char** argv) {
   veltrane::IgnoreFileSizeSignal();
   using namespace veltrane::cli;
   if (const std::optional<int> status = HelpOrVersion(argc, argv, "tunivar-cli", UsageText())) return *status;
+  if (argc < 2) return Usage("no command");
+  const std::string name = argv[1];
+  const auto* command = FindCommand(kCommands, name);
+  if (command == nullptr) return Usage(name + ": unknown command");
   std::string error;
-  std::optional<CliOptions> options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-  if (!options) {
-    std::fprintf(stderr, "tunivar-cli: %s\n%s", error.c_str(), UsageText().c_str());
-    return kBadInput;
-  }
+  std::optional<CliOptions> options = ParseOptions(name, std::vector<std::string>(argv + 2, argv + argc), error);
+  if (!options) return Usage(error);
   if (!LoadDataFile(*options, error)) {
-    std::fprintf(stderr, "tunivar-cli: %s\n", error.c_str());
+    PrintLine(stderr, "tunivar-cli: " + error);
     return kBadInput;
   }
-  if (options->command == "criterion") return CriterionCommand(*options);
-  if (options->command == "suggest") return SuggestCommand(*options);
-  return RunCommand(*options);
+  return command->run(*options);
 }

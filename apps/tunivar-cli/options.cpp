@@ -1,10 +1,11 @@
 #include "options.h"
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "command_line/command_line.h"
 #include "looptuner/data_file.h"
-#include "shell/core/numtext.h"
 
 namespace veltrane::cli {
 namespace {
@@ -15,98 +16,80 @@ using looptuner::TaskTexts;
 struct TextOption {
   std::string_view name;
   std::string TaskTexts::*field;
+  UsageLine line = UsageLine::kGoesOn;
 };
 constexpr TextOption kTextOptions[] = {
-    {"--kobj", &TaskTexts::Kobj},   {"--tobj", &TaskTexts::Tobj},
-    {"--delay", &TaskTexts::Delay}, {"--kp", &TaskTexts::Kp},
-    {"--tp", &TaskTexts::Tp},       {"--alfa", &TaskTexts::Alfa},
-    {"--period", &TaskTexts::dT},   {"--stop-time", &TaskTexts::StopTime},
+    {"--kobj", &TaskTexts::Kobj},
+    {"--tobj", &TaskTexts::Tobj},
+    {"--delay", &TaskTexts::Delay},
+    {"--kp", &TaskTexts::Kp},
+    {"--tp", &TaskTexts::Tp, UsageLine::kEnds},
+    {"--alfa", &TaskTexts::Alfa},
+    {"--period", &TaskTexts::dT},
+    {"--stop-time", &TaskTexts::StopTime},
 };
 
-// The words --method takes: the methods' names, then the items' numbers.
-ItemWords MethodOptionWords() { return MethodWords(looptuner::kMethodList, WordOrder::kNamesFirst); }
+// "[default]", as the usage shows an option's default.
+std::string Bracketed(std::string_view text) { return "[" + std::string(text) + "]"; }
 
-// One option and its value; false with `error` set on wrong usage.
-bool ApplyOption(std::string_view name, const std::string& value, CliOptions& options, std::string& error) {
-  options.given.insert(std::string(name));
-  looptuner::InputPage& page = options.page;
-  for (const TextOption& option : kTextOptions) {
-    if (name == option.name) {
-      page.task.*option.field = value;
-      return true;
+// The one table that criterion, suggest and run read, in the order of the
+// usage text, which shows each default from a fresh CliOptions.
+const OptionTable<CliOptions>& OptionsOfEveryCommand() {
+  static const OptionTable<CliOptions> table = [] {
+    const CliOptions defaults;
+    const looptuner::InputPage& page = defaults.page;
+    const ItemWords channelWords = {{"setpoint", 1}, {"disturbance", 0}};
+    const std::string& defaultChannel =
+        std::ranges::find(channelWords, page.task.setpointChannel ? 1 : 0, &ItemWord::item)->word;
+    const std::size_t lastAccuracy = looptuner::kAccuracyItems.size() - 1;
+    const std::string accuracyUsage =
+        "0.." + std::to_string(lastAccuracy) + " " + Bracketed(std::to_string(page.accuracy)) + " (" +
+        std::string(looptuner::kAccuracyItems.front()) + " .. " + std::string(looptuner::kAccuracyItems.back()) + ")";
+    const ItemWords methodWords = MethodWords(looptuner::kMethodList, WordOrder::kNamesFirst);
+    const std::string_view defaultMethod = looptuner::kMethodList[static_cast<std::size_t>(page.method)].cliName;
+
+    OptionTable<CliOptions> options;
+    for (const TextOption& text : kTextOptions) {
+      options.push_back(
+          {text.name, Bracketed(page.task.*text.field), AnyText(),
+           [field = text.field](CliOptions& o, std::string value) { o.page.task.*field = std::move(value); },
+           text.line});
     }
-  }
-  if (name == "--step") {
-    page.step = value;
-  } else if (name == "--channel") {
-    if (value != "setpoint" && value != "disturbance") {
-      error = OptionError(name, value, "setpoint or disturbance");
-      return false;
-    }
-    page.task.setpointChannel = value == "setpoint";
-  } else if (name == "--method") {
-    const ItemWords words = MethodOptionWords();
-    const std::optional<int> item = ItemOfWord(words, value);
-    if (!item) {
-      error = OptionError(name, value, ExpectedChoices(words));
-      return false;
-    }
-    page.method = *item;
-  } else if (name == "--accuracy") {
-    const std::optional<int> item = IntegerIn(value, 0, static_cast<int>(looptuner::kAccuracyItems.size()) - 1);
-    if (!item) {
-      error =
-          OptionError(name, value, "an item number from 0 to " + std::to_string(looptuner::kAccuracyItems.size() - 1));
-      return false;
-    }
-    page.accuracy = *item;
-  } else if (name == "--max-iterations") {
-    const std::optional<std::int32_t> limit = TryParseInteger(value);
-    if (!limit) {
-      error = OptionError(name, value, "an integer");
-      return false;
-    }
-    options.maxIterations = *limit;
-  } else if (name == "--data") {
-    options.dataFile = value;
-  } else if (name == "--export") {
-    options.exportFile = value;
-  } else if (name == "--seed") {
-    options.seed = ParseSeed(value);
-    if (!options.seed) {
-      error = OptionError(name, value, kSeedExpected);
-      return false;
-    }
-  } else {
-    error = std::string(name) + ": unknown option";
-    return false;
-  }
-  return true;
+    options.insert(options.end(),
+                   {
+                       {"--channel", UsageChoices(channelWords) + " " + Bracketed(defaultChannel), OneOf(channelWords),
+                        [](CliOptions& o, int item) { o.page.task.setpointChannel = item == 1; }, UsageLine::kEnds},
+                       {"--step", Bracketed(page.step), AnyText(),
+                        [](CliOptions& o, std::string value) { o.page.step = std::move(value); }},
+                       {"--accuracy", accuracyUsage, IntegerFromTo("an item number", 0, static_cast<int>(lastAccuracy)),
+                        [](CliOptions& o, int item) { o.page.accuracy = item; }},
+                       {"--max-iterations", Bracketed(std::to_string(defaults.maxIterations)), AnyInteger(),
+                        &CliOptions::maxIterations, UsageLine::kEnds},
+                       {"--method", UsageChoices(methodWords) + " " + Bracketed(defaultMethod), OneOf(methodWords),
+                        [](CliOptions& o, int item) { o.page.method = item; }},
+                       {"--seed", "N (generator state; the clock without it)", GeneratorState(), &CliOptions::seed,
+                        UsageLine::kEnds},
+                       {"--data", "FILE.tvn (the task, step and accuracy from a data file; options beside it override)",
+                        AnyText(), &CliOptions::dataFile, UsageLine::kEnds},
+                       {"--export", "FILE.csv (run: the iterations as a table: k, Kp, Tp, I)", AnyText(),
+                        &CliOptions::exportFile, UsageLine::kEnds},
+                   });
+    return options;
+  }();
+  return table;
 }
 
 }  // namespace
 
-std::optional<CliOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
-  if (args.empty()) {
-    error = "no command";
-    return std::nullopt;
-  }
-  CliOptions options;
-  options.command = args[0];
-  if (options.command != "criterion" && options.command != "suggest" && options.command != "run") {
-    error = options.command + ": unknown command";
-    return std::nullopt;
-  }
+std::optional<CliOptions> ParseOptions(std::string_view command, std::span<const std::string> args,
+                                       std::string& error) {
   // Options are applied in order, so a later one overrides an earlier one;
   // what a data file gives comes in later, under them.
-  for (std::size_t i = 1; i < args.size(); i += 2) {
-    if (i + 1 >= args.size()) {
-      error = args[i] + ": no value";
-      return std::nullopt;
-    }
-    if (!ApplyOption(args[i], args[i + 1], options, error)) return std::nullopt;
-  }
-  if (options.exportFile && options.command != "run") {
+  CliOptions options;
+  std::optional<GivenOptions> given = ReadOptions(OptionsOfEveryCommand(), args, options, error);
+  if (!given) return std::nullopt;
+  options.given = std::move(*given);
+  if (options.exportFile && command != "run") {
     error = "--export: only run has iterations to write";
     return std::nullopt;
   }
@@ -132,28 +115,6 @@ bool LoadDataFile(CliOptions& options, std::string& error) {
   return true;
 }
 
-const std::string& UsageText() {
-  // The method the input page starts with.
-  const std::string_view defaultMethod =
-      looptuner::kMethodList[static_cast<std::size_t>(looptuner::InputPage().method)].cliName;
-  static const std::string usage =
-      "usage:\n"
-      "  tunivar-cli criterion [options]   the quality criterion I of the task's Kp, Tp\n"
-      "  tunivar-cli suggest [options]     Kp and Tp of the engineering rule, one per line\n"
-      "  tunivar-cli run [options]         one search; prints the result log\n"
-      "  tunivar-cli --help | --version    this text, or the version\n"
-      "options (defaults in brackets; numbers are texts as typed):\n"
-      "  --kobj [1.23]  --tobj [145]  --delay [15]  --kp [5.5]  --tp [100]\n"
-      "  --alfa [3]  --period [0.5]  --stop-time [300]  --channel setpoint|disturbance [setpoint]\n"
-      "  --step [10]  --accuracy 0..7 [2] (1.0E-1 .. 1.0E-8)  --max-iterations [10000]\n"
-      "  --method " +
-      UsageChoices(MethodOptionWords()) + " [" + std::string(defaultMethod) +
-      "]  --seed N (generator state; the clock without it)\n"
-      "  --data FILE.tvn (the task, step and accuracy from a data file; options beside it override)\n"
-      "  --export FILE.csv (run: the iterations as a table: k, Kp, Tp, I)\n"
-      "exit status: run 0 criterion reached, 1 not reached; criterion/suggest 0, 1 on a fault;\n"
-      "  2 bad input or wrong usage\n";
-  return usage;
-}
+std::string OptionsUsageText() { return OptionsUsage(OptionsOfEveryCommand()); }
 
 }  // namespace veltrane::cli

@@ -39,5 +39,17 @@ check 2 "" "" eval x1 1 2 3 4 5 6 7 8 9
 check 2 "" "" diff x1
 check 2 "" "" diff x1 x1 x2
 
+# A result nobody could read is no success.
+for args in "diff x1 x1" "eval x1 2"; do
+  # shellcheck disable=SC2086
+  actual_err=$("$cli" $args 2>&1 >/dev/full)
+  actual_status=$?
+  if [ "$actual_status" != 1 ] || [ "$actual_err" != "The output could not be written." ]; then
+    echo "FAIL: $args >/dev/full"
+    echo "  status $actual_status (want 1), stderr '$actual_err'"
+    failures=$((failures + 1))
+  fi
+done
+
 [ $failures -eq 0 ] && echo "optimor-cli diff/eval: all passed"
 exit $failures

@@ -96,6 +96,33 @@ TEST(TunivarCli, HelpAndVersionPrintOnStandardOutputAndExitWithZero) {
   EXPECT_EQ(RunCli({"--version", "--seed", "1"}).status, 2);  // only alone
 }
 
+// The usage text as scripts and the manual page know it.
+const std::string kUsage =
+    "usage:\n"
+    "  tunivar-cli criterion [options]   the quality criterion I of the task's Kp, Tp\n"
+    "  tunivar-cli suggest [options]     Kp and Tp of the engineering rule, one per line\n"
+    "  tunivar-cli run [options]         one search; prints the result log\n"
+    "  tunivar-cli --help | --version    this text, or the version\n"
+    "options (defaults in brackets; numbers are texts as typed):\n"
+    "  --kobj [1.23]  --tobj [145]  --delay [15]  --kp [5.5]  --tp [100]\n"
+    "  --alfa [3]  --period [0.5]  --stop-time [300]  --channel setpoint|disturbance [setpoint]\n"
+    "  --step [10]  --accuracy 0..7 [2] (1.0E-1 .. 1.0E-8)  --max-iterations [10000]\n"
+    "  --method blind|simplex|0|1 [blind]  --seed N (generator state; the clock without it)\n"
+    "  --data FILE.tvn (the task, step and accuracy from a data file; options beside it override)\n"
+    "  --export FILE.csv (run: the iterations as a table: k, Kp, Tp, I)\n"
+    "exit status: run 0 criterion reached, 1 not reached; criterion/suggest 0, 1 on a fault;\n"
+    "  2 bad input or wrong usage\n";
+
+TEST(TunivarCli, UsageIsOneTextOnStandardOutputForHelpAndOnStandardErrorForWrongUsage) {
+  const Outcome help = RunCli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, kUsage);
+  const Outcome wrong = RunCli({"criterion", "--gain", "1"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_EQ(wrong.err, "tunivar-cli: --gain: unknown option\n" + kUsage);
+}
+
 TEST(TunivarCli, CriterionPrintsTheGeneralForm) {
   const Outcome o = RunCli({"criterion"});
   EXPECT_EQ(o.status, 0);
@@ -106,6 +133,14 @@ TEST(TunivarCli, CriterionPrintsTheGeneralForm) {
   EXPECT_EQ(disturbance.status, 0);
   EXPECT_EQ(disturbance.out,
             FormatGeneral(QualityCriterion(1.23, 145, 15, 5.5, 100, 300, 0, 1, LoopSettings{0.1, 0})) + "\n");
+}
+
+TEST(TunivarCli, ALaterOptionOverridesAnEarlierOne) {
+  const Outcome once = RunCli({"criterion", "--kp", "4", "--channel", "disturbance"});
+  ASSERT_EQ(once.status, 0);
+  EXPECT_EQ(RunCli({"criterion", "--kp", "1", "--channel", "setpoint", "--kp", "4", "--channel", "disturbance"}).out,
+            once.out);
+  EXPECT_NE(RunCli({"criterion", "--kp", "1", "--channel", "setpoint"}).out, once.out);
 }
 
 TEST(TunivarCli, SuggestPrintsTheTwoFieldTexts) {
@@ -157,6 +192,26 @@ TEST(TunivarCli, WrongUsageNamesTheOptionAndItsValueAndExitsWithTwoAndTheUsage) 
       {{"run", "--kobj"}, "--kobj: no value"},
       {{"criterion", "--gain", "1"}, "--gain: unknown option"},
       {{"criterion", "--export", "table.csv"}, "--export: only run has iterations to write"},
+      {{"run", "--max-iterations", "2147483648"}, "--max-iterations: '2147483648' is not an integer"},
+      // The command comes first, then the options in pairs from the left,
+      // and the first wrong pair is told: a missing value before an unknown
+      // name, the name before its value. --export is refused for
+      // criterion and suggest after every pair, before the data file.
+      {{""}, ": unknown command"},
+      {{"--help", "criterion"}, "--help: unknown command"},
+      {{"--seed", "1"}, "--seed: unknown command"},
+      {{"criterion", "--gain"}, "--gain: no value"},
+      {{"criterion", "task.tvn"}, "task.tvn: no value"},
+      {{"run", "--kobj=2"}, "--kobj=2: no value"},
+      {{"criterion", "--help"}, "--help: no value"},
+      {{"run", "--gain", "1", "--accuracy", "9"}, "--gain: unknown option"},
+      {{"run", "--accuracy", "9", "--gain", "1"}, "--accuracy: '9' is not an item number from 0 to 7"},
+      {{"run", "--accuracy", "9", "--accuracy", "1"}, "--accuracy: '9' is not an item number from 0 to 7"},
+      {{"suggest", "--export", "table.csv", "--gain", "1"}, "--gain: unknown option"},
+      {{"suggest", "--export", "table.csv", "--data", "/nonexistent/task.tvn"},
+       "--export: only run has iterations to write"},
+      {{"run", "--data", "/nonexistent/task.tvn", "--channel", "output"},
+       "--channel: 'output' is not setpoint or disturbance"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -210,14 +265,19 @@ TEST(TunivarCli, EveryMethodOfTheTableRunsByItsNameAndItsNumber) {
   }
 }
 
-TEST(TunivarCli, ALogThatCannotBeWrittenIsNoSuccess) {
+// Each command's result goes to standard output; one nobody could read is
+// no success, even where the command itself succeeded.
+TEST(TunivarCli, AResultThatCannotBeWrittenIsNoSuccess) {
   char dir[] = "/tmp/tunivar-cli-full-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string err = std::string(dir) + "/err";
-  const int raw = std::system((Quote(TUNIVAR_CLI) + " run --seed 5 >/dev/full 2>" + Quote(err)).c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 1) << "the run reached its criterion, but nobody could read it";
-  EXPECT_EQ(ReadFile(err), "The output could not be written.\n");
+  for (const char* command : {"run --seed 5", "criterion", "suggest"}) {
+    SCOPED_TRACE(command);
+    const int raw = std::system((Quote(TUNIVAR_CLI) + " " + command + " >/dev/full 2>" + Quote(err)).c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(ReadFile(err), "The output could not be written.\n");
+  }
   std::remove(err.c_str());
   rmdir(dir);
 }

@@ -37,13 +37,15 @@ std::string Capture(const std::string& command, int* status) {
 }
 
 // Arguments are given shell-quoted.
-Outcome RunCli(const std::string& arguments) {
-  const std::string command = std::string(OPTIMOR_CLI) + " run " + arguments;
+Outcome RunTool(const std::string& arguments) {
+  const std::string command = std::string(OPTIMOR_CLI) + " " + arguments;
   Outcome outcome;
   outcome.out = Capture(command + " 2>/dev/null", &outcome.status);
   outcome.err = Capture(command + " 2>&1 >/dev/null", nullptr);
   return outcome;
 }
+
+Outcome RunCli(const std::string& arguments) { return RunTool("run " + arguments); }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -75,6 +77,48 @@ TEST(OptimorCli, HelpAndVersionPrintOnStandardOutputAndExitWithZero) {
   int status = -1;
   Capture(std::string(OPTIMOR_CLI) + " --help >/dev/full 2>/dev/null", &status);
   EXPECT_EQ(status, 1) << "a usage nobody could read is no success";
+}
+
+// The usage text as scripts and the manual page know it.
+const std::string kUsage =
+    "usage:\n"
+    "  optimor-cli diff FORMULA VARIABLE       the simplified derivative\n"
+    "  optimor-cli eval FORMULA [V1 ... V8]    the value at x1..x8 (missing ones 0)\n"
+    "  optimor-cli run [options]               one search; prints the result log\n"
+    "  optimor-cli --help | --version          this text, or the version\n"
+    "run options:\n"
+    "  --formula TEXT  --variables N  --x V1,V2,...  --method 1|2|4|5|gradient|steepest|blind|simplex\n"
+    "  --step TEXT  --accuracy I  --criterion delta|epsilon  --max-iterations N  --seed N\n"
+    "  --data FILE.opn  the inputs from a data file; options beside it override\n"
+    "  --export FILE.csv  the iterations as a table: k, x1..xn, F\n";
+
+TEST(OptimorCli, UsageIsOneTextOnStandardOutputForHelpAndOnStandardErrorForWrongUsage) {
+  struct Case {
+    const char* arguments;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"--help", 0, kUsage, ""},
+      {"", 2, "", kUsage},  // no command
+      {"tune", 2, "", kUsage},
+      {"''", 2, "", kUsage},
+      {"--help run", 2, "", kUsage},
+      {"diff x1", 2, "", kUsage},
+      {"diff x1 x1 x2", 2, "", kUsage},
+      {"diff --help", 2, "", kUsage},
+      {"eval", 2, "", kUsage},
+      {"eval x1 1 2 3 4 5 6 7 8 9", 2, "", kUsage},
+      {"run --colour red", 2, "", "optimor-cli: --colour: unknown option\n" + kUsage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome outcome = RunTool(c.arguments);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(outcome.err, c.err);
+  }
 }
 
 TEST(OptimorCliRun, PrintsTheLogAndExitsByTheVerdict) {
@@ -131,6 +175,17 @@ TEST(OptimorCliRun, HeaderRepeatsTheInputsAsTyped) {
                                       "Шаг поиска: 0.5", "Точность: 1.0E-3", ""}));
 }
 
+TEST(OptimorCliRun, ALaterOptionOverridesAnEarlierOne) {
+  const Outcome outcome = RunCli(
+      "--formula x1 --formula 'x1^2+x2^2' --x 1,2,3 --x 3,4 --method 1 --method blind --seed 1 --max-iterations 1");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "");
+  const std::vector<std::string> lines = Lines(outcome.out);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+            (std::vector<std::string>{"Метод слепого поиска", "Уравнение: F(x)=x1^2+x2^2", "x1=3", "x2=4"}));
+}
+
 TEST(OptimorCliRun, SeedRepeatsABlindSearch) {
   const auto withoutTime = [](std::string text) { return text.substr(0, text.rfind("Время выполнения")); };
   const Outcome first = RunCli("--method blind --x 3,-4 --seed 424242");
@@ -162,6 +217,7 @@ TEST(OptimorCliRun, BadInputIsReportedAsTheWindowWould) {
       {"--x 1,abc", "Ошибка! Вы ввели недопустимое значение переменной \"x2\"\n"},
       {"--formula 'x1+'", "Ошибка в формуле!\n"},
       {"--step 0,1", "'0,1' is not a valid floating point value\n"},
+      {"--formula --x", "Ошибка в формуле!\n"},  // the word after a name is its value, whatever it looks like
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -188,6 +244,22 @@ TEST(OptimorCliRun, WrongUsageNamesTheOptionAndItsValue) {
       {"--seed -1", "--seed: '-1' is not a generator state from 0 to 4294967295"},
       {"--formula", "--formula: no value"},
       {"--colour red", "--colour: unknown option"},
+      // The arguments are read in pairs from the left, and the first wrong
+      // pair is told: a missing value before an unknown name, the name
+      // before its value.
+      {"--colour", "--colour: no value"},
+      {"--formula x1 task.opn", "task.opn: no value"},
+      {"--formula=x1", "--formula=x1: no value"},
+      {"--x 1,1 --help", "--help: no value"},
+      {"-- --x", "--: unknown option"},
+      {"--colour red --method 3", "--colour: unknown option"},
+      {"--method 3 --colour red", "--method: '3' is not 1, 2, 4, 5, gradient, steepest, blind or simplex"},
+      {"--method 3 --formula", "--method: '3' is not 1, 2, 4, 5, gradient, steepest, blind or simplex"},
+      {"--variables 9 --variables 2", "--variables: '9' is not a number of variables from 1 to 8"},
+      {"--x 1,2,3 --variables 9", "--variables: '9' is not a number of variables from 1 to 8"},
+      // Every option is read before the data file.
+      {"--data /nonexistent/task.opn --colour red", "--colour: unknown option"},
+      {"--data /nonexistent/task.opn --variables 0", "--variables: '0' is not a number of variables from 1 to 8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -316,6 +388,8 @@ TEST_F(OptimorCliData, UnreadableFileIsReported) {
     EXPECT_EQ(outcome.err, c.message);
     EXPECT_EQ(outcome.out, "");
   }
+  // The file is read before the start values are counted against the variables.
+  EXPECT_EQ(RunCli("--x 1,2,3 --data " + missing).err, cases[0].message);
 }
 
 }  // namespace
