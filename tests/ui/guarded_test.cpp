@@ -7,7 +7,9 @@
 #include <QSpinBox>
 #include <QWidget>
 #include <new>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "shell/core/errors.h"
 #include "shell/ui/object_names.h"
@@ -69,6 +71,43 @@ TEST(Guarded, TheReportNamesWhatWasRaised) {
       EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(c.text));
     }
   }
+}
+
+// What a handler raises is reported from the window its part is in.
+class OwnerRecorder final : public UserDialogs {
+ public:
+  OwnerRecorder() { SetDialogs(this); }
+  ~OwnerRecorder() override { SetDialogs(nullptr); }
+  MessageAnswer Message(QWidget* owner, const QString&, const QString& text, MessageIcon, MessageButtons) override {
+    owners.push_back(owner);
+    texts.push_back(text);
+    return MessageAnswer::Ok;
+  }
+  std::optional<QString> SaveFileName(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<QString> OpenFileName(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
+  void Beep(int, int) override {}
+
+  std::vector<QWidget*> owners;
+  std::vector<QString> texts;
+};
+
+class Page : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void Refuse() { throw EConvertError("'x' is not a valid floating point value"); }
+};
+
+TEST(Guarded, APartsHandlerReportsToTheWindowItIsIn) {
+  OwnerRecorder dialogs;
+  QWidget window;
+  auto* page = new Page;  // made before it is placed, as a page of a tab widget is
+  auto* button = new QPushButton(page);
+  ConnectGuardedInWindow(button, &QPushButton::clicked, page, &Page::Refuse);
+  page->setParent(&window);
+  button->click();
+  ASSERT_EQ(dialogs.owners.size(), 1u);
+  EXPECT_EQ(dialogs.owners[0], &window);
+  EXPECT_EQ(dialogs.texts[0], QStringLiteral("'x' is not a valid floating point value"));
 }
 
 TEST(Guarded, AConnectionEndsWithItsWindow) {

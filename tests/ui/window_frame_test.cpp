@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
@@ -216,6 +218,27 @@ TEST(WindowFrameEvents, TheFirstShowAndEveryCloseRequestRunTheWindowsHandlers) {
   EXPECT_TRUE(window.close());
   EXPECT_EQ(events, (std::vector<std::string>{"show", "settings", "settings", "closed"}));
   EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A window's own input page goes first, and Tab goes on from its last
+// control to the calculate button below it.
+TEST(WindowFrameInputPage, TabGoesOnFromThePagesLastControlToTheButton) {
+  QMainWindow window;
+  auto* frame = new WindowFrame({}, &window);
+  auto* page = new QWidget;  // made whole before it is placed, as a page class is
+  auto* first = new QLineEdit(page);
+  auto* last = new QLineEdit(page);
+  frame->AddInputPage(page, QStringLiteral("Вхідні дані"), last);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_EQ(frame->InputPage(), page);
+  EXPECT_EQ(frame->PageControl()->tabText(0), QStringLiteral("Вхідні дані"));
+  first->setFocus();
+  QTest::keyClick(first, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), last);
+  QTest::keyClick(last, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), frame->CalcButton());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // a press during a drawing, and the copy of the found setting.
 #include <QAction>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -14,6 +13,7 @@
 #include "looptuner/iteration_table.h"
 #include "looptuner/level_objective.h"
 #include "looptuner/tuning_run.h"
+#include "looptuner/window/data_page.h"
 #include "looptuner/window/process_plot.h"
 #include "looptuner/window/tunivar_run_host.h"
 #include "looptuner/window/tunivar_window.h"
@@ -42,7 +42,7 @@ void TfrmOptimor::btnCalcClick() {
   // error there is reported by the caller; the window stays idle). Whatever
   // goes wrong later, the window returns to idle.
   try {
-    RunTuning({task_, settings_, state_, ProcessTrajectory()}, CurrentPage(), *host_);
+    RunTuning({task_, settings_, state_, ProcessTrajectory()}, tsData->Contents(), *host_);
   } catch (...) {
     inRun_ = false;
     if (runBegun_) {
@@ -147,8 +147,8 @@ void TfrmOptimor::MarkPlotsStale() {
 }
 
 void TfrmOptimor::miCopyClick() {
-  edKp->setText(QString::fromStdString(FormatPattern(task_.KpOpt, settings_.numberFormat)));
-  edTp->setText(QString::fromStdString(FormatPattern(task_.TpOpt, settings_.numberFormat)));
+  tsData->ShowSetting(FormatPattern(task_.KpOpt, settings_.numberFormat),
+                      FormatPattern(task_.TpOpt, settings_.numberFormat));
 }
 
 void TfrmOptimor::miSaveResultClick() { runMenus_->SaveResult(); }

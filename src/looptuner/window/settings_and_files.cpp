@@ -1,12 +1,11 @@
 // The window's start, show and close handlers with the settings they read
 // and write, the data-file commands and the run options.
 #include <QAction>
-#include <QComboBox>
-#include <QRadioButton>
 #include <QTabWidget>
 
 #include "looptuner/data_file.h"
 #include "looptuner/stored_settings.h"
+#include "looptuner/window/data_page.h"
 #include "looptuner/window/file_error_texts.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/core/rng.h"
@@ -71,7 +70,7 @@ void TfrmOptimor::FormCreate(const info::ProgramKit& kit) {
                               .stopRun = [this] { state_.abortRequested = true; },
                               .writeSettings =
                                   [this] {
-                                    if (registry_) WriteStoredInputs(*registry_, CurrentPage());
+                                    if (registry_) WriteStoredInputs(*registry_, tsData->Contents());
                                   },
                               .formClose = [this] { registry_.reset(); }});
 }
@@ -79,12 +78,9 @@ void TfrmOptimor::FormCreate(const info::ProgramKit& kit) {
 void TfrmOptimor::FormShow() {
   // At the first show: the inputs as stored, each control's own text being
   // the default. The task record is left to the exit checks and the next run.
-  InputPage stored = CurrentPage();
+  InputPage stored = tsData->Contents();
   if (registry_) ReadStoredInputs(*registry_, stored);
-  PutTexts(stored);
-  cbAccuracy->setCurrentIndex(stored.accuracy);
-  SetAccuracy();
-  cbMethod->setCurrentIndex(stored.method);  // -1, no selection, for an item outside the list
+  tsData->ShowStored(stored);
 }
 
 void TfrmOptimor::OnMaxStepClick(int tag, const QString& caption) {
@@ -104,7 +100,7 @@ void TfrmOptimor::miSaveClick() {
   request.confirmOverwrite = true;
   const std::optional<QString> chosen = ui::ChooseSaveFile(this, ui::FileKind::Data, request);
   if (!chosen) return;
-  SaveDataFile(store::TdIniFile(ui::FilePath(*chosen)), task, CurrentPage());
+  SaveDataFile(store::TdIniFile(ui::FilePath(*chosen)), task, tsData->Contents());
 }
 
 void TfrmOptimor::miLoadClick() {
@@ -120,16 +116,13 @@ void TfrmOptimor::OpenDataFile(const QString& path) {
   folders_->Remember(ui::FileKind::Data, path);
   // A file that cannot be read, or that is no Tunivar data file, changes
   // nothing; what a Tunivar file lacks keeps the field's text.
-  const DataFileLoad load = LoadDataFile(store::TdIniFile(ui::FilePath(path)), CurrentPage());
+  const DataFileLoad load = LoadDataFile(store::TdIniFile(ui::FilePath(path)), tsData->Contents());
   if (load.status != store::SectionRead::Status::kRead) {
     ui::Dialogs().Message(this, QStringLiteral("Tunivar"), RefusedLoad(path, load.status, load.reason),
                           ui::MessageIcon::Warning, ui::MessageButtons::Ok);
     return;
   }
-  const InputPage& loaded = load.page;
-  PutTexts(loaded);
-  cbAccuracy->setCurrentIndex(loaded.accuracy);
-  SetAccuracy();
+  tsData->ShowLoaded(load.page);
 }
 
 }  // namespace veltrane::looptuner

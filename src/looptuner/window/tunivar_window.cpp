@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "looptuner/stored_settings.h"
+#include "looptuner/window/data_page.h"
 #include "looptuner/window/process_plot.h"
 #include "looptuner/window/tunivar_kit.h"
 #include "looptuner/window/tunivar_run_host.h"
@@ -51,16 +52,18 @@ void TfrmOptimor::BuildPages() {
                                   .logCopy = QStringLiteral("Копіювати"),
                                   .logSelectAll = QStringLiteral("Виділити все")},
                                  this);
-  tsData = frame_->AddPage("tsData", QStringLiteral("Вхідні дані"));
+  tsData = new DataPage(task_, settings_);
+  frame_->AddInputPage(tsData, QStringLiteral("Вхідні дані"), tsData->LastControl());
   tsResult = frame_->AddPage("tsResult", QStringLiteral("Результат"));
   tsGraph = frame_->AddPage("tsGraph", QStringLiteral("Траєкторія пошуку"));
   tsProcess = frame_->AddPage("tsProcess", QStringLiteral("Перехідний процес"));
-  BuildDataPage();
   memoResult = frame_->AddResultLog(tsResult);
   ConnectGuarded(frame_->CalcButton(), &QPushButton::clicked, this, &TfrmOptimor::btnCalcClick);
   progress_ = frame_->Progress();
   ConnectGuarded(progress_, &info::ProgressPanel::ticked, this, &TfrmOptimor::UpdateTimerTimer);
 }
+
+const TuningTask& TfrmOptimor::ReadTaskFromPage() { return tsData->ReadTask(); }
 
 void TfrmOptimor::BuildMenu(const info::ProgramKit& kit) {
   QMenuBar* bar = menuBar();

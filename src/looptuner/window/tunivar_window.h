@@ -1,9 +1,10 @@
-// TfrmOptimor: Tunivar's main window. Its own pages (the input page with
-// the plant, the controller, the criterion and the search settings; the
-// transient-response page) and their handlers; the rest is the window kit:
-// the frame of pages and bottom panel with the result log and the
-// trajectory plot (shell/info/window_frame.h), the run menus, the exit
-// checks and the formula pictures, and the run contract (RunTuning).
+// TfrmOptimor: Tunivar's main window. It holds its pages (the input page
+// tsData, a DataPage with the plant, the controller, the criterion and the
+// search settings; the transient-response page), the menus, the run and
+// the settings; the rest is the window kit: the frame of pages and bottom
+// panel with the result log and the trajectory plot
+// (shell/info/window_frame.h), the run menus, and the run contract
+// (RunTuning).
 //
 // One user-interface thread: a run happens inside btnCalcClick and keeps
 // the window alive by letting events run once per iteration; re-entrance is
@@ -12,7 +13,8 @@
 // starts once the drawing and whatever handler started it have returned.
 //
 // Controls carry their names as object names; the handlers are public so
-// that a test can run them as their events would.
+// that a test can run them as their events would (the input page's are the
+// page's).
 #pragma once
 
 #include <QMainWindow>
@@ -27,15 +29,10 @@
 #include "shell/info/settings_location.h"
 
 class QAction;
-class QComboBox;
-class QLineEdit;
 class QMenu;
-class QRadioButton;
-class QToolButton;
 
 namespace veltrane::ui {
 class FileFolders;
-class FormulaPicture;
 class LogView;
 }  // namespace veltrane::ui
 namespace veltrane::plot {
@@ -55,6 +52,7 @@ class TdRegistry;
 
 namespace veltrane::looptuner {
 
+class DataPage;
 class TProcessPlot;
 
 class TfrmOptimor : public QMainWindow {
@@ -63,21 +61,6 @@ class TfrmOptimor : public QMainWindow {
   // The window keeps its settings where `settings` says.
   explicit TfrmOptimor(info::SettingsLocation settings, QWidget* parent = nullptr);
   ~TfrmOptimor() override;
-
-  // Input page (tsData). The exit checks convert one field into the task
-  // record; a text that is not a number raises EConvertError and leaves the
-  // field's number as it was.
-  void edKobjExit();
-  void edTobjExit();
-  void edDelayExit();
-  void edKpExit();
-  void edTpExit();
-  void cbAlfaExit();
-  void cbPeriodExit();
-  void cbStopTimeExit();
-  void SetStep();
-  void SetAccuracy();
-  void SpeedButton1Click();
 
   // The run.
   void btnCalcClick();
@@ -97,9 +80,6 @@ class TfrmOptimor : public QMainWindow {
   void OpenDataFile(const QString& path);
   void OnMaxStepClick(int tag, const QString& caption);
 
-  // What the input page holds now, as text.
-  InputPage CurrentPage() const;
-
   // What the window's controls have set, read-only.
   bool Running() const { return state_.running; }
   const SearchSettings& Settings() const { return settings_; }
@@ -114,20 +94,13 @@ class TfrmOptimor : public QMainWindow {
   class KeyPreview;
 
   void BuildPages();
-  void BuildDataPage();
-  void BuildObjectGroup(QWidget* page);
-  void BuildControllerGroup(QWidget* page);
-  void BuildSearchSettings(QWidget* page);
   // The parts of the window kit take their texts from `kit`.
   void BuildMenu(const info::ProgramKit& kit);
   void BuildPlotPages(const info::ProgramKit& kit);
   void FormCreate(const info::ProgramKit& kit);
   void FormShow();
-  // The page's fields into the task record, as the run reads them.
+  // The input page's fields into the task record, as the run reads them.
   const TuningTask& ReadTaskFromPage();
-  // The nine texts of `page` into their controls (the settings at the first
-  // show, a data file), unchecked.
-  void PutTexts(const InputPage& page);
 
   // The run's steps around the sequence (the host's hooks call them).
   void BeginRun();
@@ -145,25 +118,10 @@ class TfrmOptimor : public QMainWindow {
   // The frame of pages and bottom panel, the window's central widget.
   info::WindowFrame* frame_ = nullptr;
   // Controls, named as in the rest of the program.
-  QWidget* tsData = nullptr;
+  DataPage* tsData = nullptr;
   QWidget* tsResult = nullptr;
   QWidget* tsGraph = nullptr;
   QWidget* tsProcess = nullptr;
-
-  QLineEdit* edKobj = nullptr;
-  QLineEdit* edTobj = nullptr;
-  QLineEdit* edDelay = nullptr;
-  QLineEdit* edKp = nullptr;
-  QLineEdit* edTp = nullptr;
-  QToolButton* SpeedButton1 = nullptr;
-  QComboBox* cbAlfa = nullptr;
-  QComboBox* cbPeriod = nullptr;
-  QComboBox* cbStopTime = nullptr;
-  QComboBox* cbMethod = nullptr;
-  QComboBox* cbStep = nullptr;
-  QComboBox* cbAccuracy = nullptr;
-  QRadioButton* rbByZ = nullptr;
-  QRadioButton* rbByV = nullptr;
 
   ui::LogView* memoResult = nullptr;
   plot::TTrajectoryPlot* plot_ = nullptr;      // the content of tsGraph

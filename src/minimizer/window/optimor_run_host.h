@@ -1,22 +1,22 @@
 // The window's host of a run, for the window's own sources.
 #pragma once
 
-#include <QRadioButton>
 #include <QTabWidget>
 
+#include "minimizer/window/data_page.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/ui/log_host.h"
 
 namespace veltrane::minimizer {
 
 // The window's part of a run on top of the log's: the criterion comes from
-// the radio buttons, the hooks are the window's steps 3-6, 8 and 10, 12-14
+// the input page's radio buttons, the hooks are the window's steps 3-6, 8 and 10, 12-14
 // and 16.
 class TfrmOptimor::RunHost final : public ui::LogHost {
  public:
   explicit RunHost(TfrmOptimor& window) : LogHost(*window.memoResult), window_(window) {}
 
-  bool PointChangeCriterion() override { return window_.rbEpsilon->isChecked(); }
+  bool PointChangeCriterion() override { return window_.tsData->PointChange(); }
   void BeginRun() override { window_.BeginRun(); }
   void AfterHeader() override { window_.PlotBeforeRun(); }
   void BeforeMethod() override {

@@ -1,16 +1,13 @@
 #include "minimizer/window/optimor_window.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 
 #include "minimizer/stored_settings.h"
-#include "minimizer/window/init_point_grid.h"
+#include "minimizer/window/data_page.h"
 #include "minimizer/window/optimor_kit.h"
 #include "minimizer/window/optimor_run_host.h"
 #include "shell/info/progress_panel.h"
@@ -59,12 +56,32 @@ void TfrmOptimor::BuildPages() {
                                   .logSelectAll = QStringLiteral("Выделить все")},
                                  this);
   PageControl = frame_->PageControl();
-  tsData = frame_->AddPage("tsData", QStringLiteral("Исходные данные"));
+  // The window's steps of the page's handlers: seXCountChange's 1 and 5,
+  // cbMethodChange's 1 and 2.
+  DataPageHooks hooks;
+  hooks.countChanged = [this](int count) {
+    // The point copied back would belong to another count; the plot shows
+    // two variables and nothing else.
+    miCopyX->setEnabled(false);
+    PageControl->setTabVisible(PageControl->indexOf(tsGraph), count == 2);
+  };
+  hooks.methodChosen = [this](const QString& method) {
+    setWindowTitle(method + QStringLiteral(" - Optimor 1.0"));
+    btnCalc->setEnabled(true);
+  };
+  tsData = new DataPage(ceFunction, settings_, std::move(hooks));
+  frame_->AddInputPage(tsData, QStringLiteral("Исходные данные"), tsData->LastControl());
+  seXCount = tsData->CountBox();
   tsResult = frame_->AddPage("tsResult", QStringLiteral("Результат"));
   tsGraph = frame_->AddPage("tsGraph", QStringLiteral("График"));
-  BuildDataPage();
   memoResult = frame_->AddResultLog(tsResult);
 }
+
+void TfrmOptimor::cbMethodChange() { tsData->cbMethodChange(); }
+
+void TfrmOptimor::SetFunction() { tsData->SetFunction(); }
+
+void TfrmOptimor::SetAccuracy() { tsData->SetAccuracy(); }
 
 void TfrmOptimor::BuildBottomPanel() {
   pnlBottom = frame_->BottomPanel();

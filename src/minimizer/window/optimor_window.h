@@ -1,15 +1,16 @@
-// TfrmOptimor: Optimor's main window. Its own pages (the input page, the
-// result log, the plot page) and their handlers; the parts both programs'
-// windows share come from the window kit (shell/ui, shell/info): the log's
-// run host, the progress display, the run menus, Enter's button, the exit
-// checks and the formula pictures.
+// TfrmOptimor: Optimor's main window. It holds its pages (the input page
+// tsData, a DataPage; the result log; the plot page), the menus, the run and
+// the settings; the parts both programs' windows share come from the window
+// kit (shell/ui, shell/info): the frame of pages with the result log, the
+// log's run host, the progress display, the run menus, Enter's button.
 //
 // One user-interface thread: a run happens inside btnCalcClick and keeps
 // the window alive by letting events run once per iteration; re-entrance is
 // made safe by the run flags and the disabled controls.
 //
 // Controls carry their names as object names; the handlers are public so
-// that a test can run them as their events would.
+// that a test can run them as their events would (the input page's own are
+// the page's; the window passes on those a run's tests call).
 #pragma once
 
 #include <QMainWindow>
@@ -25,17 +26,14 @@
 #include "shell/info/settings_location.h"
 
 class QAction;
-class QComboBox;
 class QMenu;
 class QPushButton;
-class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 
 namespace veltrane::ui {
 class FileFolders;
 class LogView;
-class FormulaPicture;
 }  // namespace veltrane::ui
 namespace veltrane::plot {
 class PictureCommands;
@@ -51,7 +49,7 @@ class WindowFrame;
 
 namespace veltrane::minimizer {
 
-class TInitPointGrid;
+class DataPage;
 
 class TfrmOptimor : public QMainWindow {
   Q_OBJECT
@@ -60,15 +58,10 @@ class TfrmOptimor : public QMainWindow {
   explicit TfrmOptimor(info::SettingsLocation settings, QWidget* parent = nullptr);
   ~TfrmOptimor() override;
 
-  // Input page (tsData).
-  void seXCountChange();
+  // The input page's handlers of the same names.
   void cbMethodChange();
   void SetFunction();
-  // Throws EConvertError when the step text is not a number.
-  void SetStep();
   void SetAccuracy();
-  void imgDeltaClick();
-  void imgEpsilonClick();
 
   // The run.
   void btnCalcClick();
@@ -96,15 +89,12 @@ class TfrmOptimor : public QMainWindow {
   class RunHost;
 
   void BuildPages();
-  void BuildDataPage();
   void BuildBottomPanel();
   // The parts of the window kit take their texts from `kit`.
   void BuildMenu(const info::ProgramKit& kit);
   void MakeRunHost();
   void FormCreate(const info::ProgramKit& kit);
   void FormShow();
-  // What the input page holds now.
-  InputPage CurrentPage() const;
   void ShowInputError(const std::string& message);
   // The window's steps of a run before and after the sequence's own.
   void BeginRun();
@@ -127,22 +117,11 @@ class TfrmOptimor : public QMainWindow {
   info::WindowFrame* frame_ = nullptr;
   // Controls, named as in the rest of the program.
   QTabWidget* PageControl = nullptr;
-  QWidget* tsData = nullptr;
+  DataPage* tsData = nullptr;
   QWidget* tsResult = nullptr;
   QWidget* tsGraph = nullptr;
-
+  // The input page's count, which the plot's level lines read.
   QSpinBox* seXCount = nullptr;
-  QComboBox* cbMethod = nullptr;
-  QComboBox* cbFunction = nullptr;
-  TInitPointGrid* sgInitX = nullptr;
-  QComboBox* cbStep = nullptr;
-  QRadioButton* rbDelta = nullptr;
-  QRadioButton* rbEpsilon = nullptr;
-  ui::FormulaPicture* imgDelta = nullptr;
-  ui::FormulaPicture* imgEpsilon = nullptr;
-  ui::FormulaPicture* imgD = nullptr;
-  ui::FormulaPicture* imgH = nullptr;
-  QComboBox* cbAccuracy = nullptr;
 
   ui::LogView* memoResult = nullptr;
   plot::TTrajectoryPlot* plot_ = nullptr;      // the content of tsGraph
@@ -162,8 +141,6 @@ class TfrmOptimor : public QMainWindow {
   info::RunMenus* runMenus_ = nullptr;
 
   std::unique_ptr<RunHost> host_;
-  bool loadingDataFile_ = false;  // miLoadClick is replacing the inputs
-  int methodMove_ = 0;            // -1 / +1 while a key or the wheel moves cbMethod's selection up / down
   std::unique_ptr<plot::TrajectorySource> plotSource_;
   const info::SettingsLocation settingsLocation_;
   // The settings store, from window creation to close.

@@ -2,16 +2,13 @@
 // the window's part of each step, the progress display's tick, the copy of
 // the final point.
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 
 #include "minimizer/iteration_table.h"
 #include "minimizer/run_sequence.h"
-#include "minimizer/window/init_point_grid.h"
+#include "minimizer/window/data_page.h"
 #include "minimizer/window/optimor_run_host.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/core/numtext.h"
@@ -28,19 +25,6 @@ TfrmOptimor::~TfrmOptimor() = default;
 
 void TfrmOptimor::MakeRunHost() { host_ = std::make_unique<RunHost>(*this); }
 
-InputPage TfrmOptimor::CurrentPage() const {
-  InputPage page;
-  page.formula = cbFunction->currentText().toStdString();
-  page.method = cbMethod->currentIndex();
-  page.variableCount = seXCount->value();
-  page.startValues.clear();
-  for (int row = 0; row < sgInitX->RowCount(); ++row) page.startValues.push_back(sgInitX->Cell(1, row).toStdString());
-  page.step = cbStep->currentText().toStdString();
-  page.accuracy = cbAccuracy->currentIndex();
-  page.pointChange = rbEpsilon->isChecked();
-  return page;
-}
-
 void TfrmOptimor::ShowInputError(const std::string& message) {
   ui::Dialogs().Message(this, QStringLiteral("Optimor - Ошибка!"), QString::fromStdString(message),
                         ui::MessageIcon::Error, ui::MessageButtons::Ok);
@@ -56,7 +40,7 @@ void TfrmOptimor::btnCalcClick() {
   RunResult result;
   // Whatever goes wrong from here on, the window returns to idle.
   try {
-    result = RunMinimization(run, CurrentPage(), *host_);
+    result = RunMinimization(run, tsData->Contents(), *host_);
   } catch (...) {
     RestoreIdle();
     host_->CloseBatch(false);
@@ -72,12 +56,8 @@ void TfrmOptimor::btnCalcClick() {
 
 // Steps 3.-6.
 void TfrmOptimor::BeginRun() {
-  // 3. The formula history: a text not yet in the list goes first.
-  const QString formula = cbFunction->currentText();
-  if (cbFunction->findText(formula, Qt::MatchFixedString) < 0) {
-    cbFunction->insertItem(0, formula);
-    cbFunction->setCurrentIndex(0);
-  }
+  // 3. The formula history.
+  tsData->RememberFormula();
   // 4.-6.
   tsData->setEnabled(false);
   tsGraph->setEnabled(false);
@@ -131,8 +111,10 @@ void TfrmOptimor::UpdateTimerTimer() {
 
 void TfrmOptimor::miCopyXClick() {
   const PointVector& last = Trajectory().points[static_cast<size_t>(state_.currentIteration)];
-  for (int i = 0; i < settings_.variableCount && i < sgInitX->RowCount(); ++i)
-    sgInitX->SetCell(1, i, QString::fromStdString(FormatPattern(last[static_cast<size_t>(i)], settings_.numberFormat)));
+  std::vector<std::string> values;
+  for (int i = 0; i < settings_.variableCount; ++i)
+    values.push_back(FormatPattern(last[static_cast<size_t>(i)], settings_.numberFormat));
+  tsData->SetStartValues(values);
 }
 
 void TfrmOptimor::miSaveResultClick() { runMenus_->SaveResult(); }

@@ -1,17 +1,13 @@
 // The window's start, show and close handlers with the settings they read
 // and write, the data-file commands and the run options.
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
-#include <QRadioButton>
-#include <QScopedValueRollback>
-#include <QSpinBox>
 #include <QTabWidget>
 
 #include "minimizer/data_file.h"
 #include "minimizer/stored_settings.h"
+#include "minimizer/window/data_page.h"
 #include "minimizer/window/file_error_texts.h"
-#include "minimizer/window/init_point_grid.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/core/rng.h"
 #include "shell/info/program_kit.h"
@@ -42,14 +38,13 @@ void TfrmOptimor::FormCreate(const info::ProgramKit& kit) {
   miShowNumbersDef->setChecked(options.showNumbers);
   plot_->ApplyPointDefaults(options.showPoints, options.showNumbers);
   plot_->LevelLinesItem()->setChecked(options.levelLines);
-  sgInitX->SetColWidths(30, 80);
   // The steepest descent's derivative along the search line is a formula of s.
   ceFunction2.SetVariables({"s"});
   ceFunction.SetRejectHandler([this](const std::string&) {
     ui::Dialogs().Message(this, QStringLiteral("Optimor - Ошибка!"), QStringLiteral("Ошибка в формуле!"),
                           ui::MessageIcon::Error, ui::MessageButtons::Ok);
   });
-  seXCountChange();
+  tsData->seXCountChange();
   Random::SeedFromClock();
   runMenus_->ApplyStoredOptions(options);
   // FormShow, FormCloseQuery (the inputs written at every request), FormClose.
@@ -58,7 +53,7 @@ void TfrmOptimor::FormCreate(const info::ProgramKit& kit) {
                               .stopRun = [this] { state_.abortRequested = true; },
                               .writeSettings =
                                   [this] {
-                                    if (registry_) WriteStoredInputs(*registry_, CurrentPage());
+                                    if (registry_) WriteStoredInputs(*registry_, tsData->Contents());
                                   },
                               .formClose = [this] { registry_.reset(); }});
 }
@@ -66,12 +61,7 @@ void TfrmOptimor::FormCreate(const info::ProgramKit& kit) {
 void TfrmOptimor::FormShow() {
   InputPage stored;
   if (registry_) ReadStoredInputs(*registry_, stored);
-  cbStep->setEditText(QString::fromStdString(stored.step));
-  cbAccuracy->setCurrentIndex(stored.accuracy);
-  cbMethod->setCurrentIndex(stored.method);  // -1, no selection, for an item outside the list
-  cbMethodChange();
-  SetFunction();
-  SetAccuracy();
+  tsData->ShowStored(stored);
 }
 
 void TfrmOptimor::WriteBool(const char* name, bool value) {
@@ -115,7 +105,7 @@ void TfrmOptimor::miSaveClick() {
   request.confirmOverwrite = true;
   const std::optional<QString> chosen = ui::ChooseSaveFile(this, ui::FileKind::Data, request);
   if (!chosen) return;
-  SaveDataFile(store::TdIniFile(ui::FilePath(*chosen)), CurrentPage());
+  SaveDataFile(store::TdIniFile(ui::FilePath(*chosen)), tsData->Contents());
 }
 
 // The values replace the inputs in the order of the file's rules; what a
@@ -136,26 +126,12 @@ void TfrmOptimor::OpenDataFile(const QString& path) {
   folders_->Remember(ui::FileKind::Data, path);
   // A file that cannot be read, or is no data file of Optimor's, changes
   // nothing: loaded, it would replace every input with the defaults.
-  const DataFileLoad load = LoadDataFile(store::TdIniFile(ui::FilePath(path)), CurrentPage());
+  const DataFileLoad load = LoadDataFile(store::TdIniFile(ui::FilePath(path)), tsData->Contents());
   if (load.status != store::SectionRead::Status::kRead) {
     ShowInputError(LoadFailureText(path, load));
     return;
   }
-  const InputPage& loaded = load.page;
-  {
-    const QScopedValueRollback loading(loadingDataFile_, true);
-    seXCount->setValue(loaded.variableCount);  // a changed count rebuilds the grid with zeros
-  }
-  for (int row = 0; row < sgInitX->RowCount() && row < static_cast<int>(loaded.startValues.size()); ++row)
-    sgInitX->SetCell(1, row, QString::fromStdString(loaded.startValues[static_cast<size_t>(row)]));
-  cbMethod->setCurrentIndex(loaded.method);
-  cbMethodChange();
-  cbFunction->setEditText(QString::fromStdString(loaded.formula));
-  SetFunction();
-  cbStep->setEditText(QString::fromStdString(loaded.step));
-  (loaded.pointChange ? rbEpsilon : rbDelta)->setChecked(true);
-  cbAccuracy->setCurrentIndex(loaded.accuracy);
-  SetAccuracy();
+  tsData->ShowLoaded(load.page);
 }
 
 }  // namespace veltrane::minimizer

@@ -57,6 +57,11 @@ QWidget* WindowFrame::AddPage(const char* name, const QString& caption) {
   return page;
 }
 
+void WindowFrame::AddInputPage(QWidget* page, const QString& caption, QWidget* lastControl) {
+  pageControl_->addTab(page, caption);
+  QWidget::setTabOrder(lastControl, btnCalc);
+}
+
 QWidget* WindowFrame::InputPage() const { return pageControl_->widget(0); }
 
 ui::LogView* WindowFrame::AddResultLog(QWidget* page) {

@@ -69,6 +69,9 @@ class WindowFrame : public QWidget {
 
   // A page named `name` at the end of the page control.
   QWidget* AddPage(const char* name, const QString& caption);
+  // The input page, a class of the window's own, there (first); Tab goes on
+  // from its `lastControl` to btnCalc below it.
+  void AddInputPage(QWidget* page, const QString& caption, QWidget* lastControl);
   // memoResult filling `page`, read-only in the window's colour with its
   // scroll bar always shown; after a run it shows the log's end (at once,
   // or when its page is next shown, a hidden page having a stale size).

@@ -59,6 +59,12 @@ QComboBox* EditableBox(const char* name, std::span<const std::string_view> items
   return box;
 }
 
+QComboBox* ListBox(const char* name, std::span<const std::string_view> items, QWidget* parent) {
+  auto* box = Named(new QComboBox(parent), name);
+  for (std::string_view item : items) box->addItem(Utf8Text(item));
+  return box;
+}
+
 QString Utf8Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 }  // namespace veltrane::ui

@@ -1,4 +1,5 @@
-// An editable combo box whose text is exactly what the user typed.
+// An editable combo box whose text is exactly what the user typed, and the
+// input pages' other boxes of a list.
 //
 // Qt completes an editable box inline and without regard to case: the
 // rest of a matching item is written into the text as one types, so Tab
@@ -28,6 +29,10 @@ void KeepTypedText(QComboBox* box);
 // `text` as its text, and the text kept as typed (KeepTypedText).
 QComboBox* EditableBox(const char* name, std::span<const std::string_view> items, const std::string& text,
                        QWidget* parent);
+
+// An input page's drop-down list `name` in `parent` (no typing): `items` as
+// its list, the first selected.
+QComboBox* ListBox(const char* name, std::span<const std::string_view> items, QWidget* parent);
 
 // A text of the programs' lists, kept as UTF-8, for a control.
 QString Utf8Text(std::string_view utf8);

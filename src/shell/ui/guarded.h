@@ -47,4 +47,13 @@ QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, Window* wi
   return ConnectGuarded(sender, signal, window, [window, handler] { (window->*handler)(); });
 }
 
+// The same for a handler that is a member function of a part of a window (a
+// page): the part is the receiver, and the report is owned by the window the
+// part is in when the signal comes.
+template <typename Sender, typename Signal, typename Part>
+QMetaObject::Connection ConnectGuardedInWindow(Sender* sender, Signal signal, Part* part, void (Part::*handler)()) {
+  return QObject::connect(sender, signal, part,
+                          [part, handler] { Guarded(part->window(), [part, handler] { (part->*handler)(); }); });
+}
+
 }  // namespace veltrane::ui

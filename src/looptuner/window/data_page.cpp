@@ -1,18 +1,15 @@
-// The input page tsData: its controls and their handlers (the exit checks,
-// the step and accuracy settings, the engineering rule's button).
+#include "looptuner/window/data_page.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "looptuner/window/tunivar_window.h"
-#include "shell/info/window_frame.h"
 #include "shell/run/run_settings.h"
 #include "shell/ui/editable_box.h"
 #include "shell/ui/exit_check.h"
@@ -23,12 +20,11 @@
 namespace veltrane::looptuner {
 namespace {
 
-using ui::ConnectGuarded;
+using ui::ConnectGuardedInWindow;
 using ui::EditableBox;
 using ui::FormulaPicture;
 using ui::Named;
 using ui::NamedLabel;
-using ui::Utf8Text;
 
 // The width of a box that holds a number.
 constexpr int kNumberBoxWidth = 100;
@@ -65,28 +61,33 @@ QLineEdit* AddField(QGridLayout* grid, int row, const char* pictureName, const Q
 
 }  // namespace
 
-void TfrmOptimor::BuildDataPage() {
-  auto* columns = new QHBoxLayout(tsData);
+DataPage::DataPage(TuningTask& task, SearchSettings& settings, QWidget* parent)
+    : QWidget(parent), task_(task), settings_(settings) {
+  setObjectName(QStringLiteral("tsData"));
+  auto* columns = new QHBoxLayout(this);
   columns->setContentsMargins(10, 10, 10, 10);
   columns->setSpacing(16);
   auto* left = new QVBoxLayout;
   left->setSpacing(10);
   columns->addLayout(left, 0);
-  BuildObjectGroup(tsData);
-  BuildControllerGroup(tsData);
-  left->addWidget(tsData->findChild<QGroupBox*>(QStringLiteral("gbObject")));
-  left->addWidget(tsData->findChild<QGroupBox*>(QStringLiteral("GroupBox1")));
+  BuildObjectGroup();
+  BuildControllerGroup();
+  left->addWidget(findChild<QGroupBox*>(QStringLiteral("gbObject")));
+  left->addWidget(findChild<QGroupBox*>(QStringLiteral("GroupBox1")));
   left->addStretch(1);
-  BuildSearchSettings(tsData);
+  BuildSearchSettings();
   columns->addStretch(1);
-  // The focus goes through the page as it reads, then to the button.
-  QWidget* chain[] = {edKobj,   edTobj, edDelay,    edKp,  edTp,  SpeedButton1,        cbAlfa, cbPeriod, cbStopTime,
-                      cbMethod, cbStep, cbAccuracy, rbByZ, rbByV, frame_->CalcButton()};
+  // The focus goes through the page as it reads (then to the window's
+  // button).
+  QWidget* chain[] = {edKobj,   edTobj,     edDelay,  edKp,   edTp,       SpeedButton1, cbAlfa,
+                      cbPeriod, cbStopTime, cbMethod, cbStep, cbAccuracy, rbByZ,        rbByV};
   for (std::size_t i = 1; i < std::size(chain); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-void TfrmOptimor::BuildObjectGroup(QWidget* page) {
-  auto* group = Named(new QGroupBox(QStringLiteral(" Об'єкт "), page), "gbObject");
+QWidget* DataPage::LastControl() const { return rbByV; }
+
+void DataPage::BuildObjectGroup() {
+  auto* group = Named(new QGroupBox(QStringLiteral(" Об'єкт "), this), "gbObject");
   auto* grid = new QGridLayout(group);
   grid->setHorizontalSpacing(6);
   new FormulaPicture(QStringLiteral("imgObject"),
@@ -105,8 +106,8 @@ void TfrmOptimor::BuildObjectGroup(QWidget* page) {
   ui::OnLeave(edDelay, [this] { edDelayExit(); });
 }
 
-void TfrmOptimor::BuildControllerGroup(QWidget* page) {
-  auto* group = Named(new QGroupBox(QStringLiteral(" Регулятор "), page), "GroupBox1");
+void DataPage::BuildControllerGroup() {
+  auto* group = Named(new QGroupBox(QStringLiteral(" Регулятор "), this), "GroupBox1");
   auto* grid = new QGridLayout(group);
   grid->setHorizontalSpacing(6);
   auto* picture = new FormulaPicture(
@@ -128,29 +129,29 @@ void TfrmOptimor::BuildControllerGroup(QWidget* page) {
   grid->setColumnStretch(2, 1);
   ui::OnLeave(edKp, [this] { edKpExit(); });
   ui::OnLeave(edTp, [this] { edTpExit(); });
-  ConnectGuarded(SpeedButton1, &QToolButton::clicked, this, &TfrmOptimor::SpeedButton1Click);
+  ConnectGuardedInWindow(SpeedButton1, &QToolButton::clicked, this, &DataPage::SpeedButton1Click);
 }
 
-void TfrmOptimor::BuildSearchSettings(QWidget* page) {
+void DataPage::BuildSearchSettings() {
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(8);
-  static_cast<QHBoxLayout*>(page->layout())->addLayout(grid, 0);
+  static_cast<QHBoxLayout*>(layout())->addLayout(grid, 0);
   const InputPage defaults;
   int row = 0;
   // The criterion and its exponent.
-  grid->addWidget(NamedLabel("Label2", QStringLiteral("Критерій якості:"), page), row++, 0, 1, 2);
+  grid->addWidget(NamedLabel("Label2", QStringLiteral("Критерій якості:"), this), row++, 0, 1, 2);
   auto* criterion = new QHBoxLayout;
   criterion->setSpacing(2);
   criterion->addWidget(new FormulaPicture(
       QStringLiteral("Image5"),
       QStringLiteral("<i>I</i> = <span style='font-size:x-large'>&int;</span><sub>0</sub><sup><i>t</i></sup> "
                      "<i>&epsilon;</i><sup>2</sup>(<i>t</i>)&middot;<i>t</i><sup><i>&alpha;</i></sup>&nbsp;<i>dt</i>"),
-      page));
-  criterion->addWidget(NamedLabel("Label3", QStringLiteral(",    де"), page));
+      this));
+  criterion->addWidget(NamedLabel("Label3", QStringLiteral(",    де"), this));
   criterion->addSpacing(6);
-  criterion->addWidget(new FormulaPicture(QStringLiteral("Image4"), QStringLiteral("<i>&alpha;</i> ="), page));
-  cbAlfa = EditableBox("cbAlfa", kAlfaItems, defaults.task.Alfa, page);
+  criterion->addWidget(new FormulaPicture(QStringLiteral("Image4"), QStringLiteral("<i>&alpha;</i> ="), this));
+  cbAlfa = EditableBox("cbAlfa", kAlfaItems, defaults.task.Alfa, this);
   cbAlfa->setFixedWidth(60);
   criterion->addWidget(cbAlfa);
   criterion->addStretch(1);
@@ -158,46 +159,44 @@ void TfrmOptimor::BuildSearchSettings(QWidget* page) {
   ui::OnLeave(cbAlfa, [this] { cbAlfaExit(); });
 
   auto labelled = [&](const char* labelName, const QString& caption, QWidget* control) {
-    grid->addWidget(NamedLabel(labelName, caption, page), row, 0);
+    grid->addWidget(NamedLabel(labelName, caption, this), row, 0);
     control->setFixedWidth(kNumberBoxWidth);
     grid->addWidget(control, row++, 1, Qt::AlignLeft);
   };
-  cbPeriod = EditableBox("cbPeriod", kPeriodItems, defaults.task.dT, page);
+  cbPeriod = EditableBox("cbPeriod", kPeriodItems, defaults.task.dT, this);
   labelled("Label4", QStringLiteral("Період квантування:"), cbPeriod);
   ui::OnLeave(cbPeriod, [this] { cbPeriodExit(); });
-  cbStopTime = EditableBox("cbStopTime", kStopTimeItems, defaults.task.StopTime, page);
+  cbStopTime = EditableBox("cbStopTime", kStopTimeItems, defaults.task.StopTime, this);
   labelled("lStopTime", QStringLiteral("Час симуляції:"), cbStopTime);
   ui::OnLeave(cbStopTime, [this] { cbStopTimeExit(); });
 
   // The method's names are long: the box takes the row.
   auto* method = new QHBoxLayout;
-  method->addWidget(NamedLabel("Label6", QStringLiteral("Метод:"), page));
-  cbMethod = Named(new QComboBox(page), "cbMethod");
-  for (std::string_view item : kMethodItems) cbMethod->addItem(Utf8Text(item));
+  method->addWidget(NamedLabel("Label6", QStringLiteral("Метод:"), this));
+  cbMethod = ui::ListBox("cbMethod", kMethodItems, this);
   cbMethod->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   cbMethod->setCurrentIndex(-1);  // none until the settings are read
   method->addWidget(cbMethod, 1);
   grid->addLayout(method, row++, 0, 1, 2);
-  cbStep = EditableBox("cbStep", kStepItems, defaults.step, page);
+  cbStep = EditableBox("cbStep", kStepItems, defaults.step, this);
   labelled("lblStep", QStringLiteral("Початковий крок пошуку:"), cbStep);
   ui::OnLeave(cbStep, [this] { SetStep(); });
 
-  grid->addWidget(NamedLabel("lblCriteria", QStringLiteral("Критерій зупинки:"), page), row, 0);
+  grid->addWidget(NamedLabel("lblCriteria", QStringLiteral("Критерій зупинки:"), this), row, 0);
   auto* accuracy = new QHBoxLayout;
   accuracy->setSpacing(4);
-  accuracy->addWidget(new FormulaPicture(QStringLiteral("imgH"), QStringLiteral("<i>h</i> &lt;"), page));
-  cbAccuracy = Named(new QComboBox(page), "cbAccuracy");
-  for (std::string_view item : kAccuracyItems) cbAccuracy->addItem(Utf8Text(item));
+  accuracy->addWidget(new FormulaPicture(QStringLiteral("imgH"), QStringLiteral("<i>h</i> &lt;"), this));
+  cbAccuracy = ui::ListBox("cbAccuracy", kAccuracyItems, this);
   cbAccuracy->setCurrentIndex(-1);
   cbAccuracy->setFixedWidth(kNumberBoxWidth);
   accuracy->addWidget(cbAccuracy);
   accuracy->addStretch(1);
   grid->addLayout(accuracy, row++, 1);
-  ConnectGuarded(cbAccuracy, &QComboBox::currentIndexChanged, this, &TfrmOptimor::SetAccuracy);
+  ConnectGuardedInWindow(cbAccuracy, &QComboBox::currentIndexChanged, this, &DataPage::SetAccuracy);
 
-  grid->addWidget(NamedLabel("Label5", QStringLiteral("Канал:"), page), row, 0);
-  rbByZ = Named(new QRadioButton(QStringLiteral("Завдання-вихід"), page), "rbByZ");
-  rbByV = Named(new QRadioButton(QStringLiteral("Збурення-вихід"), page), "rbByV");
+  grid->addWidget(NamedLabel("Label5", QStringLiteral("Канал:"), this), row, 0);
+  rbByZ = Named(new QRadioButton(QStringLiteral("Завдання-вихід"), this), "rbByZ");
+  rbByV = Named(new QRadioButton(QStringLiteral("Збурення-вихід"), this), "rbByV");
   rbByZ->setChecked(defaults.task.setpointChannel);
   rbByV->setChecked(!defaults.task.setpointChannel);
   grid->addWidget(rbByZ, row++, 1);
@@ -205,7 +204,7 @@ void TfrmOptimor::BuildSearchSettings(QWidget* page) {
   grid->setRowStretch(row, 1);
 }
 
-InputPage TfrmOptimor::CurrentPage() const {
+InputPage DataPage::Contents() const {
   InputPage page;
   page.task.Kobj = TextOf(edKobj);
   page.task.Tobj = TextOf(edTobj);
@@ -222,41 +221,52 @@ InputPage TfrmOptimor::CurrentPage() const {
   return page;
 }
 
-void TfrmOptimor::PutTexts(const InputPage& page) {
-  edKobj->setText(QString::fromStdString(page.task.Kobj));
-  edTobj->setText(QString::fromStdString(page.task.Tobj));
-  edDelay->setText(QString::fromStdString(page.task.Delay));
-  edKp->setText(QString::fromStdString(page.task.Kp));
-  edTp->setText(QString::fromStdString(page.task.Tp));
-  cbAlfa->setEditText(QString::fromStdString(page.task.Alfa));
-  cbPeriod->setEditText(QString::fromStdString(page.task.dT));
-  cbStopTime->setEditText(QString::fromStdString(page.task.StopTime));
-  cbStep->setEditText(QString::fromStdString(page.step));
+void DataPage::ShowLoaded(const InputPage& loaded) {
+  edKobj->setText(QString::fromStdString(loaded.task.Kobj));
+  edTobj->setText(QString::fromStdString(loaded.task.Tobj));
+  edDelay->setText(QString::fromStdString(loaded.task.Delay));
+  edKp->setText(QString::fromStdString(loaded.task.Kp));
+  edTp->setText(QString::fromStdString(loaded.task.Tp));
+  cbAlfa->setEditText(QString::fromStdString(loaded.task.Alfa));
+  cbPeriod->setEditText(QString::fromStdString(loaded.task.dT));
+  cbStopTime->setEditText(QString::fromStdString(loaded.task.StopTime));
+  cbStep->setEditText(QString::fromStdString(loaded.step));
+  cbAccuracy->setCurrentIndex(loaded.accuracy);
+  SetAccuracy();
 }
 
-const TuningTask& TfrmOptimor::ReadTaskFromPage() {
-  ReadTask(CurrentPage().task, task_);
+void DataPage::ShowStored(const InputPage& stored) {
+  ShowLoaded(stored);
+  cbMethod->setCurrentIndex(stored.method);  // -1, no selection, for an item outside the list
+}
+
+void DataPage::ShowSetting(const std::string& Kp, const std::string& Tp) {
+  edKp->setText(QString::fromStdString(Kp));
+  edTp->setText(QString::fromStdString(Tp));
+}
+
+const TuningTask& DataPage::ReadTask() {
+  looptuner::ReadTask(Contents().task, task_);
   return task_;
 }
 
-void TfrmOptimor::edKobjExit() { task_.Kobj = TaskNumber(TextOf(edKobj)); }
-void TfrmOptimor::edTobjExit() { task_.Tobj = TaskNumber(TextOf(edTobj)); }
-void TfrmOptimor::edDelayExit() { task_.Delay = TaskNumber(TextOf(edDelay)); }
-void TfrmOptimor::edKpExit() { task_.Kp = TaskNumber(TextOf(edKp)); }
-void TfrmOptimor::edTpExit() { task_.Tp = TaskNumber(TextOf(edTp)); }
-void TfrmOptimor::cbAlfaExit() { task_.Alfa = TaskExponent(TextOf(cbAlfa)); }
-void TfrmOptimor::cbPeriodExit() { task_.dT = TaskNumber(TextOf(cbPeriod)); }
-void TfrmOptimor::cbStopTimeExit() { task_.StopTime = TaskNumber(TextOf(cbStopTime)); }
+void DataPage::edKobjExit() { task_.Kobj = TaskNumber(TextOf(edKobj)); }
+void DataPage::edTobjExit() { task_.Tobj = TaskNumber(TextOf(edTobj)); }
+void DataPage::edDelayExit() { task_.Delay = TaskNumber(TextOf(edDelay)); }
+void DataPage::edKpExit() { task_.Kp = TaskNumber(TextOf(edKp)); }
+void DataPage::edTpExit() { task_.Tp = TaskNumber(TextOf(edTp)); }
+void DataPage::cbAlfaExit() { task_.Alfa = TaskExponent(TextOf(cbAlfa)); }
+void DataPage::cbPeriodExit() { task_.dT = TaskNumber(TextOf(cbPeriod)); }
+void DataPage::cbStopTimeExit() { task_.StopTime = TaskNumber(TextOf(cbStopTime)); }
 
-void TfrmOptimor::SetStep() { run::SetStep(settings_, TextOf(cbStep)); }
+void DataPage::SetStep() { run::SetStep(settings_, TextOf(cbStep)); }
 
-void TfrmOptimor::SetAccuracy() { run::SetAccuracy(settings_, kAccuracyList, cbAccuracy->currentIndex()); }
+void DataPage::SetAccuracy() { run::SetAccuracy(settings_, kAccuracyList, cbAccuracy->currentIndex()); }
 
-void TfrmOptimor::SpeedButton1Click() {
+void DataPage::SpeedButton1Click() {
   // 1. The numbers as typed now; 2. the rule; 3. only the two texts change.
-  const SettingTexts texts = SuggestSettingTexts(ReadTaskFromPage(), settings_);
-  edKp->setText(QString::fromStdString(texts.Kp));
-  edTp->setText(QString::fromStdString(texts.Tp));
+  const SettingTexts texts = SuggestSettingTexts(ReadTask(), settings_);
+  ShowSetting(texts.Kp, texts.Tp);
 }
 
 }  // namespace veltrane::looptuner

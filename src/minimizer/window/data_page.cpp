@@ -1,20 +1,21 @@
-// The input page tsData: its controls, laid out, and their handlers.
-#include <QAction>
+#include "minimizer/window/data_page.h"
+
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QWheelEvent>
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 
-#include "minimizer/run_data.h"
+#include "formula/formula_evaluator.h"
 #include "minimizer/window/init_point_grid.h"
-#include "minimizer/window/optimor_window.h"
-#include "shell/info/window_frame.h"
+#include "shell/run/run_settings.h"
 #include "shell/ui/editable_box.h"
 #include "shell/ui/exit_check.h"
 #include "shell/ui/formula_picture.h"
@@ -24,10 +25,9 @@
 namespace veltrane::minimizer {
 namespace {
 
-using ui::ConnectGuarded;
+using ui::ConnectGuardedInWindow;
 using ui::Named;
 using ui::NamedLabel;
-using ui::Utf8Text;
 
 // A label beside the control it names, as in a Qt form.
 QLabel* LabelOf(const char* name, const QString& text, QWidget* control) {
@@ -100,53 +100,52 @@ class MoveWatch : public QObject {
 // The page is laid out as a Qt form is, with the style's margins and
 // spacing; the method and formula boxes take the width a larger window
 // gives. The creation order is the tab order: as the page reads.
-void TfrmOptimor::BuildDataPage() {
-  QWidget* page = tsData;
-  seXCount = Named(new QSpinBox(page), "seXCount");
+DataPage::DataPage(formula::TFormulaEvaluator& function, SearchSettings& settings, DataPageHooks hooks, QWidget* parent)
+    : QWidget(parent), function_(function), settings_(settings), hooks_(std::move(hooks)) {
+  setObjectName(QStringLiteral("tsData"));
+  seXCount = Named(new QSpinBox(this), "seXCount");
   seXCount->setRange(1, kMaxVariables);
   seXCount->setValue(InputPage().variableCount);
-  ConnectGuarded(seXCount, &QSpinBox::valueChanged, this, &TfrmOptimor::seXCountChange);
+  ConnectGuardedInWindow(seXCount, &QSpinBox::valueChanged, this, &DataPage::seXCountChange);
 
-  cbMethod = Named(new QComboBox(page), "cbMethod");
-  cbMethod->setEditable(false);
+  cbMethod = ui::ListBox("cbMethod", kMethodItems, this);
   cbMethod->setMaxVisibleItems(10);
-  for (std::string_view item : kMethodItems) cbMethod->addItem(Utf8Text(item));
-  ConnectGuarded(cbMethod, &QComboBox::activated, this, &TfrmOptimor::cbMethodChange);
+  ConnectGuardedInWindow(cbMethod, &QComboBox::activated, this, &DataPage::cbMethodChange);
   new MoveWatch(cbMethod, methodMove_);
 
-  cbFunction = ui::EditableBox("cbFunction", {}, InputPage().formula, page);  // the history is offered
+  cbFunction = ui::EditableBox("cbFunction", {}, InputPage().formula, this);  // the history is offered
   ui::OnLeave(cbFunction, [this] { SetFunction(); });
 
-  sgInitX = new TInitPointGrid(page);
+  // The rows come with the first seXCountChange.
+  sgInitX = new TInitPointGrid(this);
+  sgInitX->SetColWidths(30, 80);
 
-  cbStep = ui::EditableBox("cbStep", kStepItems, InputPage().step, page);
+  cbStep = ui::EditableBox("cbStep", kStepItems, InputPage().step, this);
   ui::OnLeave(cbStep, [this] { SetStep(); });
 
-  rbDelta = Named(new QRadioButton(page), "rbDelta");
+  rbDelta = Named(new QRadioButton(this), "rbDelta");
   rbDelta->setChecked(true);
   imgDelta = new ui::FormulaPicture(
       QStringLiteral("imgDelta"),
       QStringLiteral("<span style='font-size:large'>&sum;</span><sub>j=1</sub><sup>n</sup> "
                      "(&part;F/&part;x<sub>j</sub>)<sup>2</sup> &lt; <i>&delta;</i><sup>2</sup>"),
-      page);
-  ConnectGuarded(imgDelta, &ui::FormulaPicture::clicked, this, &TfrmOptimor::imgDeltaClick);
-  rbEpsilon = Named(new QRadioButton(page), "rbEpsilon");
+      this);
+  ConnectGuardedInWindow(imgDelta, &ui::FormulaPicture::clicked, this, &DataPage::imgDeltaClick);
+  rbEpsilon = Named(new QRadioButton(this), "rbEpsilon");
   imgEpsilon =
       new ui::FormulaPicture(QStringLiteral("imgEpsilon"),
-                             QStringLiteral("|x<sup>(k+1)</sup> &minus; x<sup>(k)</sup>| &lt; <i>&delta;</i>"), page);
-  ConnectGuarded(imgEpsilon, &ui::FormulaPicture::clicked, this, &TfrmOptimor::imgEpsilonClick);
+                             QStringLiteral("|x<sup>(k+1)</sup> &minus; x<sup>(k)</sup>| &lt; <i>&delta;</i>"), this);
+  ConnectGuardedInWindow(imgEpsilon, &ui::FormulaPicture::clicked, this, &DataPage::imgEpsilonClick);
 
   // imgD and imgH share their place: one of them shows.
-  imgD = new ui::FormulaPicture(QStringLiteral("imgD"), QStringLiteral("<i>&delta;</i> ="), page);
-  imgH = new ui::FormulaPicture(QStringLiteral("imgH"), QStringLiteral("<i>h</i> &lt;"), page);
+  imgD = new ui::FormulaPicture(QStringLiteral("imgD"), QStringLiteral("<i>&delta;</i> ="), this);
+  imgH = new ui::FormulaPicture(QStringLiteral("imgH"), QStringLiteral("<i>h</i> &lt;"), this);
   imgH->hide();
-  cbAccuracy = Named(new QComboBox(page), "cbAccuracy");
-  cbAccuracy->setEditable(false);
-  for (std::string_view item : kAccuracyItems) cbAccuracy->addItem(Utf8Text(item));
+  cbAccuracy = ui::ListBox("cbAccuracy", kAccuracyItems, this);
   cbAccuracy->setCurrentIndex(kDefaultAccuracyItem);
-  ConnectGuarded(cbAccuracy, &QComboBox::activated, this, &TfrmOptimor::SetAccuracy);
+  ConnectGuardedInWindow(cbAccuracy, &QComboBox::activated, this, &DataPage::SetAccuracy);
 
-  auto* rows = new QVBoxLayout(page);
+  auto* rows = new QVBoxLayout(this);
   const int gap = 3 * rows->spacing();  // between groups of controls
   QHBoxLayout* counts = Row({LabelOf("lblXCount", QStringLiteral("Количество переменных:"), seXCount), seXCount,
                              LabelOf("lblMethod", QStringLiteral("Метод:"), cbMethod), cbMethod},
@@ -157,23 +156,21 @@ void TfrmOptimor::BuildDataPage() {
       Row({LabelOf("lblEquation", QStringLiteral("Уравнение:   F(x) ="), cbFunction), cbFunction}, cbFunction));
   // (A spacing set on the row of columns would pass on to the columns.)
   auto* columns = new QHBoxLayout;
-  columns->addLayout(Column({NamedLabel("lblXInit", QStringLiteral("Начальная точка:"), page), sgInitX}));
+  columns->addLayout(Column({NamedLabel("lblXInit", QStringLiteral("Начальная точка:"), this), sgInitX}));
   columns->addSpacing(gap);
   columns->addLayout(Column({LabelOf("lblStep", QStringLiteral("Шаг поиска:"), cbStep), cbStep}));
   columns->addSpacing(gap);
-  columns->addLayout(Column({NamedLabel("lblCriteria", QStringLiteral("Критерий останова:"), page)},
+  columns->addLayout(Column({NamedLabel("lblCriteria", QStringLiteral("Критерий останова:"), this)},
                             {Row({rbDelta, imgDelta}), Row({rbEpsilon, imgEpsilon}), Row({imgD, imgH, cbAccuracy})}));
   columns->addStretch(1);
   rows->addLayout(columns, 1);
-  // The page's last control hands the focus to the button below it.
-  QWidget::setTabOrder(cbAccuracy, frame_->CalcButton());
 }
 
-void TfrmOptimor::seXCountChange() {
-  // 1. The point copied back would belong to another count.
-  miCopyX->setEnabled(false);
-  // 2. The spin box keeps its value within 1..8 itself; clamp for values set
-  // from elsewhere all the same.
+QWidget* DataPage::LastControl() const { return cbAccuracy; }
+
+void DataPage::seXCountChange() {
+  // 1. (The window's, with step 5.) 2. The spin box keeps its value within
+  // 1..8 itself; clamp for values set from elsewhere all the same.
   const int n = std::clamp(seXCount->value(), 1, kMaxVariables);
   if (n != seXCount->value()) seXCount->setValue(n);
   // 3, 4. A fresh grid of zeros, and the formula checked again against the
@@ -183,17 +180,17 @@ void TfrmOptimor::seXCountChange() {
   sgInitX->SetRowCount(n);
   sgInitX->PlaceInTabOrder(cbFunction, cbStep);
   if (loadingDataFile_) {
-    ceFunction.EditVariables() = VariableNames(n);
+    function_.EditVariables() = VariableNames(n);
   } else {
-    ceFunction.SetVariables(VariableNames(n));
+    function_.SetVariables(VariableNames(n));
   }
-  // 5. The plot shows two variables and nothing else.
-  PageControl->setTabVisible(PageControl->indexOf(tsGraph), n == 2);
+  // 1, 5. The copy command and the plot page follow the count.
+  if (hooks_.countChanged) hooks_.countChanged(n);
 }
 
-void TfrmOptimor::cbMethodChange() {
-  setWindowTitle(cbMethod->currentText() + QStringLiteral(" - Optimor 1.0"));
-  btnCalc->setEnabled(true);
+void DataPage::cbMethodChange() {
+  // 1, 2. The window's caption and its calculate button.
+  if (hooks_.methodChosen) hooks_.methodChosen(cbMethod->currentText());
   const int index = cbMethod->currentIndex();
   const MethodEntry* entry = run::EntryAt(kMethodList, index);
   if (entry != nullptr && entry->IsGroupHeader()) {
@@ -215,14 +212,67 @@ void TfrmOptimor::cbMethodChange() {
   imgD->setVisible(imgH->isHidden());
 }
 
-void TfrmOptimor::SetFunction() { ceFunction.SetFormula(cbFunction->currentText().toStdString()); }
+void DataPage::SetFunction() { function_.SetFormula(cbFunction->currentText().toStdString()); }
 
-void TfrmOptimor::SetStep() { run::SetStep(settings_, cbStep->currentText().toStdString()); }
+void DataPage::SetStep() { run::SetStep(settings_, cbStep->currentText().toStdString()); }
 
-void TfrmOptimor::SetAccuracy() { run::SetAccuracy(settings_, kAccuracyList, cbAccuracy->currentIndex()); }
+void DataPage::SetAccuracy() { run::SetAccuracy(settings_, kAccuracyList, cbAccuracy->currentIndex()); }
 
-void TfrmOptimor::imgDeltaClick() { rbDelta->setChecked(true); }
+void DataPage::imgDeltaClick() { rbDelta->setChecked(true); }
 
-void TfrmOptimor::imgEpsilonClick() { rbEpsilon->setChecked(true); }
+void DataPage::imgEpsilonClick() { rbEpsilon->setChecked(true); }
+
+InputPage DataPage::Contents() const {
+  InputPage page;
+  page.formula = cbFunction->currentText().toStdString();
+  page.method = cbMethod->currentIndex();
+  page.variableCount = seXCount->value();
+  page.startValues.clear();
+  for (int row = 0; row < sgInitX->RowCount(); ++row) page.startValues.push_back(sgInitX->Cell(1, row).toStdString());
+  page.step = cbStep->currentText().toStdString();
+  page.accuracy = cbAccuracy->currentIndex();
+  page.pointChange = rbEpsilon->isChecked();
+  return page;
+}
+
+void DataPage::ShowStored(const InputPage& stored) {
+  cbStep->setEditText(QString::fromStdString(stored.step));
+  cbAccuracy->setCurrentIndex(stored.accuracy);
+  cbMethod->setCurrentIndex(stored.method);  // -1, no selection, for an item outside the list
+  cbMethodChange();
+  SetFunction();
+  SetAccuracy();
+}
+
+void DataPage::ShowLoaded(const InputPage& loaded) {
+  {
+    const QScopedValueRollback loading(loadingDataFile_, true);
+    seXCount->setValue(loaded.variableCount);  // a changed count rebuilds the grid with zeros
+  }
+  SetStartValues(loaded.startValues);
+  cbMethod->setCurrentIndex(loaded.method);
+  cbMethodChange();
+  cbFunction->setEditText(QString::fromStdString(loaded.formula));
+  SetFunction();
+  cbStep->setEditText(QString::fromStdString(loaded.step));
+  (loaded.pointChange ? rbEpsilon : rbDelta)->setChecked(true);
+  cbAccuracy->setCurrentIndex(loaded.accuracy);
+  SetAccuracy();
+}
+
+void DataPage::SetStartValues(const std::vector<std::string>& values) {
+  for (int row = 0; row < sgInitX->RowCount() && row < static_cast<int>(values.size()); ++row)
+    sgInitX->SetCell(1, row, QString::fromStdString(values[static_cast<size_t>(row)]));
+}
+
+void DataPage::RememberFormula() {
+  const QString formula = cbFunction->currentText();
+  if (cbFunction->findText(formula, Qt::MatchFixedString) < 0) {
+    cbFunction->insertItem(0, formula);
+    cbFunction->setCurrentIndex(0);
+  }
+}
+
+bool DataPage::PointChange() const { return rbEpsilon->isChecked(); }
 
 }  // namespace veltrane::minimizer
