@@ -53,7 +53,11 @@ void LayeredPicture::Draw(const PictureFrame& frame, QSize size, const std::func
   drawingCanvas_ = &canvas;
   const auto drawn = qScopeGuard([this] { drawingCanvas_ = nullptr; });
   Pass pass(*this, canvas, processEvents, stop);
-  for (PlotLayer* layer : layers_) layer->Draw(canvas, frame_, pass);
+  // A stopped drawing ends with the layer that saw the stop.
+  for (PlotLayer* layer : layers_) {
+    layer->Draw(canvas, frame_, pass);
+    if (pass.StopRequested()) break;
+  }
   canvas.EndText();
   Show(canvas.TakeDirty());
 }

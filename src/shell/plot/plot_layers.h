@@ -96,7 +96,8 @@ class LayeredPicture {
 
   // A new white picture of `size` in `frame`, every layer drawn into it in
   // turn. An event pass runs `processEvents` (the canvas lets go of the
-  // image meanwhile); `stop` is the plot's stop request.
+  // image meanwhile); `stop` is the plot's stop request: a layer ends early
+  // on it, and the layers over that one are not drawn.
   void Draw(const PictureFrame& frame, QSize size, const std::function<void()>& processEvents, const bool& stop);
   // The picture drawn again through `painter`, onto a white area of its
   // size in pixels; nothing before the first drawing.
