@@ -15,9 +15,10 @@
 // sbZoomGraph, lblX1 and lblX2 (DrawButton, ZoomButton, ReadoutLabelX,
 // ReadoutLabelY) into its bottom panel, and calls the entry points below
 // from its own handlers. What differs between the programs is in
-// GraphConfig, which each program hands in, a part of it for each part of
-// the plot; what the plot reads of the program is in GraphHooks. The plot's
-// state is its own: a window changes it through the calls below.
+// GraphConfig (graph_config.h), which each program hands in, a part of it
+// for each part of the plot; what the plot reads of the program is in
+// GraphHooks. The plot's state is its own: a window changes it through the
+// calls below.
 //
 // Embedding, in outline:
 //
@@ -43,11 +44,11 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "shell/plot/cursor_readout.h"
+#include "shell/plot/graph_config.h"
 #include "shell/plot/level_lines.h"
 #include "shell/plot/path_layer.h"
 #include "shell/plot/plot_interaction.h"
@@ -68,57 +69,6 @@ class BoundEdits;
 class FocusCatcher;
 class LevelLinesLayer;
 class TGraphImage;
-
-// The plot's page: its two buttons and what its page changes do.
-struct PlotPageConfig {
-  QString drawCaption;                     // sbDrawGraph
-  QString zoomCaption;                     // sbZoomGraph
-  QString drawHint;                        // sbDrawGraph's hint
-  QString zoomHint;                        // sbZoomGraph's hint
-  int buttonsMinWindowWidth = 0;           // the plot buttons show only on a window at least this wide
-  bool pageChangeSwitchesProgress = true;  // leaving the page shows the progress of a run
-};
-
-// What a drawing under way answers.
-struct DrawingConfig {
-  QString closeQuestion;          // asked when the window closes during a drawing
-  QString closeCaption;           // that question's caption
-  bool calcStopsDrawing = false;  // btnCalc during a drawing stops it and runs after it
-};
-
-// What differs between the programs' plots: their captions and texts, and
-// which of the plot's behaviours each has, part by part.
-struct GraphConfig {
-  PlotPageConfig page;
-  PointOptionsConfig points;
-  ReadoutConfig readout;
-  InteractionConfig interaction;
-  DrawingConfig drawing;
-  QString levelLinesCaption;  // miLevelLines, the check item of the level lines
-  PictureTexts picture;       // the picture's save and copy commands
-};
-
-// What the plot reads of the program, and where it acts on the program.
-// Every hook may stay empty; the comment says what an empty one means.
-struct GraphHooks {
-  std::function<long double()> accuracy;      // SearchSettings.accuracy (empty: 0)
-  std::function<std::string()> numberFormat;  // SearchSettings.numberFormat (empty: "0.000")
-  bool* plotStale = nullptr;                  // RunState.plotStale (null: a flag of the plot's own)
-  std::function<bool()> running;              // RunState.running (empty: false)
-  // Controls beyond the plot's own that a drawing disables: the window's
-  // btnCalc, say, or another plot's picture.
-  std::function<void(bool enabled)> enableExtraControls;
-  std::function<void(bool visible)> showProgress;  // the window's ShowProgress (pageChangeSwitchesProgress)
-  std::function<void()> startRun;                  // the run a press of btnCalc deferred (calcStopsDrawing)
-  std::function<void()> drawingFinished;           // after every drawing that started
-  std::function<bool()> autoScale;                 // miAutoScale checked (empty: true)
-  std::function<bool()> bigPoints;                 // miBigPoints checked (empty: false)
-  std::function<bool()> showNumbersDefault;        // miShowNumbersDef checked (empty: false)
-  // One pass of pending events (empty: QCoreApplication::processEvents).
-  std::function<void()> processEvents;
-  // The widget under the mouse cursor (empty: QApplication::widgetAt).
-  std::function<QWidget*()> widgetUnderCursor;
-};
 
 class TTrajectoryPlot : public QWidget, public PlotPicture, private PlotInteraction::Plot {
   Q_OBJECT
