@@ -55,18 +55,21 @@ class DrawingPass {
 class PlotLayer {
  public:
   virtual ~PlotLayer() = default;
-  // The layer's part of a new picture, onto the image's canvas.
+  // The layer's part of a new picture, onto the image's canvas. One that
+  // takes long lets events run through `pass` now and then, and ends early
+  // when a stop is asked for.
   virtual void Draw(PlotCanvas& canvas, const PictureFrame& frame, DrawingPass& pass) = 0;
   // What the last Draw drew, the same again onto another canvas (a vector
   // picture of the same frame).
   virtual void Redraw(PlotCanvas& canvas, const PictureFrame& frame) const = 0;
   // What the layer puts over the layers under it, all of it however far a
-  // drawing has gone: by default what Redraw draws.
+  // drawing has gone, such that a label's box over any part of it meets a
+  // pixel that is not white: by default what Redraw draws.
   virtual void Cover(PlotCanvas& canvas, const PictureFrame& frame) const { Redraw(canvas, frame); }
 };
 
-// The grid lines with their ticks, the frame, the axes and the labels of
-// the frame's axes.
+// The grid lines with their ticks, the frame, the axes through the origin
+// and the number labels.
 class BackgroundLayer final : public PlotLayer {
  public:
   void Draw(PlotCanvas& canvas, const PictureFrame& frame, DrawingPass& pass) override;
