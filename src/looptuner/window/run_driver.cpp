@@ -77,7 +77,7 @@ void TfrmOptimor::BeginRun() {
 void TfrmOptimor::AfterHeader() {
   MarkPlotsStale();
   plot_->HideReadout();
-  if (width() < plot_->Config().buttonsMinWindowWidth) {
+  if (width() < plot_->Config().page.buttonsMinWindowWidth) {
     plot_->DrawButton()->hide();
     plot_->ZoomButton()->hide();
   }

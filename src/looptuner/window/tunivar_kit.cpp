@@ -51,23 +51,21 @@ plot::PictureTexts Pictures() {
 }
 
 plot::GraphConfig Graph() {
-  return {.readoutPrefixX = QStringLiteral("Kp = "),
-          .readoutPrefixY = QStringLiteral("Tp = "),
-          .showPointsCaption = QStringLiteral("Показувати точки"),
-          .showNumbersCaption = QStringLiteral("Нумерувати точки"),
-          .drawCaption = QStringLiteral("Побудувати"),
-          .zoomCaption = QStringLiteral("Підігнати"),
-          .drawHint = QStringLiteral("Построить график"),
-          .zoomHint = QStringLiteral("Подогнать масштаб"),
-          .closeQuestion = QStringLiteral("Перервати побудову графіка?"),
-          .closeCaption = QStringLiteral("Optimor"),  // the same caption in both programs
-          .enterRedraws = false,
-          .keyboardZoom = true,
-          .buttonsMinWindowWidth = 760,
-          .showPointsResetsNumbers = false,
-          .bigPointsOption = false,
-          .pageChangeSwitchesProgress = false,
-          .calcStopsDrawing = true,
+  return {.page = {.drawCaption = QStringLiteral("Побудувати"),
+                   .zoomCaption = QStringLiteral("Підігнати"),
+                   .drawHint = QStringLiteral("Построить график"),
+                   .zoomHint = QStringLiteral("Подогнать масштаб"),
+                   .buttonsMinWindowWidth = 760,
+                   .pageChangeSwitchesProgress = false},
+          .points = {.showPointsCaption = QStringLiteral("Показувати точки"),
+                     .showNumbersCaption = QStringLiteral("Нумерувати точки"),
+                     .showPointsResetsNumbers = false,
+                     .bigPointsOption = false},
+          .readout = {.prefixX = QStringLiteral("Kp = "), .prefixY = QStringLiteral("Tp = ")},
+          .interaction = {.enterRedraws = false, .keyboardZoom = true},
+          .drawing = {.closeQuestion = QStringLiteral("Перервати побудову графіка?"),
+                      .closeCaption = QStringLiteral("Optimor"),  // the same caption in both programs
+                      .calcStopsDrawing = true},
           .levelLinesCaption = QStringLiteral("Показувати лінії рівня"),
           .picture = Pictures()};
 }

@@ -79,6 +79,13 @@ QImage NewPlotPicture(const QWidget& shownOn, int width, int height) {
   return picture;
 }
 
+void WhiteBackground(QWidget* widget, QPalette::ColorRole role) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, Qt::white);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
 void TGraphImage::mousePressEvent(QMouseEvent* event) {
   const QPoint at = PixelOf(event);
   if (onPress) onPress(event->button(), at.x(), at.y());

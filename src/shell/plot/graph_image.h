@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPalette>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -51,5 +52,9 @@ class TGraphImage : public QWidget {
 // resolution of the widget that shows it, so that text in the picture is as
 // large as in the window around it.
 QImage NewPlotPicture(const QWidget& shownOn, int width, int height);
+
+// `widget` filled with white in the palette's `role` (its window, or the
+// base of an edit): a plot's panel and edits on the white of its picture.
+void WhiteBackground(QWidget* widget, QPalette::ColorRole role);
 
 }  // namespace veltrane::plot

@@ -45,13 +45,16 @@ struct PlotAxes {
   long double stepX = 0, stepY = 0;    // distance between grid lines
 };
 
-// The trajectory plot's state: the last picture's axes and the drawing flags.
-struct GraphView : PlotAxes {
+// Where a trajectory plot's drawing stands.
+struct DrawingFlags {
   bool drawing = false;          // a drawing is in progress
   bool abortDrawing = false;     // stop after the current trajectory point
   bool closing = false;          // the main window is closing; never cleared
   bool runAfterDrawing = false;  // a run pressed for during the drawing waits for its end
 };
+
+// The trajectory plot's state: the last picture's axes and the drawing flags.
+struct GraphView : PlotAxes, DrawingFlags {};
 
 // A rectangle of image pixels from (left, top) to (right, bottom), right
 // and bottom exclusive as a focus rectangle takes them.

@@ -1,16 +1,24 @@
-// TTrajectoryPlot: the trajectory plot page of the programs. It holds the
+// TTrajectoryPlot: the trajectory plot page of the programs. It lays out the
 // plot's controls, draws the path of the last search from a
-// TrajectorySource, and handles panning, rubber-band zoom, the cursor
-// read-out, the bound edits, the point options, the keyboard zoom of a
-// program that has it and the close question during a drawing.
+// TrajectorySource, and answers the page's events and the window's calls;
+// the work is its parts':
+//
+// - PlotView (plot_view.h): the view state, bounds, steps and scales;
+// - LayeredPicture (plot_layers.h) with its layers, bottom first: the
+//   LevelLinesLayer (level_lines_layer.h, the level lines' passes and
+//   option), the BackgroundLayer and the PathLayer (path_layer.h);
+// - the interaction: PlotInteraction (plot_interaction.h, mouse and keys),
+//   BoundEdits and the FocusCatcher (bound_edits.h), CursorReadout
+//   (cursor_readout.h) and PointOptions (point_options.h).
 //
 // A window embeds it as the content of its plot page, moves sbDrawGraph,
 // sbZoomGraph, lblX1 and lblX2 (DrawButton, ZoomButton, ReadoutLabelX,
 // ReadoutLabelY) into its bottom panel, and calls the entry points below
 // from its own handlers. What differs between the programs is in
-// GraphConfig, which each program hands in; what the plot reads of the
-// program is in GraphHooks. The
-// plot's state is its own: a window changes it through the calls below.
+// GraphConfig (graph_config.h), which each program hands in, a part of it
+// for each part of the plot; what the plot reads of the program is in
+// GraphHooks. The plot's state is its own: a window changes it through the
+// calls below.
 //
 // Embedding, in outline:
 //
@@ -36,87 +44,33 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "shell/plot/cursor_readout.h"
+#include "shell/plot/graph_config.h"
 #include "shell/plot/level_lines.h"
+#include "shell/plot/path_layer.h"
+#include "shell/plot/plot_interaction.h"
+#include "shell/plot/plot_layers.h"
 #include "shell/plot/plot_math.h"
 #include "shell/plot/plot_picture.h"
+#include "shell/plot/plot_view.h"
+#include "shell/plot/point_options.h"
 
 class QAction;
-class QCheckBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTimer;
 class QToolButton;
 
 namespace veltrane::plot {
 
-class LevelLinePasses;
-struct MadeLevelLines;
-class PlotCanvas;
+class BoundEdits;
+class FocusCatcher;
+class LevelLinesLayer;
 class TGraphImage;
 
-// What differs between the programs' plots: their captions and texts, and
-// which of the plot's behaviours each has.
-struct GraphConfig {
-  QString readoutPrefixX;                  // before the read-out's first coordinate: "x1 = "
-  QString readoutPrefixY;                  // before its second: "x2 = "
-  QString showPointsCaption;               // cbShowPoints
-  QString showNumbersCaption;              // cbShowNumbers
-  QString drawCaption;                     // sbDrawGraph
-  QString zoomCaption;                     // sbZoomGraph
-  QString drawHint;                        // sbDrawGraph's hint
-  QString zoomHint;                        // sbZoomGraph's hint
-  QString closeQuestion;                   // asked when the window closes during a drawing
-  QString closeCaption;                    // that question's caption
-  bool enterRedraws = true;                // Enter in a bound edit: redraw (else focus the catcher)
-  bool keyboardZoom = false;               // "+" and "-" zoom about the origin
-  int buttonsMinWindowWidth = 0;           // the plot buttons show only on a window at least this wide
-  bool showPointsResetsNumbers = true;     // cbShowPointsClick resets cbShowNumbers to its default
-  bool bigPointsOption = true;             // the big-points option exists
-  bool pageChangeSwitchesProgress = true;  // leaving the page shows the progress of a run
-  bool calcStopsDrawing = false;           // btnCalc during a drawing stops it and runs after it
-  QString levelLinesCaption;               // miLevelLines, the check item of the level lines
-  PictureTexts picture;                    // the picture's save and copy commands
-};
-
-// What the plot reads of the program, and where it acts on the program.
-// Every hook may stay empty; the comment says what an empty one means.
-struct GraphHooks {
-  std::function<long double()> accuracy;      // SearchSettings.accuracy (empty: 0)
-  std::function<std::string()> numberFormat;  // SearchSettings.numberFormat (empty: "0.000")
-  bool* plotStale = nullptr;                  // RunState.plotStale (null: a flag of the plot's own)
-  std::function<bool()> running;              // RunState.running (empty: false)
-  // Controls beyond the plot's own that a drawing disables: the window's
-  // btnCalc, say, or another plot's picture.
-  std::function<void(bool enabled)> enableExtraControls;
-  std::function<void(bool visible)> showProgress;  // the window's ShowProgress (pageChangeSwitchesProgress)
-  std::function<void()> startRun;                  // the run a press of btnCalc deferred (calcStopsDrawing)
-  std::function<void()> drawingFinished;           // after every drawing that started
-  std::function<bool()> autoScale;                 // miAutoScale checked (empty: true)
-  std::function<bool()> bigPoints;                 // miBigPoints checked (empty: false)
-  std::function<bool()> showNumbersDefault;        // miShowNumbersDef checked (empty: false)
-  // One pass of pending events (empty: QCoreApplication::processEvents).
-  std::function<void()> processEvents;
-  // The widget under the mouse cursor (empty: QApplication::widgetAt).
-  std::function<QWidget*()> widgetUnderCursor;
-};
-
-// The display of the trajectory, what a drawing's last pass found.
-struct PathStyle {
-  bool showPoints = false;   // cbShowPoints
-  bool showNumbers = false;  // cbShowPoints and cbShowNumbers
-  bool bigPoints = false;    // miBigPoints (bigPointsOption)
-  friend bool operator==(const PathStyle&, const PathStyle&) = default;
-};
-
-class TTrajectoryPlot : public QWidget, public PlotPicture {
+class TTrajectoryPlot : public QWidget, public PlotPicture, private PlotInteraction::Plot {
   Q_OBJECT
  public:
   // `source` stays owned by the caller and must outlive the plot.
@@ -188,27 +142,24 @@ class TTrajectoryPlot : public QWidget, public PlotPicture {
   // FormClose: the main window is closing, no drawing starts any more.
   void WindowClosing();
 
-  // Level lines behind the path. The objective of the last run, named by
-  // `identity`: the same identity is the same objective, whose lines made
-  // already serve a picture of the same bounds and size again. Each picture
-  // wants the lines over its bounds while miLevelLines is checked; they are
-  // made on worker threads while the path is drawn, and added under it when
-  // they are ready, also in the middle of a drawing (a picture whose lines
-  // are ready first gets them before its grid). None: no lines.
+  // Level lines behind the path (LevelLinesLayer): the objective of the
+  // last run, named by `identity`. Each picture wants the lines over its
+  // bounds while miLevelLines is checked; a picture whose lines are ready
+  // first gets them before its grid. None: no lines.
   void SetLevelObjective(LevelObjective objective, std::string identity);
   void ClearLevelObjective();
   // miLevelLines: checkable, checked at first; a window adds it to its
   // settings menu and stores its state. A change redraws the picture.
-  QAction* LevelLinesItem() const { return miLevelLines; }
+  QAction* LevelLinesItem() const;
   void miLevelLinesClick();
   // The lines in the picture now (null while it has none).
   const LevelLines* PictureLevelLines() const;
   // The picture waits for the lines a pass is making.
-  bool LevelLinesAwaited() const { return levelsAwaited_; }
+  bool LevelLinesAwaited() const;
 
   // The picture as shown, saved and copied (PlotPicture): a picture that is
   // stale is drawn again first, as a press on the image draws it.
-  const QImage& Picture() const override { return picture_; }
+  const QImage& Picture() const override { return picture_.Image(); }
   bool HasPicture() const override;
   bool PreparePicture() override;
   void DrawPicture(QPainter& painter) const override;
@@ -216,12 +167,12 @@ class TTrajectoryPlot : public QWidget, public PlotPicture {
   bool PlotStale() const { return *plotStale_; }
   void SetPlotStale(bool stale) { *plotStale_ = stale; }
   // The last picture's axes and the drawing flags.
-  const GraphView& View() const { return view_; }
-  bool Drawing() const { return view_.drawing; }
+  GraphView View() const { return {view_.Axes(), flags_}; }
+  bool Drawing() const override { return flags_.drawing; }
   // The mouse interaction, as the last event left it.
-  const GraphDrag& Drag() const { return drag_; }
+  const GraphDrag& Drag() const { return interaction_->Drag(); }
   // A bound edit has the focus (the keyboard zoom waits).
-  bool BoundEditFocused() const { return boundEditFocused_; }
+  bool BoundEditFocused() const;
 
   // The controls a window places in its bottom panel (sbDrawGraph,
   // sbZoomGraph) or shares with another plot (the read-out lblX1 and
@@ -230,9 +181,9 @@ class TTrajectoryPlot : public QWidget, public PlotPicture {
   // object names.
   QToolButton* DrawButton() const { return sbDrawGraph; }
   QToolButton* ZoomButton() const { return sbZoomGraph; }
-  QLabel* ReadoutLabelX() const { return lblX1; }
-  QLabel* ReadoutLabelY() const { return lblX2; }
-  QTimer* ReadoutTimer() const { return HideXTimer; }
+  QLabel* ReadoutLabelX() const { return readout_->LabelX(); }
+  QLabel* ReadoutLabelY() const { return readout_->LabelY(); }
+  QTimer* ReadoutTimer() const { return readout_->Timer(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -241,93 +192,47 @@ class TTrajectoryPlot : public QWidget, public PlotPicture {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  // What the picture shows, to draw it again: its axes, the label passes'
-  // tolerance, and how far the trajectory pass went in which style.
-  struct DrawnPicture {
-    bool exists = false;
-    PlotAxes axes;
-    long double rangeX = 0, rangeY = 0, epsilon = 0;
-    int points = 0;                                 // entries 0 .. points - 1 went through the pass
-    std::vector<std::pair<int, PathStyle>> styles;  // the style from each entry on, the first from 0
-  };
-
   void BuildControls();
-  QLineEdit* MakeBoundEdit(const char* name, bool rightAligned);
-  // DrawGraph with the choice of showing a failure or swallowing it.
-  void Draw(bool autoFit, bool reportFailure);
+  // DrawGraph with the choice of showing a failure or throwing it.
+  void Draw(bool autoFit, bool reportFailure) override;
   // The queued call of RedrawAfterResize.
   void StartRequestedDrawing();
   // Steps 3 to 16 of a drawing; throws on failure.
   void Render(bool autoFit);
-  void DrawTrajectory(PlotCanvas& canvas);
-  PathStyle CurrentStyle() const;
-  void LetEventsRun(PlotCanvas& canvas);
-  // The four bound edits are empty: nothing has been drawn or typed yet.
-  bool NoBoundsYet() const;
-  // A white picture of that size, at the window's resolution.
-  void NewPicture(int width, int height);
-  void WriteBounds(long double minX, long double maxX, long double minY, long double maxY,
-                   const std::function<std::string(long double)>& format);
-  void FocusNullsizeButton();
-  bool CursorOverReadoutPanel() const;
-  long double Accuracy() const;
-  std::string NumberFormat() const;
-  // Step 7's part for the level lines: the lines of this picture's bounds
-  // drawn at once when they are at hand, else asked of a pass, the
-  // picture's white interiors and text boxes then marked in `canvas`.
-  void BeginLevelLines(PlotCanvas& canvas);
-  // A pass ended (the queued call from its worker, which a drawing's event
-  // pass may deliver).
-  void LevelPassEnded(std::uint64_t pass);
-  // The lines under what the picture holds; `afterDrawing`: the marked
-  // white stays white.
-  void MergeIntoPicture(std::shared_ptr<const MadeLevelLines> lines, bool afterDrawing);
+  void OpenPictureMenu(const QPoint& globalPos) override;
+  long double Accuracy() const override;
+  std::string NumberFormat() const override;
 
-  // Controls, under their object names.
+  // The page's own controls, under their object names; the parts make
+  // the others.
   QWidget* pnlGraph = nullptr;
   TGraphImage* imgGraph = nullptr;
-  QLineEdit* edMinX = nullptr;
-  QLineEdit* edMaxX = nullptr;
-  QLineEdit* edMinY = nullptr;
-  QLineEdit* edMaxY = nullptr;
-  QCheckBox* cbShowPoints = nullptr;
-  QCheckBox* cbShowNumbers = nullptr;
-  QPushButton* btnNullsizeButton = nullptr;
   QToolButton* sbDrawGraph = nullptr;
   QToolButton* sbZoomGraph = nullptr;
-  QLabel* lblX1 = nullptr;
-  QLabel* lblX2 = nullptr;
-  QTimer* HideXTimer = nullptr;
-  QAction* miLevelLines = nullptr;
 
-  GraphView view_;
-  GraphDrag drag_;
-  bool boundEditFocused_ = false;
   GraphConfig config_;
   const TrajectorySource& source_;
   GraphHooks hooks_;
   bool ownPlotStale_ = false;
   bool* plotStale_ = &ownPlotStale_;
-  QImage picture_;
-  std::vector<QWidget*> readoutPanels_;
+  DrawingFlags flags_;
   bool graphPageShown_ = false;
-  bool nullsizeEntered_ = false;
-
-  DrawnPicture drawn_;
   // RedrawAfterResize's state: a call queued, a request during a drawing.
   bool drawingQueued_ = false;
   bool drawAfterDrawing_ = false;
-  // A right press on the image that may still become a click (the menu).
-  bool rightClick_ = false;
-  QPoint rightPress_;
 
-  // The level lines: the passes, and what the picture has of them.
-  std::unique_ptr<LevelLinePasses> levelPasses_;
-  LevelRequest pictureRequest_;                          // the lines it wants
-  bool levelsAwaited_ = false;                           // a pass is making them
-  std::shared_ptr<const MadeLevelLines> pictureLevels_;  // the lines it holds
-  std::vector<std::uint8_t> keepWhite_;                  // its white that the lines leave alone
-  PlotCanvas* drawingCanvas_ = nullptr;                  // the drawing's, while it runs
+  PlotView view_;
+  LayeredPicture picture_;
+  // The picture's layers, bottom first.
+  std::unique_ptr<LevelLinesLayer> levels_;
+  BackgroundLayer background_;
+  PathLayer path_;
+
+  BoundEdits* edits_ = nullptr;
+  FocusCatcher* catcher_ = nullptr;
+  std::unique_ptr<PointOptions> points_;
+  std::unique_ptr<CursorReadout> readout_;
+  std::unique_ptr<PlotInteraction> interaction_;
 };
 
 }  // namespace veltrane::plot
