@@ -168,6 +168,8 @@ DataPage::DataPage(formula::TFormulaEvaluator& function, SearchSettings& setting
 
 QWidget* DataPage::LastControl() const { return cbAccuracy; }
 
+int DataPage::VariableCount() const { return seXCount->value(); }
+
 void DataPage::seXCountChange() {
   // 1. (The window's, with step 5.) 2. The spin box keeps its value within
   // 1..8 itself; clamp for values set from elsewhere all the same.

@@ -75,8 +75,8 @@ class DataPage : public QWidget {
   void RememberFormula();
   // rbEpsilon is checked: the gradient methods stop on the point's change.
   bool PointChange() const;
-  // seXCount, whose value the plot's level lines read.
-  QSpinBox* CountBox() const { return seXCount; }
+  // seXCount's value: the level lines are of a formula of two variables.
+  int VariableCount() const;
   // The last control in the tab order; the window hands the focus on from it.
   QWidget* LastControl() const;
 

@@ -71,7 +71,6 @@ void TfrmOptimor::BuildPages() {
   };
   tsData = new DataPage(ceFunction, settings_, std::move(hooks));
   frame_->AddInputPage(tsData, QStringLiteral("Исходные данные"), tsData->LastControl());
-  seXCount = tsData->CountBox();
   tsResult = frame_->AddPage("tsResult", QStringLiteral("Результат"));
   tsGraph = frame_->AddPage("tsGraph", QStringLiteral("График"));
   memoResult = frame_->AddResultLog(tsResult);

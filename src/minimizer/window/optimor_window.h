@@ -28,7 +28,6 @@
 class QAction;
 class QMenu;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
 
 namespace veltrane::ui {
@@ -120,8 +119,6 @@ class TfrmOptimor : public QMainWindow {
   DataPage* tsData = nullptr;
   QWidget* tsResult = nullptr;
   QWidget* tsGraph = nullptr;
-  // The input page's count, which the plot's level lines read.
-  QSpinBox* seXCount = nullptr;
 
   ui::LogView* memoResult = nullptr;
   plot::TTrajectoryPlot* plot_ = nullptr;      // the content of tsGraph

@@ -4,13 +4,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "minimizer/level_objective.h"
 #include "minimizer/stored_settings.h"
+#include "minimizer/window/data_page.h"
 #include "minimizer/window/optimor_trajectory.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/info/program_kit.h"
@@ -72,7 +72,7 @@ void TfrmOptimor::BuildPlotOptionsMenu() {
 
 // The level lines show the formula of the last run, over x1 and x2.
 void TfrmOptimor::PlotLevelObjective() {
-  if (seXCount->value() != 2) {
+  if (tsData->VariableCount() != 2) {
     plot_->ClearLevelObjective();
     return;
   }

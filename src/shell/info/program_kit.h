@@ -7,7 +7,7 @@
 #include "shell/info/program_arguments.h"
 #include "shell/info/run_menus.h"
 #include "shell/info/settings_location.h"
-#include "shell/plot/trajectory_plot.h"
+#include "shell/plot/graph_config.h"
 
 namespace veltrane::info {
 
