@@ -1,11 +1,11 @@
 // One guarded QApplication for the whole test binary, as the programs run:
 // an exception that a handler lets through is reported, not fatal.
-#include "shell/info/guarded_application.h"
+#include "shell/frame/guarded_application.h"
 
 #include "support/qt_test_environment.h"
 
 namespace {
 ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(
-    new veltrane::test::QtApplicationEnvironment<veltrane::info::GuardedApplication>("veltrane_tests",
-                                                                                     QStringLiteral("Optimor")));
+    new veltrane::test::QtApplicationEnvironment<veltrane::frame::GuardedApplication>("veltrane_tests",
+                                                                                      QStringLiteral("Optimor")));
 }  // namespace

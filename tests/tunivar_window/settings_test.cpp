@@ -55,7 +55,7 @@ TEST_F(TunivarSettingsTest, InputsAndOptionsSurviveARestartTheChannelAndTheLimit
   EXPECT_TRUE(Find<QAction>("miAutoSave")->isChecked());
   EXPECT_FALSE(Find<QAction>("miAutoScale")->isChecked());
   EXPECT_TRUE(Find<QAction>("miIdlePriority")->isChecked());
-  EXPECT_EQ(appliedPriorities, std::vector<info::PriorityClass>{info::PriorityClass::Idle});
+  EXPECT_EQ(appliedPriorities, std::vector<frame::PriorityClass>{frame::PriorityClass::Idle});
   EXPECT_TRUE(Find<QRadioButton>("rbByZ")->isChecked()) << "the channel is not stored";
   EXPECT_TRUE(Find<QAction>("N10000")->isChecked()) << "nor the iteration limit";
   EXPECT_EQ(window->Settings().maxIterations, 10000);

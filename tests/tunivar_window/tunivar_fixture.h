@@ -28,7 +28,7 @@
 #include "looptuner/input_page.h"
 #include "looptuner/window/process_plot.h"
 #include "looptuner/window/tunivar_window.h"
-#include "shell/info/process_priority.h"
+#include "shell/frame/process_priority.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/store/registry.h"
 #include "shell/ui/log_view.h"

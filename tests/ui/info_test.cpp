@@ -18,12 +18,12 @@
 
 #include "minimizer/window/optimor_kit.h"
 #include "shell/core/errors.h"
-#include "shell/info/about_window.h"
-#include "shell/info/instruction_window.h"
-#include "shell/info/run_options.h"
+#include "shell/frame/about_window.h"
+#include "shell/frame/instruction_window.h"
+#include "shell/frame/run_options.h"
 #include "support/scripted_dialogs.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 namespace {
 
 // Runs `inspect` on the modal window once its event loop runs, then leaves
@@ -224,4 +224,4 @@ TEST(GuardedApplication, AnUncaughtErrorIsReportedAndTheLoopGoesOn) {
 }
 
 }  // namespace
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

@@ -1,6 +1,6 @@
 // The window programs' command line: one data file, --quit-after, and wrong
 // usage named before any window exists.
-#include "shell/info/program_arguments.h"
+#include "shell/frame/program_arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "minimizer/window/optimor_kit.h"
-#include "shell/info/session_end.h"
+#include "shell/frame/session_end.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 namespace {
 
 std::variant<ProgramArguments, int> Read(std::vector<std::string> args) {
@@ -81,4 +81,4 @@ TEST(ProgramArguments, TheFileIsOpenedAndTheSessionEndsByItself) {
 }
 
 }  // namespace
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

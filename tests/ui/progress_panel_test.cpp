@@ -1,5 +1,5 @@
 // The progress display of a run.
-#include "shell/info/progress_panel.h"
+#include "shell/frame/progress_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-namespace veltrane::info {
+namespace veltrane::frame {
 namespace {
 
 class ProgressPanelTest : public ::testing::Test {
@@ -72,4 +72,4 @@ TEST_F(ProgressPanelTest, TheTimerTicksTheWindowAndTheLimitCaptionFollowsTheMenu
 }
 
 }  // namespace
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

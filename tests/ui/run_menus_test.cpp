@@ -1,5 +1,5 @@
 // The run menus both programs carry, from each program's table of captions.
-#include "shell/info/run_menus.h"
+#include "shell/frame/run_menus.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,13 @@
 
 #include "looptuner/window/tunivar_kit.h"
 #include "minimizer/window/optimor_kit.h"
-#include "shell/info/instruction_window.h"
+#include "shell/frame/instruction_window.h"
 #include "shell/ui/log_view.h"
 #include "support/menu_captions.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 namespace {
 
 using veltrane::testing::Captions;
@@ -216,4 +216,4 @@ TEST(RunMenuCaptions, TheInstructionItemShowsTheProgramsText) {
 }
 
 }  // namespace
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

@@ -2,7 +2,7 @@
 // inside another, closed as if cancelled; a run or a drawing under way
 // stopped; then
 // the window closed as a close request closes it, and the loop ended once.
-#include "shell/info/session_end.h"
+#include "shell/frame/session_end.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,11 @@
 
 #include "looptuner/window/tunivar_kit.h"
 #include "plot/points_source.h"
-#include "shell/info/window_frame.h"
+#include "shell/frame/window_frame.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/dialogs.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 namespace {
 
 class SessionEndTest : public ::testing::Test {
@@ -115,4 +115,4 @@ TEST_F(SessionEndTest, ADrawingUnderWayStopsAndNoQuestionIsAsked) {
 }
 
 }  // namespace
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

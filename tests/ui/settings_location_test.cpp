@@ -1,5 +1,5 @@
 // Where a window keeps its settings.
-#include "shell/info/settings_location.h"
+#include "shell/frame/settings_location.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "shell/store/registry.h"
 #include "support/scripted_dialogs.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 namespace {
 
 TEST(SettingsLocation, AFileKeepsTheSettingsOfItsWindows) {
@@ -71,4 +71,4 @@ TEST(SettingsLocation, ABrokenFileMovedAsideIsToldOnce) {
 }
 
 }  // namespace
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

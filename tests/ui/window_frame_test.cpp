@@ -1,7 +1,7 @@
 // The frame both main windows are built in: the bottom panel's layout from
 // the right, the page changes, the close checks' order and the steps after a
 // run, on a shown window with Tunivar's plot (whose buttons follow the width).
-#include "shell/info/window_frame.h"
+#include "shell/frame/window_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +20,13 @@
 
 #include "looptuner/window/tunivar_kit.h"
 #include "plot/points_source.h"
-#include "shell/info/progress_panel.h"
+#include "shell/frame/progress_panel.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/log_host.h"
 #include "shell/ui/log_view.h"
 #include "support/scripted_dialogs.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 namespace {
 
 class WindowFrameTest : public ::testing::Test {
@@ -242,4 +242,4 @@ TEST(WindowFrameInputPage, TabGoesOnFromThePagesLastControlToTheButton) {
 }
 
 }  // namespace
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

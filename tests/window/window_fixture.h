@@ -25,7 +25,7 @@
 // The kinds of control the tests find.
 #include "minimizer/window/init_point_grid.h"
 #include "minimizer/window/optimor_window.h"
-#include "shell/info/process_priority.h"
+#include "shell/frame/process_priority.h"
 #include "shell/ui/formula_picture.h"
 #include "shell/ui/log_view.h"
 #include "support/program_window_test.h"

@@ -41,7 +41,8 @@ TEST_F(WindowTest, StartsOnTheDataPageWithTheDefaultsAndItsSize) {
 TEST(WindowCaption, BeforeTheFirstMethodChange) {
   ScriptedDialogs dialogs;
   QTemporaryDir dir;
-  minimizer::TfrmOptimor window(info::SettingsLocation::File(dir.filePath("Optimor.conf").toStdString()));  // not shown
+  minimizer::TfrmOptimor window(
+      frame::SettingsLocation::File(dir.filePath("Optimor.conf").toStdString()));  // not shown
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Простейший градиентный метод - Optimor"));
 }
 

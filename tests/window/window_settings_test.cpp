@@ -140,10 +140,10 @@ TEST_F(WindowSettingsTest, TheIdlePrioritySurvivesARestartTheHighOneDoesNot) {
   OpenWindow();
   EXPECT_TRUE(Find<QAction>("miIdlePriority")->isChecked());
   ASSERT_FALSE(appliedPriorities.empty());
-  EXPECT_EQ(appliedPriorities.back(), info::PriorityClass::Idle);
+  EXPECT_EQ(appliedPriorities.back(), frame::PriorityClass::Idle);
 
   Find<QAction>("miHighPriority")->trigger();
-  EXPECT_EQ(appliedPriorities.back(), info::PriorityClass::High);
+  EXPECT_EQ(appliedPriorities.back(), frame::PriorityClass::High);
   EXPECT_EQ(Stored().ReadIntegerDef("Priority", 0), -2) << "the high priority is not stored";
   Find<QAction>("miNormalPriority")->trigger();
   EXPECT_EQ(Stored().ReadIntegerDef("Priority", -9), 0);

@@ -12,9 +12,9 @@
 #include "looptuner/window/process_plot.h"
 #include "looptuner/window/tunivar_trajectory.h"
 #include "looptuner/window/tunivar_window.h"
-#include "shell/info/program_kit.h"
-#include "shell/info/run_menus.h"
-#include "shell/info/window_frame.h"
+#include "shell/frame/program_kit.h"
+#include "shell/frame/run_menus.h"
+#include "shell/frame/window_frame.h"
 #include "shell/plot/graph_image.h"
 #include "shell/plot/plot_picture.h"
 #include "shell/plot/trajectory_plot.h"
@@ -46,7 +46,7 @@ class TfrmOptimor::KeyPreview : public QObject {
   TfrmOptimor& window_;
 };
 
-void TfrmOptimor::BuildPlotPages(const info::ProgramKit& kit) {
+void TfrmOptimor::BuildPlotPages(const frame::ProgramKit& kit) {
   plotSource_ = std::make_unique<TunivarTrajectory>(ProcessTrajectory(), state_);
   plot::GraphHooks graph;
   graph.accuracy = [this] { return settings_.accuracy; };
@@ -87,7 +87,7 @@ void TfrmOptimor::BuildPlotPages(const info::ProgramKit& kit) {
   // Qt lays out only the shown page: the page rectangle is the current page's.
   hooks.drawSize = [this] { return frame_->PageControl()->currentWidget()->size(); };
   process_ = new TProcessPlot(std::move(hooks), tsProcess);
-  info::WindowFrame::FillPage(tsProcess, process_);
+  frame::WindowFrame::FillPage(tsProcess, process_);
   plot_->RegisterReadoutPanel(process_->pnlProcess);
   frame_->WatchPage(
       tsProcess, [this] { process_->tsProcessShow(); }, [this] { process_->tsProcessHide(); });

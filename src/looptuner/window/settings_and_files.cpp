@@ -9,10 +9,10 @@
 #include "looptuner/window/file_error_texts.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/core/rng.h"
-#include "shell/info/program_kit.h"
-#include "shell/info/progress_panel.h"
-#include "shell/info/run_menus.h"
-#include "shell/info/window_frame.h"
+#include "shell/frame/program_kit.h"
+#include "shell/frame/progress_panel.h"
+#include "shell/frame/run_menus.h"
+#include "shell/frame/window_frame.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/store/file_names.h"
 #include "shell/store/registry.h"
@@ -45,7 +45,7 @@ QString RefusedLoad(const QString& file, const store::SectionRead::Status status
 
 }  // namespace
 
-void TfrmOptimor::FormCreate(const info::ProgramKit& kit) {
+void TfrmOptimor::FormCreate(const frame::ProgramKit& kit) {
   // 1. The settings store, for the window's life, the dialogs' folders kept
   // in it, and what the window says of files it cannot read or write.
   ui::SetFileErrorTexts(TunivarFileErrorTexts());

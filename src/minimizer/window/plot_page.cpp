@@ -13,9 +13,9 @@
 #include "minimizer/window/data_page.h"
 #include "minimizer/window/optimor_trajectory.h"
 #include "minimizer/window/optimor_window.h"
-#include "shell/info/program_kit.h"
-#include "shell/info/progress_panel.h"
-#include "shell/info/window_frame.h"
+#include "shell/frame/program_kit.h"
+#include "shell/frame/progress_panel.h"
+#include "shell/frame/window_frame.h"
 #include "shell/plot/plot_picture.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/guarded.h"
@@ -24,7 +24,7 @@
 
 namespace veltrane::minimizer {
 
-void TfrmOptimor::BuildPlotPage(const info::ProgramKit& kit) {
+void TfrmOptimor::BuildPlotPage(const frame::ProgramKit& kit) {
   plotSource_ = std::make_unique<OptimorTrajectory>(state_);
   plot::GraphHooks hooks;
   hooks.accuracy = [this] { return settings_.accuracy; };

@@ -10,10 +10,10 @@
 #include "minimizer/window/file_error_texts.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/core/rng.h"
-#include "shell/info/program_kit.h"
-#include "shell/info/progress_panel.h"
-#include "shell/info/run_menus.h"
-#include "shell/info/window_frame.h"
+#include "shell/frame/program_kit.h"
+#include "shell/frame/progress_panel.h"
+#include "shell/frame/run_menus.h"
+#include "shell/frame/window_frame.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/store/file_names.h"
 #include "shell/store/registry.h"
@@ -24,7 +24,7 @@
 
 namespace veltrane::minimizer {
 
-void TfrmOptimor::FormCreate(const info::ProgramKit& kit) {
+void TfrmOptimor::FormCreate(const frame::ProgramKit& kit) {
   ui::SetFileErrorTexts(OptimorFileErrorTexts());
   registry_ = settingsLocation_.Open(this, kit.brokenSettings, settings_keys::kProgramKeys);
   folders_ = new ui::FileFolders(this, registry_);

@@ -29,7 +29,7 @@
 //   hooks.plotStale = &state_.plotStale;
 //   hooks.enableExtraControls = [this](bool on) { btnCalc->setEnabled(on); };
 //   hooks.autoScale = [this] { return miAutoScale->isChecked(); };
-//   graph = new plot::TTrajectoryPlot(kit.graph, path_, hooks, tsGraph);  // the program's info::ProgramKit
+//   graph = new plot::TTrajectoryPlot(kit.graph, path_, hooks, tsGraph);  // the program's frame::ProgramKit
 //   layout->addWidget(graph);  // fills the page
 //   graph->DrawButton()->setParent(pnlBottom); ...  // and the zoom button, the read-out
 //   // FormResize: graph->ArrangeGraph(); ... graph->DrawGraph(false);

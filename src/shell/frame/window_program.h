@@ -6,12 +6,12 @@
 #include <variant>
 
 #include "shell/core/file_size_signal.h"
-#include "shell/info/guarded_application.h"
-#include "shell/info/program_arguments.h"
-#include "shell/info/session_end.h"
-#include "shell/info/settings_location.h"
+#include "shell/frame/guarded_application.h"
+#include "shell/frame/program_arguments.h"
+#include "shell/frame/session_end.h"
+#include "shell/frame/settings_location.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 // The application's names, the desktop's matching of the window to its menu
 // entry and icon, and Qt's own dialogs in the window's language.
@@ -37,4 +37,4 @@ int RunWindowProgram(int argc, char** argv, const ProgramIdentity& identity) {
   return app.exec();
 }
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

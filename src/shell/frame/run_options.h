@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "shell/info/process_priority.h"
+#include "shell/frame/process_priority.h"
 #include "shell/run/run_settings.h"
 
 class QAction;
@@ -18,7 +18,7 @@ class QActionGroup;
 class QMenu;
 class QWidget;
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 // The nine exclusive radio items of the iteration-limit menu.
 class IterationLimitMenu : public QObject {
@@ -69,4 +69,4 @@ class PriorityMenu : public QObject {
 // EFileWriteError (the old file is then unchanged).
 void SaveResultCommand(QWidget* owner, const QString& filter, std::span<const std::string_view> lines);
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

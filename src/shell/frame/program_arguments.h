@@ -12,11 +12,11 @@
 
 class QWidget;
 
-namespace veltrane::info {
+namespace veltrane::frame {
 class SessionEnd;
 }
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 // Who the program is; each window program hands in its own.
 struct ProgramIdentity {
@@ -50,4 +50,4 @@ std::variant<ProgramArguments, int> ReadProgramArguments(int argc, char** argv, 
 void ApplyProgramArguments(const ProgramArguments& arguments, SessionEnd& sessionEnd,
                            const std::function<void(const QString& path)>& open);
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

@@ -1,4 +1,4 @@
-#include "shell/info/progress_panel.h"
+#include "shell/frame/progress_panel.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -8,7 +8,7 @@
 #include "shell/run/run_settings.h"
 #include "shell/ui/object_names.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 namespace {
 
 constexpr int kTickMilliseconds = 500;
@@ -70,4 +70,4 @@ void ProgressPanel::resizeEvent(QResizeEvent* event) {
   lblSpeed->setGeometry(kBarLeft, 23, 200, 16);
 }
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 class GuardedApplication : public QApplication {
  public:
@@ -13,4 +13,4 @@ class GuardedApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

@@ -1,8 +1,8 @@
-#include "shell/info/settings_location.h"
+#include "shell/frame/settings_location.h"
 
 #include "shell/ui/dialogs.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 SettingsLocation SettingsLocation::UserStore(std::string_view application) {
   return SettingsLocation(std::string(application), std::nullopt);
@@ -27,4 +27,4 @@ std::unique_ptr<store::TdRegistry> SettingsLocation::Open(QWidget* window, Broke
   return registry;
 }
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

@@ -10,8 +10,8 @@
 #include <functional>
 #include <optional>
 
-#include "shell/info/about_window.h"
-#include "shell/info/run_options.h"
+#include "shell/frame/about_window.h"
+#include "shell/frame/run_options.h"
 #include "shell/store/iteration_table.h"
 #include "shell/store/registry.h"
 
@@ -23,9 +23,9 @@ namespace veltrane::ui {
 class LogView;
 }
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
-// What a program's items say and show (its info::ProgramKit's runMenus).
+// What a program's items say and show (its frame::ProgramKit's runMenus).
 struct RunMenuCaptions {
   QString saveResult;          // miSaveResult, Ctrl+R
   QString exportResult;        // miExport: the last run's iterations as CSV
@@ -101,4 +101,4 @@ class RunMenus : public QObject {
   IterationLimitMenu* limits_ = nullptr;
 };
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

@@ -28,7 +28,7 @@ class LogHost;
 class LogView;
 }  // namespace veltrane::ui
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 class ProgressPanel;
 
@@ -154,4 +154,4 @@ class WindowFrame : public QWidget {
   bool scrollLogWhenShown_ = false;
 };
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

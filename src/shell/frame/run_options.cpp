@@ -1,4 +1,4 @@
-#include "shell/info/run_options.h"
+#include "shell/frame/run_options.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -9,7 +9,7 @@
 #include "shell/ui/dialogs.h"
 #include "shell/ui/file_folders.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 IterationLimitMenu::IterationLimitMenu(QMenu* menu, Handler chosen) : QObject(menu), group_(new QActionGroup(this)) {
   group_->setExclusive(true);
@@ -99,4 +99,4 @@ void SaveResultCommand(QWidget* owner, const QString& filter, std::span<const st
   store::SaveResultLog(ui::FilePath(*chosen), lines);
 }
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

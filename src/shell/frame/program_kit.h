@@ -4,12 +4,12 @@
 // be handed again (a window in another language, say).
 #pragma once
 
-#include "shell/info/program_arguments.h"
-#include "shell/info/run_menus.h"
-#include "shell/info/settings_location.h"
+#include "shell/frame/program_arguments.h"
+#include "shell/frame/run_menus.h"
+#include "shell/frame/settings_location.h"
 #include "shell/plot/graph_config.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 struct ProgramKit {
   ProgramIdentity identity;             // the command line, the application, the settings store
@@ -18,4 +18,4 @@ struct ProgramKit {
   BrokenSettingsReport brokenSettings;  // a settings file that could not be read, moved aside
 };
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

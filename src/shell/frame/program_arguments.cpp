@@ -1,4 +1,4 @@
-#include "shell/info/program_arguments.h"
+#include "shell/frame/program_arguments.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -6,9 +6,9 @@
 
 #include "shell/core/numtext.h"
 #include "shell/core/version.h"
-#include "shell/info/session_end.h"
+#include "shell/frame/session_end.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 namespace {
 
 constexpr int kSuccess = 0;
@@ -86,4 +86,4 @@ void ApplyProgramArguments(const ProgramArguments& arguments, SessionEnd& sessio
   if (arguments.dataFile) open(*arguments.dataFile);
 }
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

@@ -15,7 +15,7 @@ class QLabel;
 class QProgressBar;
 class QTimer;
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 class ProgressPanel : public QWidget {
   Q_OBJECT
@@ -52,4 +52,4 @@ class ProgressPanel : public QWidget {
   QTimer* UpdateTimer;
 };
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

@@ -6,7 +6,7 @@
 
 class QPlainTextEdit;
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 class TfrmInstruction : public QDialog {
   Q_OBJECT
@@ -22,4 +22,4 @@ class TfrmInstruction : public QDialog {
 // miInstructionClick: a fresh instruction window with `text`, shown modally.
 void ShowInstruction(QWidget* owner, const QString& text);
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

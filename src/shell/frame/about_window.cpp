@@ -1,4 +1,4 @@
-#include "shell/info/about_window.h"
+#include "shell/frame/about_window.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -9,7 +9,7 @@
 
 #include "shell/ui/window_placement.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 namespace {
 
 QPointer<TfrmAbout> current;
@@ -92,4 +92,4 @@ void ShowAbout(QWidget* owner, const AboutTexts& texts) {
   window->exec();
 }
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

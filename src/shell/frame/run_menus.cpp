@@ -1,11 +1,11 @@
-#include "shell/info/run_menus.h"
+#include "shell/frame/run_menus.h"
 
 #include <QAction>
 #include <QMenu>
 #include <string_view>
 #include <vector>
 
-#include "shell/info/instruction_window.h"
+#include "shell/frame/instruction_window.h"
 #include "shell/store/file_names.h"
 #include "shell/ui/dialogs.h"
 #include "shell/ui/file_folders.h"
@@ -13,7 +13,7 @@
 #include "shell/ui/log_view.h"
 #include "shell/ui/object_names.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 RunMenus::RunMenus(QWidget* window, const ui::LogView& log, RunMenuCaptions captions, Handlers handlers)
     : QObject(window), window_(window), log_(log), captions_(std::move(captions)), handlers_(std::move(handlers)) {}
@@ -96,4 +96,4 @@ void RunMenus::ExportResult() const {
   store::SaveIterationTable(ui::FilePath(*chosen), *exportTable_);
 }
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

@@ -1,10 +1,10 @@
-#include "shell/info/guarded_application.h"
+#include "shell/frame/guarded_application.h"
 
 #include <QWidget>
 
 #include "shell/ui/guarded.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -18,4 +18,4 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
   }
 }
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 // Values are the menu items' tags and what the settings store keeps.
 enum class PriorityClass { Idle = -2, BelowNormal = -1, Normal = 0, AboveNormal = 1, High = 2 };
@@ -25,4 +25,4 @@ bool ApplyPriority(PriorityClass priority);
 // Installs `applier`; an empty function restores SetProcessPriority.
 void SetPriorityApplier(PriorityApplier applier);
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

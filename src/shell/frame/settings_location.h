@@ -16,7 +16,7 @@
 
 class QWidget;
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 // What a window tells its user when a settings file that could not be read
 // was moved aside by the first write and written anew (store::TdRegistry's
@@ -54,4 +54,4 @@ class SettingsLocation {
   std::optional<std::filesystem::path> file_;
 };
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

@@ -1,4 +1,4 @@
-#include "shell/info/window_frame.h"
+#include "shell/frame/window_frame.h"
 
 #include <QEvent>
 #include <QMainWindow>
@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "shell/info/progress_panel.h"
+#include "shell/frame/progress_panel.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/dialogs.h"
 #include "shell/ui/guarded.h"
@@ -18,7 +18,7 @@
 #include "shell/ui/log_view.h"
 #include "shell/ui/object_names.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 namespace {
 
 constexpr int kPanelHeight = 44;
@@ -236,4 +236,4 @@ void WindowFrame::FinishRun(const RunEnd& end) {
   if (end.autoSave && end.saveResult) ui::Guarded(owner, end.saveResult);
 }
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

@@ -1,4 +1,4 @@
-#include "shell/info/session_end.h"
+#include "shell/frame/session_end.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <utility>
 
-#include "shell/info/window_frame.h"
+#include "shell/frame/window_frame.h"
 #include "shell/ui/guarded.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 namespace {
 
 // Often enough to feel at once, seldom enough to cost nothing.
@@ -56,4 +56,4 @@ void SessionEnd::Step() {
   quit_();
 }
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

@@ -1,4 +1,4 @@
-#include "shell/info/process_priority.h"
+#include "shell/frame/process_priority.h"
 
 #include <sched.h>
 #include <sys/resource.h>
@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace veltrane::info {
+namespace veltrane::frame {
 namespace {
 
 struct LinuxPriority {
@@ -80,4 +80,4 @@ bool ApplyPriority(PriorityClass priority) {
 
 void SetPriorityApplier(PriorityApplier applier) { InstalledApplier() = std::move(applier); }
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

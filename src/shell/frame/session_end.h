@@ -16,7 +16,7 @@
 
 class QMainWindow;
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 class SessionEnd : public QObject {
   Q_OBJECT
@@ -40,4 +40,4 @@ class SessionEnd : public QObject {
   bool closing_ = false;  // inside the window's close, which may show a box
 };
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

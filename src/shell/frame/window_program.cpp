@@ -1,10 +1,10 @@
-#include "shell/info/window_program.h"
+#include "shell/frame/window_program.h"
 
 #include <QIcon>
 
 #include "shell/ui/qt_language.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 void SetUpApplication(GuardedApplication& app, const ProgramIdentity& identity) {
   app.setApplicationName(QString::fromLatin1(identity.application));
@@ -15,4 +15,4 @@ void SetUpApplication(GuardedApplication& app, const ProgramIdentity& identity) 
   ui::InstallQtLanguage(QString::fromLatin1(identity.qtLanguage));
 }
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

@@ -1,4 +1,4 @@
-#include "shell/info/instruction_window.h"
+#include "shell/frame/instruction_window.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -6,7 +6,7 @@
 
 #include "shell/ui/window_placement.h"
 
-namespace veltrane::info {
+namespace veltrane::frame {
 namespace {
 
 QPointer<TfrmInstruction> current;
@@ -46,4 +46,4 @@ void ShowInstruction(QWidget* owner, const QString& text) {
   window->exec();
 }
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-namespace veltrane::info {
+namespace veltrane::frame {
 
 struct AboutTexts {
   QString program;      // name and version, e.g. "Example 1.0"
@@ -27,4 +27,4 @@ class TfrmAbout : public QDialog {
 // miAboutClick: a fresh About window, shown modally, released when closed.
 void ShowAbout(QWidget* owner, const AboutTexts& texts);
 
-}  // namespace veltrane::info
+}  // namespace veltrane::frame
