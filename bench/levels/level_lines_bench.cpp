@@ -15,7 +15,7 @@
 #include "looptuner/level_objective.h"
 #include "looptuner/tuning.h"
 #include "minimizer/level_objective.h"
-#include "shell/plot/level_lines.h"
+#include "shell/plot_math/level_lines.h"
 
 namespace veltrane {
 namespace {

@@ -28,9 +28,9 @@
 #include "minimizer/run_data.h"
 #include "minimizer/window/optimor_kit.h"
 #include "shell/core/numtext.h"
-#include "shell/plot/plot_math.h"
 #include "shell/plot/plot_picture.h"
 #include "shell/plot/trajectory_plot.h"
+#include "shell/plot_math/plot_math.h"
 #include "support/qt_main.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "looptuner/tuning.h"
-#include "shell/plot/level_lines.h"
+#include "shell/plot_math/level_lines.h"
 
 namespace veltrane::looptuner {
 

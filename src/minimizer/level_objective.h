@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "minimizer/run_data.h"
-#include "shell/plot/level_lines.h"
+#include "shell/plot_math/level_lines.h"
 
 namespace veltrane::minimizer {
 

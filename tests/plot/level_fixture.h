@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "shell/core/errors.h"
-#include "shell/plot/level_lines.h"
+#include "shell/plot_math/level_lines.h"
 
 namespace veltrane::plot::testing {
 

@@ -1,4 +1,4 @@
-#include "shell/plot/level_lines.h"
+#include "shell/plot_math/level_lines.h"
 
 #include <gtest/gtest.h>
 

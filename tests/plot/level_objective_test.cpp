@@ -14,7 +14,7 @@
 #include "looptuner/toolbox.h"
 #include "minimizer/level_objective.h"
 #include "shell/core/errors.h"
-#include "shell/plot/level_lines.h"
+#include "shell/plot_math/level_lines.h"
 
 namespace veltrane {
 namespace {

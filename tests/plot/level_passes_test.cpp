@@ -1,6 +1,6 @@
 // The passes of one plot: which lines are kept, which pass goes on, which
 // end is stale.
-#include "shell/plot/level_passes.h"
+#include "shell/plot_math/level_passes.h"
 
 #include <gtest/gtest.h>
 

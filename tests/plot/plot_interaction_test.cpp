@@ -22,8 +22,8 @@
 #include "shell/plot/bound_edits.h"
 #include "shell/plot/cursor_readout.h"
 #include "shell/plot/graph_image.h"
-#include "shell/plot/plot_view.h"
 #include "shell/plot/point_options.h"
+#include "shell/plot_math/plot_view.h"
 
 namespace veltrane::plot::testing {
 namespace {

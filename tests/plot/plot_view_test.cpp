@@ -1,7 +1,7 @@
 // The trajectory plot's view state alone: the bounds a drawing takes, the
 // scales of its image, and what a pan, a band, the keyboard zoom and the
 // read-out make of them.
-#include "shell/plot/plot_view.h"
+#include "shell/plot_math/plot_view.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/plot/plot_math.h"
+#include "shell/plot_math/plot_math.h"
 
 namespace veltrane::plot::testing {
 

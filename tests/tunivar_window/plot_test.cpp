@@ -4,7 +4,7 @@
 #include <QDir>
 
 #include "looptuner/toolbox.h"
-#include "shell/plot/level_lines.h"
+#include "shell/plot_math/level_lines.h"
 #include "support/level_lines_wait.h"
 #include "support/picture_commands.h"
 #include "tunivar_fixture.h"

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "minimizer/input_page.h"
-#include "shell/plot/level_lines.h"
 #include "shell/plot/trajectory_plot.h"
+#include "shell/plot_math/level_lines.h"
 #include "shell/store/registry.h"
 #include "shell/ui/log_view.h"
 #include "support/level_lines_wait.h"

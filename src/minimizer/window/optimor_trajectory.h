@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "minimizer/run_data.h"
-#include "shell/plot/plot_math.h"
+#include "shell/plot_math/plot_math.h"
 
 namespace veltrane::minimizer {
 

@@ -49,14 +49,14 @@
 
 #include "shell/plot/cursor_readout.h"
 #include "shell/plot/graph_config.h"
-#include "shell/plot/level_lines.h"
 #include "shell/plot/path_layer.h"
 #include "shell/plot/plot_interaction.h"
 #include "shell/plot/plot_layers.h"
-#include "shell/plot/plot_math.h"
 #include "shell/plot/plot_picture.h"
-#include "shell/plot/plot_view.h"
 #include "shell/plot/point_options.h"
+#include "shell/plot_math/level_lines.h"
+#include "shell/plot_math/plot_math.h"
+#include "shell/plot_math/plot_view.h"
 
 class QAction;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "shell/plot/level_passes.h"
+#include "shell/plot_math/level_passes.h"
 
 #include <algorithm>
 #include <utility>

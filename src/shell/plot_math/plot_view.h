@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "shell/plot/plot_math.h"
+#include "shell/plot_math/plot_math.h"
 
 namespace veltrane::plot {
 

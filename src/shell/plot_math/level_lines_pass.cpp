@@ -39,8 +39,8 @@
 #endif
 
 #include "shell/core/fpfault.h"
-#include "shell/plot/level_lines.h"
-#include "shell/plot/level_trace.h"
+#include "shell/plot_math/level_lines.h"
+#include "shell/plot_math/level_trace.h"
 
 namespace veltrane::plot {
 

@@ -1,4 +1,6 @@
 // The levels, marching squares and label places of the level lines.
+#include "shell/plot_math/level_lines.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -6,8 +8,7 @@
 
 #include "shell/core/errors.h"
 #include "shell/core/numtext.h"
-#include "shell/plot/level_lines.h"
-#include "shell/plot/level_trace.h"
+#include "shell/plot_math/level_trace.h"
 
 namespace veltrane::plot {
 

@@ -1,4 +1,4 @@
-#include "shell/plot/plot_math.h"
+#include "shell/plot_math/plot_math.h"
 
 #include <cmath>
 #include <limits>

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/plot/level_lines.h"
+#include "shell/plot_math/level_lines.h"
 
 namespace veltrane::plot::detail {
 

@@ -1,4 +1,4 @@
-#include "shell/plot/plot_view.h"
+#include "shell/plot_math/plot_view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/plot/level_lines.h"
+#include "shell/plot_math/level_lines.h"
 
 namespace veltrane::plot {
 
