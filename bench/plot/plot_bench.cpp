@@ -24,8 +24,8 @@
 #include <memory>
 #include <vector>
 
-#include "minimizer/level_objective.h"
-#include "minimizer/run_data.h"
+#include "minimizer/optimor_level_objective.h"
+#include "minimizer/optimor_run_data.h"
 #include "minimizer/window/optimor_kit.h"
 #include "shell/core/numtext.h"
 #include "shell/plot/plot_picture.h"

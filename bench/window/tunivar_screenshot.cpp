@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "looptuner/input_page.h"
+#include "looptuner/tunivar_inputs.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/core/rng.h"
 #include "shell/frame/guarded_application.h"

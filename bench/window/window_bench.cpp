@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "minimizer/run_sequence.h"
+#include "minimizer/minimization_run.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/frame/guarded_application.h"
 #include "shell/frame/process_priority.h"

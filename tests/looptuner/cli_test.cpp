@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "looptuner/method_list.h"
 #include "looptuner/toolbox.h"
+#include "looptuner/tunivar_methods.h"
 #include "shell/core/numtext.h"
 #include "support/method_words.h"
 

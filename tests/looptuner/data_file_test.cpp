@@ -1,8 +1,7 @@
-#include "looptuner/data_file.h"
-
 #include <gtest/gtest.h>
 
-#include "looptuner/stored_settings.h"
+#include "looptuner/tunivar_data_file.h"
+#include "looptuner/tunivar_stored_settings.h"
 #include "store/store_fixture.h"
 
 namespace veltrane::looptuner {

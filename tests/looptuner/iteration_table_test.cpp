@@ -2,14 +2,13 @@
 // read as a spreadsheet reads it holds every stored setting and criterion to
 // 17 digits and the I the run logged; a failed run's last row holds the
 // criterion of its setting, never what an earlier run left in the store.
-#include "looptuner/iteration_table.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "looptuner/toolbox.h"
 #include "looptuner/tuning_run.h"
+#include "looptuner/tunivar_iteration_table.h"
 #include "shell/core/numtext.h"
 #include "shell/core/rng.h"
 #include "support/csv_table.h"

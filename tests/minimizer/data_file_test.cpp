@@ -1,8 +1,7 @@
-#include "minimizer/data_file.h"
-
 #include <gtest/gtest.h>
 
-#include "minimizer/stored_settings.h"
+#include "minimizer/optimor_data_file.h"
+#include "minimizer/optimor_stored_settings.h"
 #include "store/store_fixture.h"
 
 namespace veltrane::minimizer {

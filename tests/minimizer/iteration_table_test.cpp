@@ -1,11 +1,10 @@
 // Real runs of each method through the iteration table and back: the CSV
 // read as a spreadsheet reads it holds every stored point to 17 digits, and
 // the F the run logged, also where the run failed.
-#include "minimizer/iteration_table.h"
-
 #include <gtest/gtest.h>
 
-#include "minimizer/run_sequence.h"
+#include "minimizer/minimization_run.h"
+#include "minimizer/optimor_iteration_table.h"
 #include "minimizer_fixture.h"
 #include "shell/core/numtext.h"
 #include "support/csv_table.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "minimizer/method_list.h"
+#include "minimizer/optimor_methods.h"
 #include "support/method_words.h"
 
 namespace {

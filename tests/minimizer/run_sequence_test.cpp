@@ -1,9 +1,8 @@
-#include "minimizer/run_sequence.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "minimizer/minimization_run.h"
 #include "minimizer_fixture.h"
 
 namespace veltrane::minimizer::testing {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "minimizer/run_sequence.h"
+#include "minimizer/minimization_run.h"
 #include "minimizer_fixture.h"
 
 namespace veltrane::minimizer::testing {

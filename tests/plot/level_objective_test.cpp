@@ -1,7 +1,5 @@
 // The two programs' objectives for the level lines: Optimor's formula and
 // Tunivar's criterion, each worker with evaluators or loops of its own.
-#include "looptuner/level_objective.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +10,8 @@
 #include "formula/formula_evaluator.h"
 #include "level_fixture.h"
 #include "looptuner/toolbox.h"
-#include "minimizer/level_objective.h"
+#include "looptuner/tunivar_level_objective.h"
+#include "minimizer/optimor_level_objective.h"
 #include "shell/core/errors.h"
 #include "shell/plot_math/level_lines.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "looptuner/program_texts.h"
-#include "minimizer/program_texts.h"
+#include "looptuner/tunivar_texts.h"
+#include "minimizer/optimor_texts.h"
 #include "shell/core/errors.h"
 #include "shell/core/rng.h"
 #include "shell/search/zero_order.h"

@@ -14,7 +14,7 @@
 #include "shell/store/file_io.h"
 #include "shell/store/file_names.h"
 #include "shell/store/ini_file.h"
-#include "shell/store/iteration_table.h"
+#include "shell/store/iteration_csv.h"
 #include "shell/store/result_log.h"
 #include "store_fixture.h"
 

@@ -1,7 +1,5 @@
 // The iteration table as a CSV file: its header per program, its rows, its
 // numbers, whatever the locale, and the file written all or nothing.
-#include "shell/store/iteration_table.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "shell/store/file_io.h"
+#include "shell/store/iteration_csv.h"
 #include "store/store_fixture.h"
 #include "support/comma_locale.h"
 

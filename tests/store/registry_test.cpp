@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "looptuner/program_texts.h"
-#include "minimizer/program_texts.h"
+#include "looptuner/tunivar_texts.h"
+#include "minimizer/optimor_texts.h"
 #include "store_fixture.h"
 
 namespace veltrane::store {

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "looptuner/input_page.h"
+#include "looptuner/tunivar_inputs.h"
 #include "looptuner/window/process_plot.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/frame/process_priority.h"

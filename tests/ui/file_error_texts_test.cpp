@@ -1,11 +1,10 @@
 // Both programs' tables of file errors side by side: each reason in Russian
 // (Optimor) and Ukrainian (Tunivar), inside the message of the step that
 // failed, and the system's words for a reason the tables lack.
-#include "looptuner/window/file_error_texts.h"
-
 #include <gtest/gtest.h>
 
-#include "minimizer/window/file_error_texts.h"
+#include "looptuner/window/tunivar_file_errors.h"
+#include "minimizer/window/optimor_file_errors.h"
 #include "support/file_faults.h"
 
 namespace veltrane::testing {

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "looptuner/program_texts.h"
+#include "looptuner/tunivar_texts.h"
 #include "looptuner/window/tunivar_kit.h"
 #include "minimizer/window/optimor_kit.h"
 #include "shell/store/registry.h"

@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "minimizer/run_data.h"
+#include "minimizer/optimor_run_data.h"
 #include "shell/core/numtext.h"
 #include "support/csv_table.h"
 #include "support/export_command.h"

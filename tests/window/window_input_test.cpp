@@ -13,7 +13,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include "minimizer/run_sequence.h"
+#include "minimizer/minimization_run.h"
 #include "minimizer/window/init_point_grid.h"
 #include "shell/ui/formula_picture.h"
 #include "window_fixture.h"

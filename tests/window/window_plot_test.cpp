@@ -7,7 +7,7 @@
 #include <QTabWidget>
 #include <cmath>
 
-#include "minimizer/input_page.h"
+#include "minimizer/optimor_inputs.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/plot_math/level_lines.h"
 #include "shell/store/registry.h"

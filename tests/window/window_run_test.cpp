@@ -13,7 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "minimizer/run_sequence.h"
+#include "minimizer/minimization_run.h"
 #include "minimizer/window/init_point_grid.h"
 #include "shell/core/rng.h"
 #include "shell/plot/trajectory_plot.h"

@@ -1,6 +1,6 @@
 #include "looptuner/window/tunivar_kit.h"
 
-#include "looptuner/program_texts.h"
+#include "looptuner/tunivar_texts.h"
 
 namespace veltrane::looptuner {
 namespace {

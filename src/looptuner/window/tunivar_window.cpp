@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "looptuner/stored_settings.h"
-#include "looptuner/window/data_page.h"
+#include "looptuner/tunivar_stored_settings.h"
 #include "looptuner/window/process_plot.h"
+#include "looptuner/window/tunivar_data_page.h"
 #include "looptuner/window/tunivar_kit.h"
 #include "looptuner/window/tunivar_run_host.h"
 #include "shell/frame/progress_panel.h"

@@ -24,8 +24,8 @@
 #include <string>
 #include <string_view>
 
-#include "looptuner/input_page.h"
 #include "looptuner/tuning.h"
+#include "looptuner/tunivar_inputs.h"
 #include "shell/frame/settings_location.h"
 
 class QAction;

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "minimizer/program_texts.h"
+#include "minimizer/optimor_texts.h"
 
 namespace veltrane::minimizer {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "minimizer/run_data.h"
+#include "minimizer/optimor_run_data.h"
 #include "shell/plot_math/plot_math.h"
 
 namespace veltrane::minimizer {

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "minimizer/stored_settings.h"
-#include "minimizer/window/data_page.h"
+#include "minimizer/optimor_stored_settings.h"
+#include "minimizer/window/optimor_data_page.h"
 #include "minimizer/window/optimor_kit.h"
 #include "minimizer/window/optimor_run_host.h"
 #include "shell/frame/progress_panel.h"

@@ -20,9 +20,9 @@
 
 #include "formula/formula_differentiator.h"
 #include "formula/formula_evaluator.h"
-#include "minimizer/input_page.h"
-#include "minimizer/run_data.h"
-#include "minimizer/run_sequence.h"
+#include "minimizer/minimization_run.h"
+#include "minimizer/optimor_inputs.h"
+#include "minimizer/optimor_run_data.h"
 #include "shell/frame/settings_location.h"
 
 class QAction;

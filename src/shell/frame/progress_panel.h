@@ -9,7 +9,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "shell/search/run_data.h"
+#include "shell/search/search_settings.h"
 
 class QLabel;
 class QProgressBar;

@@ -12,7 +12,7 @@
 
 #include "shell/frame/about_window.h"
 #include "shell/frame/run_options.h"
-#include "shell/store/iteration_table.h"
+#include "shell/store/iteration_csv.h"
 #include "shell/store/registry.h"
 
 class QAction;
