@@ -25,8 +25,8 @@
 #include "shell/frame/process_priority.h"
 #include "shell/frame/session_end.h"
 #include "shell/frame/settings_location.h"
+#include "shell/store/store_fixture.h"
 #include "shell/ui/log_view.h"
-#include "store/store_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
 
