@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "shell/run/run_host.h"
-#include "shell/store/iteration_table.h"
+#include "shell/store/iteration_csv.h"
 
 namespace veltrane::cli {
 

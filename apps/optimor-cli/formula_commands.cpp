@@ -8,7 +8,7 @@
 #include "commands.h"
 #include "formula/formula_differentiator.h"
 #include "formula/formula_evaluator.h"
-#include "minimizer/run_data.h"
+#include "minimizer/optimor_run_data.h"
 #include "shell/core/numtext.h"
 
 namespace veltrane::cli {

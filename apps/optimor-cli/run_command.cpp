@@ -11,9 +11,9 @@
 #include "commands.h"
 #include "formula/formula_differentiator.h"
 #include "formula/formula_evaluator.h"
-#include "minimizer/data_file.h"
-#include "minimizer/iteration_table.h"
-#include "minimizer/run_sequence.h"
+#include "minimizer/minimization_run.h"
+#include "minimizer/optimor_data_file.h"
+#include "minimizer/optimor_iteration_table.h"
 #include "shell/core/numtext.h"
 
 namespace veltrane::cli {

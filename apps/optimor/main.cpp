@@ -2,9 +2,9 @@
 // the event loop.
 #include "minimizer/window/optimor_kit.h"
 #include "minimizer/window/optimor_window.h"
-#include "shell/info/window_program.h"
+#include "shell/frame/window_program.h"
 
 int main(int argc, char** argv) {
   using namespace veltrane;
-  return info::RunWindowProgram<minimizer::TfrmOptimor>(argc, argv, minimizer::OptimorKit().identity);
+  return frame::RunWindowProgram<minimizer::TfrmOptimor>(argc, argv, minimizer::OptimorKit().identity);
 }

@@ -9,10 +9,10 @@
 
 #include "command_line/command_line.h"
 #include "command_line/option_table.h"
-#include "looptuner/iteration_table.h"
 #include "looptuner/toolbox.h"
 #include "looptuner/tuning.h"
 #include "looptuner/tuning_run.h"
+#include "looptuner/tunivar_iteration_table.h"
 #include "options.h"
 #include "shell/core/errors.h"
 #include "shell/core/file_size_signal.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "command_line/command_line.h"
-#include "looptuner/data_file.h"
+#include "looptuner/tunivar_data_file.h"
 
 namespace veltrane::cli {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "command_line/option_table.h"
-#include "looptuner/input_page.h"
+#include "looptuner/tunivar_inputs.h"
 #include "shell/run/run_settings.h"
 
 namespace veltrane::cli {

@@ -2,9 +2,9 @@
 // the event loop.
 #include "looptuner/window/tunivar_kit.h"
 #include "looptuner/window/tunivar_window.h"
-#include "shell/info/window_program.h"
+#include "shell/frame/window_program.h"
 
 int main(int argc, char** argv) {
   using namespace veltrane;
-  return info::RunWindowProgram<looptuner::TfrmOptimor>(argc, argv, looptuner::TunivarKit().identity);
+  return frame::RunWindowProgram<looptuner::TfrmOptimor>(argc, argv, looptuner::TunivarKit().identity);
 }

@@ -12,10 +12,10 @@
 
 #include <chrono>
 
-#include "looptuner/level_objective.h"
 #include "looptuner/tuning.h"
-#include "minimizer/level_objective.h"
-#include "shell/plot/level_lines.h"
+#include "looptuner/tunivar_level_objective.h"
+#include "minimizer/optimor_level_objective.h"
+#include "shell/plot_math/level_lines.h"
 
 namespace veltrane {
 namespace {

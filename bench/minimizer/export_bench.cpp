@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "formula/formula_evaluator.h"
-#include "minimizer/iteration_table.h"
-#include "minimizer/run_data.h"
+#include "minimizer/optimor_iteration_table.h"
+#include "minimizer/optimor_run_data.h"
 
 namespace veltrane::minimizer {
 namespace {

@@ -21,9 +21,9 @@
 #include <memory>
 #include <vector>
 
-#include "minimizer/methods.h"
-#include "minimizer/program_texts.h"
-#include "minimizer/run_data.h"
+#include "minimizer/method_context.h"
+#include "minimizer/optimor_run_data.h"
+#include "minimizer/optimor_texts.h"
 #include "shell/core/numtext.h"
 #include "shell/core/rng.h"
 #include "shell/search/log_line.h"

@@ -24,13 +24,13 @@
 #include <memory>
 #include <vector>
 
-#include "minimizer/level_objective.h"
-#include "minimizer/run_data.h"
+#include "minimizer/optimor_level_objective.h"
+#include "minimizer/optimor_run_data.h"
 #include "minimizer/window/optimor_kit.h"
 #include "shell/core/numtext.h"
-#include "shell/plot/plot_math.h"
 #include "shell/plot/plot_picture.h"
 #include "shell/plot/trajectory_plot.h"
+#include "shell/plot_math/plot_math.h"
 #include "support/qt_main.h"
 
 namespace {

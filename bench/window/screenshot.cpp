@@ -16,7 +16,7 @@
 
 #include "minimizer/window/init_point_grid.h"
 #include "minimizer/window/optimor_window.h"
-#include "shell/info/guarded_application.h"
+#include "shell/frame/guarded_application.h"
 #include "shell/plot/trajectory_plot.h"
 
 int main(int argc, char** argv) {
@@ -25,11 +25,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: optimor_screenshot FILE [data|result|graph|valley]\n");
     return 2;
   }
-  veltrane::info::GuardedApplication app(argc, argv);
+  veltrane::frame::GuardedApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Optimor"));
   QTemporaryDir settings;
   veltrane::minimizer::TfrmOptimor window(
-      veltrane::info::SettingsLocation::File(std::filesystem::path(settings.path().toStdString()) / "Optimor.conf"));
+      veltrane::frame::SettingsLocation::File(std::filesystem::path(settings.path().toStdString()) / "Optimor.conf"));
   const QString page = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("result");
   const bool valley = page == "valley";
   if (valley) window.resize(720, 540);

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "looptuner/input_page.h"
+#include "looptuner/tunivar_inputs.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/core/rng.h"
-#include "shell/info/guarded_application.h"
+#include "shell/frame/guarded_application.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -21,11 +21,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: tunivar_screenshot FILE [data|result|graph|process]\n");
     return 2;
   }
-  veltrane::info::GuardedApplication app(argc, argv);
+  veltrane::frame::GuardedApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Tunivar"));
   QTemporaryDir settings;
   veltrane::looptuner::TfrmOptimor window(
-      veltrane::info::SettingsLocation::File(std::filesystem::path(settings.path().toStdString()) / "Morvant.conf"));
+      veltrane::frame::SettingsLocation::File(std::filesystem::path(settings.path().toStdString()) / "Morvant.conf"));
   window.show();
   window.findChild<QComboBox*>("cbMethod")->setCurrentIndex(veltrane::looptuner::kSimplexItem);
   veltrane::Random::SetState(20240101);

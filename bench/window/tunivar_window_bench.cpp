@@ -20,7 +20,7 @@
 #include "looptuner/tuning_run.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/core/rng.h"
-#include "shell/info/guarded_application.h"
+#include "shell/frame/guarded_application.h"
 #include "shell/search/search_host.h"
 #include "shell/ui/log_view.h"
 #include "support/per_iteration.h"
@@ -59,7 +59,7 @@ void CoreRun(benchmark::State& state, int method) {
 void WindowRun(benchmark::State& state, int method) {
   QTemporaryDir settings;
   auto window = std::make_unique<looptuner::TfrmOptimor>(
-      info::SettingsLocation::File(std::filesystem::path(settings.path().toStdString()) / "Morvant.conf"));
+      frame::SettingsLocation::File(std::filesystem::path(settings.path().toStdString()) / "Morvant.conf"));
   window->show();
   QCoreApplication::processEvents();
   window->findChild<QComboBox*>("cbMethod")->setCurrentIndex(method);
@@ -89,5 +89,5 @@ int main(int argc, char** argv) {
   // As in Optimor's window benchmark: malloc keeps its pages between runs,
   // so the core's buffer of lines costs the same in every run.
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  return veltrane::bench::RunQtBenchmarks<veltrane::info::GuardedApplication>(argc, argv, QStringLiteral("Tunivar"));
+  return veltrane::bench::RunQtBenchmarks<veltrane::frame::GuardedApplication>(argc, argv, QStringLiteral("Tunivar"));
 }

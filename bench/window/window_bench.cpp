@@ -16,10 +16,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "minimizer/run_sequence.h"
+#include "minimizer/minimization_run.h"
 #include "minimizer/window/optimor_window.h"
-#include "shell/info/guarded_application.h"
-#include "shell/info/process_priority.h"
+#include "shell/frame/guarded_application.h"
+#include "shell/frame/process_priority.h"
 #include "shell/search/search_host.h"
 #include "shell/ui/log_view.h"
 #include "support/per_iteration.h"
@@ -59,7 +59,7 @@ void CoreRun(benchmark::State& state, int method) {
 void WindowRun(benchmark::State& state, int method) {
   QTemporaryDir settings;
   auto window = std::make_unique<minimizer::TfrmOptimor>(
-      info::SettingsLocation::File(std::filesystem::path(settings.path().toStdString()) / "Optimor.conf"));
+      frame::SettingsLocation::File(std::filesystem::path(settings.path().toStdString()) / "Optimor.conf"));
   window->show();
   QCoreApplication::processEvents();
   window->findChild<QComboBox*>("cbFunction")->setEditText(kFormula);
@@ -96,5 +96,5 @@ int main(int argc, char** argv) {
   // on the code measured. The window's log keeps its block, so neither side
   // pays for it.
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  return veltrane::bench::RunQtBenchmarks<veltrane::info::GuardedApplication>(argc, argv, QStringLiteral("Optimor"));
+  return veltrane::bench::RunQtBenchmarks<veltrane::frame::GuardedApplication>(argc, argv, QStringLiteral("Optimor"));
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "looptuner/data_file.h"
-#include "minimizer/data_file.h"
+#include "looptuner/tunivar_data_file.h"
+#include "minimizer/optimor_data_file.h"
 #include "shell/store/cp1251.h"
 #include "shell/store/ini_document.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "looptuner/tuning.h"
-#include "shell/plot/plot_math.h"
+#include "shell/plot_math/plot_math.h"
 
 namespace veltrane::looptuner {
 

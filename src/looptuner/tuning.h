@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "looptuner/input_page.h"
-#include "shell/search/run_data.h"
+#include "looptuner/tunivar_inputs.h"
+#include "shell/search/search_settings.h"
 #include "shell/search/zero_order.h"
 
 namespace veltrane::looptuner {

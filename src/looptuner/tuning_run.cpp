@@ -1,7 +1,7 @@
 #include "looptuner/tuning_run.h"
 
-#include "looptuner/program_texts.h"
 #include "looptuner/toolbox.h"
+#include "looptuner/tunivar_texts.h"
 #include "shell/core/fpfault.h"
 
 namespace veltrane::looptuner {

@@ -1,4 +1,4 @@
-// Tunivar's run sequence and what its methods (looptuner/method_list.h)
+// Tunivar's run sequence and what its methods (looptuner/tunivar_methods.h)
 // work on, without the window: what a press of the calculate button does
 // between reading the input page and the last log line. The window and
 // tunivar-cli both run it.
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "looptuner/input_page.h"
-#include "looptuner/method_list.h"
 #include "looptuner/toolbox.h"
 #include "looptuner/tuning.h"
+#include "looptuner/tunivar_inputs.h"
+#include "looptuner/tunivar_methods.h"
 #include "shell/run/run_host.h"
 #include "shell/run/run_sequence.h"
 #include "shell/search/search_host.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "minimizer/methods.h"
-#include "minimizer/program_texts.h"
+#include "minimizer/method_context.h"
+#include "minimizer/optimor_texts.h"
 #include "shell/core/errors.h"
 #include "shell/core/fpfault.h"
 #include "shell/core/numtext.h"

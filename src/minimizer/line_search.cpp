@@ -2,7 +2,7 @@
 // builds phi(s) = F(x - s g) as formula text.
 #include <cmath>
 
-#include "minimizer/methods.h"
+#include "minimizer/method_context.h"
 #include "shell/core/fpfault.h"
 #include "shell/search/log_line.h"
 

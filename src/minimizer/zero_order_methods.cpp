@@ -1,7 +1,7 @@
 // Optimor's zero-order methods: the shared searches over the trajectory
 // store, with the typed formula as the objective.
-#include "minimizer/methods.h"
-#include "minimizer/program_texts.h"
+#include "minimizer/method_context.h"
+#include "minimizer/optimor_texts.h"
 
 namespace veltrane::minimizer {
 namespace {

@@ -20,11 +20,11 @@
 #include "looptuner/process_plot_math.h"
 #include "looptuner/tuning.h"
 #include "looptuner/window/process_plot.h"
-#include "plot/plot_fixture.h"  // RecordingDialogs, readable Qt values
 #include "process_task.h"
 #include "shell/core/errors.h"
 #include "shell/plot/graph_image.h"
 #include "shell/plot/plot_canvas.h"
+#include "shell/plot/plot_fixture.h"  // RecordingDialogs, readable Qt values
 #include "support/picture_pixels.h"
 
 namespace veltrane::looptuner::testing {

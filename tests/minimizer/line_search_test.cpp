@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "minimizer/methods.h"
+#include "minimizer/method_context.h"
 #include "shell/core/errors.h"
 #include "shell/core/fpfault.h"
 #include "shell/core/numtext.h"

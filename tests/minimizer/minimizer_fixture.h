@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "minimizer/methods.h"
-#include "minimizer/run_data.h"
+#include "minimizer/method_context.h"
+#include "minimizer/optimor_run_data.h"
 #include "shell/core/rng.h"
 
 namespace veltrane::minimizer::testing {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "looptuner/method_list.h"
-#include "minimizer/method_list.h"
+#include "looptuner/tunivar_methods.h"
+#include "minimizer/optimor_methods.h"
 #include "support/method_words.h"
 
 namespace veltrane::testing {

@@ -23,8 +23,8 @@
 #include <functional>
 #include <optional>
 
-#include "shell/info/program_arguments.h"
-#include "shell/info/session_end.h"
+#include "shell/frame/program_arguments.h"
+#include "shell/frame/session_end.h"
 #include "shell/store/registry.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
@@ -160,11 +160,11 @@ TYPED_TEST_P(DialogFoldersTest, ADataFileGivenOnTheCommandLineSetsTheDataFolder)
     ASSERT_EQ(this->OpensIn("miLoad"), QString());
     {
       const WorkingFolder working(this->settingsDir.path());
-      info::ProgramArguments arguments;
+      frame::ProgramArguments arguments;
       arguments.dataFile = c.argument;
-      info::SessionEnd sessionEnd(*this->window);
-      info::ApplyProgramArguments(arguments, sessionEnd,
-                                  [this](const QString& path) { this->window->OpenDataFile(path); });
+      frame::SessionEnd sessionEnd(*this->window);
+      frame::ApplyProgramArguments(arguments, sessionEnd,
+                                   [this](const QString& path) { this->window->OpenDataFile(path); });
     }
     EXPECT_TRUE(this->dialogs.messages.empty()) << "the file loaded";
     EXPECT_EQ(this->OpensIn("miLoad"), given);

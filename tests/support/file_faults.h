@@ -14,7 +14,7 @@
 
 #include "shell/store/file_io.h"
 #include "shell/store/ini_file.h"
-#include "store/store_fixture.h"
+#include "shell/store/store_fixture.h"
 
 namespace veltrane::testing {
 

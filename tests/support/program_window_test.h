@@ -22,11 +22,11 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/info/process_priority.h"
-#include "shell/info/session_end.h"
-#include "shell/info/settings_location.h"
+#include "shell/frame/process_priority.h"
+#include "shell/frame/session_end.h"
+#include "shell/frame/settings_location.h"
+#include "shell/store/store_fixture.h"
 #include "shell/ui/log_view.h"
-#include "store/store_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
 
@@ -55,7 +55,7 @@ class ProgramWindowTest : public ::testing::Test {
   // `settingsFile`: the settings file's name in the temporary folder.
   explicit ProgramWindowTest(const char* settingsFile) : settingsFile_(settingsFile) {
     // No test leaves its process in another scheduling class.
-    info::SetPriorityApplier([this](info::PriorityClass p) {
+    frame::SetPriorityApplier([this](frame::PriorityClass p) {
       appliedPriorities.push_back(p);
       return true;
     });
@@ -63,7 +63,7 @@ class ProgramWindowTest : public ::testing::Test {
   }
   ~ProgramWindowTest() override {
     window.reset();
-    info::SetPriorityApplier({});
+    frame::SetPriorityApplier({});
   }
 
   // A file of that name in the temporary folder.
@@ -149,7 +149,7 @@ class ProgramWindowTest : public ::testing::Test {
   // A fresh window, as at a program start (the old one is destroyed first).
   void OpenWindow() {
     window.reset();
-    window = std::make_unique<Window>(info::SettingsLocation::File(SettingsPath()));
+    window = std::make_unique<Window>(frame::SettingsLocation::File(SettingsPath()));
     window->show();
     QApplication::setActiveWindow(window.get());
     (void)QTest::qWaitForWindowActive(window.get());
@@ -169,7 +169,7 @@ class ProgramWindowTest : public ::testing::Test {
   // `abortedVerdict`, then the window closes and the loop is ended once.
   void EndTheSessionDuringARun(std::string_view abortedVerdict) {
     int quits = 0;
-    info::SessionEnd end(*window, [&] { ++quits; });
+    frame::SessionEnd end(*window, [&] { ++quits; });
     QTimer::singleShot(0, window.get(), [&] { end.Start(0); });
     window->btnCalcClick();
     const std::vector<std::string> log = Log();
@@ -190,7 +190,7 @@ class ProgramWindowTest : public ::testing::Test {
 
   QTemporaryDir settingsDir;
   ScriptedDialogs dialogs;
-  std::vector<info::PriorityClass> appliedPriorities;
+  std::vector<frame::PriorityClass> appliedPriorities;
   std::unique_ptr<Window> window;
 
  private:

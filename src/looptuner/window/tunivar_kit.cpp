@@ -1,11 +1,11 @@
 #include "looptuner/window/tunivar_kit.h"
 
-#include "looptuner/program_texts.h"
+#include "looptuner/tunivar_texts.h"
 
 namespace veltrane::looptuner {
 namespace {
 
-info::ProgramIdentity Identity() {
+frame::ProgramIdentity Identity() {
   return {.command = "tunivar",
           .dataFileHint = "FILE.tvn",
           .dataFileWhat = "a tuning task",
@@ -15,7 +15,7 @@ info::ProgramIdentity Identity() {
           .settingsKey = kTunivarApplication};
 }
 
-info::RunMenuCaptions RunMenus() {
+frame::RunMenuCaptions RunMenus() {
   return {.saveResult = QStringLiteral("Зберегти результат..."),
           .exportResult = QStringLiteral("Експорт результату..."),
           .exportTitle = QStringLiteral("Експорт результату у файл..."),
@@ -70,7 +70,7 @@ plot::GraphConfig Graph() {
           .picture = Pictures()};
 }
 
-info::BrokenSettingsReport BrokenSettings() {
+frame::BrokenSettingsReport BrokenSettings() {
   return {.caption = QStringLiteral("Tunivar"),
           .text = QStringLiteral("Файл налаштувань «%1» не вдалося прочитати; його збережено як «%2», "
                                  "налаштування записано заново.")};
@@ -78,7 +78,7 @@ info::BrokenSettingsReport BrokenSettings() {
 
 }  // namespace
 
-info::ProgramKit TunivarKit() {
+frame::ProgramKit TunivarKit() {
   return {.identity = Identity(), .runMenus = RunMenus(), .graph = Graph(), .brokenSettings = BrokenSettings()};
 }
 

@@ -2,10 +2,10 @@
 // Russian where the window has it.
 #pragma once
 
-#include "shell/info/program_kit.h"
+#include "shell/frame/program_kit.h"
 
 namespace veltrane::looptuner {
 
-info::ProgramKit TunivarKit();
+frame::ProgramKit TunivarKit();
 
 }  // namespace veltrane::looptuner

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "looptuner/tuning.h"
-#include "shell/plot/plot_math.h"
+#include "shell/plot_math/plot_math.h"
 
 namespace veltrane::looptuner {
 

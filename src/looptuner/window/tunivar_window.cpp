@@ -6,14 +6,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "looptuner/stored_settings.h"
-#include "looptuner/window/data_page.h"
+#include "looptuner/tunivar_stored_settings.h"
 #include "looptuner/window/process_plot.h"
+#include "looptuner/window/tunivar_data_page.h"
 #include "looptuner/window/tunivar_kit.h"
 #include "looptuner/window/tunivar_run_host.h"
-#include "shell/info/progress_panel.h"
-#include "shell/info/run_menus.h"
-#include "shell/info/window_frame.h"
+#include "shell/frame/progress_panel.h"
+#include "shell/frame/run_menus.h"
+#include "shell/frame/window_frame.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/guarded.h"
 #include "shell/ui/object_names.h"
@@ -30,11 +30,11 @@ using ui::Named;
 
 }  // namespace
 
-TfrmOptimor::TfrmOptimor(info::SettingsLocation settings, QWidget* parent)
+TfrmOptimor::TfrmOptimor(frame::SettingsLocation settings, QWidget* parent)
     : QMainWindow(parent), settingsLocation_(std::move(settings)) {
   setObjectName(QStringLiteral("frmOptimor"));
   setWindowTitle(QStringLiteral("Параметричний синтез одноконтурної САР v1.0"));
-  const info::ProgramKit kit = TunivarKit();
+  const frame::ProgramKit kit = TunivarKit();
   BuildPages();
   BuildMenu(kit);
   BuildPlotPages(kit);
@@ -46,12 +46,12 @@ TfrmOptimor::TfrmOptimor(info::SettingsLocation settings, QWidget* parent)
 TfrmOptimor::~TfrmOptimor() = default;
 
 void TfrmOptimor::BuildPages() {
-  frame_ = new info::WindowFrame({.calculate = QStringLiteral("Розрахувати"),
-                                  .stop = QStringLiteral("Припинити"),
-                                  .speedSuffix = QStringLiteral(" ітерацій/сек"),
-                                  .logCopy = QStringLiteral("Копіювати"),
-                                  .logSelectAll = QStringLiteral("Виділити все")},
-                                 this);
+  frame_ = new frame::WindowFrame({.calculate = QStringLiteral("Розрахувати"),
+                                   .stop = QStringLiteral("Припинити"),
+                                   .speedSuffix = QStringLiteral(" ітерацій/сек"),
+                                   .logCopy = QStringLiteral("Копіювати"),
+                                   .logSelectAll = QStringLiteral("Виділити все")},
+                                  this);
   tsData = new DataPage(task_, settings_);
   frame_->AddInputPage(tsData, QStringLiteral("Вхідні дані"), tsData->LastControl());
   tsResult = frame_->AddPage("tsResult", QStringLiteral("Результат"));
@@ -60,24 +60,24 @@ void TfrmOptimor::BuildPages() {
   memoResult = frame_->AddResultLog(tsResult);
   ConnectGuarded(frame_->CalcButton(), &QPushButton::clicked, this, &TfrmOptimor::btnCalcClick);
   progress_ = frame_->Progress();
-  ConnectGuarded(progress_, &info::ProgressPanel::ticked, this, &TfrmOptimor::UpdateTimerTimer);
+  ConnectGuarded(progress_, &frame::ProgressPanel::ticked, this, &TfrmOptimor::UpdateTimerTimer);
 }
 
 const TuningTask& TfrmOptimor::ReadTaskFromPage() { return tsData->ReadTask(); }
 
-void TfrmOptimor::BuildMenu(const info::ProgramKit& kit) {
+void TfrmOptimor::BuildMenu(const frame::ProgramKit& kit) {
   QMenuBar* bar = menuBar();
   runMenus_ =
-      new info::RunMenus(this, *memoResult, kit.runMenus,
-                         {.autoSaveChanged =
-                              [this](bool checked) {
-                                if (registry_) registry_->WriteBool(settings_keys::kAutoSave, checked);
-                              },
-                          .storePriority =
-                              [this](int tag) {
-                                if (registry_) registry_->WriteInteger(settings_keys::kPriority, tag);
-                              },
-                          .limitChosen = [this](int tag, const QString& caption) { OnMaxStepClick(tag, caption); }});
+      new frame::RunMenus(this, *memoResult, kit.runMenus,
+                          {.autoSaveChanged =
+                               [this](bool checked) {
+                                 if (registry_) registry_->WriteBool(settings_keys::kAutoSave, checked);
+                               },
+                           .storePriority =
+                               [this](int tag) {
+                                 if (registry_) registry_->WriteInteger(settings_keys::kPriority, tag);
+                               },
+                           .limitChosen = [this](int tag, const QString& caption) { OnMaxStepClick(tag, caption); }});
 
   miFile = Named(bar->addMenu(QStringLiteral("Файл")), "miFile");
   runMenus_->AddResultItems(miFile);

@@ -3,7 +3,7 @@
 // search settings; the transient-response page), the menus, the run and
 // the settings; the rest is the window kit: the frame of pages and bottom
 // panel with the result log and the trajectory plot
-// (shell/info/window_frame.h), the run menus, and the run contract
+// (shell/frame/window_frame.h), the run menus, and the run contract
 // (RunTuning).
 //
 // One user-interface thread: a run happens inside btnCalcClick and keeps
@@ -24,9 +24,9 @@
 #include <string>
 #include <string_view>
 
-#include "looptuner/input_page.h"
 #include "looptuner/tuning.h"
-#include "shell/info/settings_location.h"
+#include "looptuner/tunivar_inputs.h"
+#include "shell/frame/settings_location.h"
 
 class QAction;
 class QMenu;
@@ -40,12 +40,12 @@ class PictureCommands;
 class TTrajectoryPlot;
 class TrajectorySource;
 }  // namespace veltrane::plot
-namespace veltrane::info {
+namespace veltrane::frame {
 struct ProgramKit;
 class ProgressPanel;
 class RunMenus;
 class WindowFrame;
-}  // namespace veltrane::info
+}  // namespace veltrane::frame
 namespace veltrane::store {
 class TdRegistry;
 }
@@ -59,7 +59,7 @@ class TfrmOptimor : public QMainWindow {
   Q_OBJECT
  public:
   // The window keeps its settings where `settings` says.
-  explicit TfrmOptimor(info::SettingsLocation settings, QWidget* parent = nullptr);
+  explicit TfrmOptimor(frame::SettingsLocation settings, QWidget* parent = nullptr);
   ~TfrmOptimor() override;
 
   // The run.
@@ -95,9 +95,9 @@ class TfrmOptimor : public QMainWindow {
 
   void BuildPages();
   // The parts of the window kit take their texts from `kit`.
-  void BuildMenu(const info::ProgramKit& kit);
-  void BuildPlotPages(const info::ProgramKit& kit);
-  void FormCreate(const info::ProgramKit& kit);
+  void BuildMenu(const frame::ProgramKit& kit);
+  void BuildPlotPages(const frame::ProgramKit& kit);
+  void FormCreate(const frame::ProgramKit& kit);
   void FormShow();
   // The input page's fields into the task record, as the run reads them.
   const TuningTask& ReadTaskFromPage();
@@ -116,7 +116,7 @@ class TfrmOptimor : public QMainWindow {
   void StartQueuedRun();
 
   // The frame of pages and bottom panel, the window's central widget.
-  info::WindowFrame* frame_ = nullptr;
+  frame::WindowFrame* frame_ = nullptr;
   // Controls, named as in the rest of the program.
   DataPage* tsData = nullptr;
   QWidget* tsResult = nullptr;
@@ -127,18 +127,18 @@ class TfrmOptimor : public QMainWindow {
   plot::TTrajectoryPlot* plot_ = nullptr;      // the content of tsGraph
   TProcessPlot* process_ = nullptr;            // the content of tsProcess
   plot::PictureCommands* pictures_ = nullptr;  // save and copy the picture shown
-  info::ProgressPanel* progress_ = nullptr;
+  frame::ProgressPanel* progress_ = nullptr;
 
   QMenu* miFile = nullptr;
   QMenu* miSettings = nullptr;
   QMenu* miMax = nullptr;
   QAction* miAutoScale = nullptr;
   QAction* miCopy = nullptr;
-  info::RunMenus* runMenus_ = nullptr;
+  frame::RunMenus* runMenus_ = nullptr;
 
   std::unique_ptr<RunHost> host_;
   std::unique_ptr<plot::TrajectorySource> plotSource_;
-  const info::SettingsLocation settingsLocation_;
+  const frame::SettingsLocation settingsLocation_;
   // The settings store, from window creation to close.
   std::unique_ptr<store::TdRegistry> registry_;
   // The folders the file dialogs open in, kept in that store.

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "minimizer/program_texts.h"
+#include "minimizer/optimor_texts.h"
 
 namespace veltrane::minimizer {
 namespace {
@@ -62,7 +62,7 @@ QString Instruction() {
   return lines.join('\n');
 }
 
-info::ProgramIdentity Identity() {
+frame::ProgramIdentity Identity() {
   return {.command = "optimor",
           .dataFileHint = "FILE.opn",
           .dataFileWhat = "the inputs of a search",
@@ -72,7 +72,7 @@ info::ProgramIdentity Identity() {
           .settingsKey = kOptimorApplication};
 }
 
-info::RunMenuCaptions RunMenus() {
+frame::RunMenuCaptions RunMenus() {
   return {.saveResult = QStringLiteral("Сохранить результат..."),
           .exportResult = QStringLiteral("Експортировать результат..."),
           .exportTitle = QStringLiteral("Экспорт результата в файл..."),
@@ -125,7 +125,7 @@ plot::GraphConfig Graph() {
           .picture = Pictures()};
 }
 
-info::BrokenSettingsReport BrokenSettings() {
+frame::BrokenSettingsReport BrokenSettings() {
   return {.caption = QStringLiteral("Optimor"),
           .text = QStringLiteral(
               "Файл настроек «%1» не удалось прочитать; он сохранён как «%2», настройки записаны заново.")};
@@ -133,7 +133,7 @@ info::BrokenSettingsReport BrokenSettings() {
 
 }  // namespace
 
-info::ProgramKit OptimorKit() {
+frame::ProgramKit OptimorKit() {
   return {.identity = Identity(), .runMenus = RunMenus(), .graph = Graph(), .brokenSettings = BrokenSettings()};
 }
 

@@ -1,10 +1,10 @@
 // What Optimor hands the window kit, in Russian.
 #pragma once
 
-#include "shell/info/program_kit.h"
+#include "shell/frame/program_kit.h"
 
 namespace veltrane::minimizer {
 
-info::ProgramKit OptimorKit();
+frame::ProgramKit OptimorKit();
 
 }  // namespace veltrane::minimizer

@@ -3,7 +3,7 @@
 
 #include <QTabWidget>
 
-#include "minimizer/window/data_page.h"
+#include "minimizer/window/optimor_data_page.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/ui/log_host.h"
 

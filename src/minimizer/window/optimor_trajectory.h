@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "minimizer/run_data.h"
-#include "shell/plot/plot_math.h"
+#include "minimizer/optimor_run_data.h"
+#include "shell/plot_math/plot_math.h"
 
 namespace veltrane::minimizer {
 

@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "minimizer/stored_settings.h"
-#include "minimizer/window/data_page.h"
+#include "minimizer/optimor_stored_settings.h"
+#include "minimizer/window/optimor_data_page.h"
 #include "minimizer/window/optimor_kit.h"
 #include "minimizer/window/optimor_run_host.h"
-#include "shell/info/progress_panel.h"
-#include "shell/info/run_menus.h"
-#include "shell/info/window_frame.h"
+#include "shell/frame/progress_panel.h"
+#include "shell/frame/run_menus.h"
+#include "shell/frame/window_frame.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/default_button.h"
 #include "shell/ui/guarded.h"
@@ -31,11 +31,11 @@ using ui::Named;
 
 }  // namespace
 
-TfrmOptimor::TfrmOptimor(info::SettingsLocation settings, QWidget* parent)
+TfrmOptimor::TfrmOptimor(frame::SettingsLocation settings, QWidget* parent)
     : QMainWindow(parent), settingsLocation_(std::move(settings)) {
   setObjectName(QStringLiteral("frmOptimor"));
   setWindowTitle(QStringLiteral("Простейший градиентный метод - Optimor"));
-  const info::ProgramKit kit = OptimorKit();
+  const frame::ProgramKit kit = OptimorKit();
   BuildPages();
   BuildBottomPanel();
   BuildMenu(kit);
@@ -49,12 +49,12 @@ TfrmOptimor::TfrmOptimor(info::SettingsLocation settings, QWidget* parent)
 }
 
 void TfrmOptimor::BuildPages() {
-  frame_ = new info::WindowFrame({.calculate = QStringLiteral("Рассчитать"),
-                                  .stop = QStringLiteral("Прервать"),
-                                  .speedSuffix = QStringLiteral(" итераций/сек"),
-                                  .logCopy = QStringLiteral("Копировать"),
-                                  .logSelectAll = QStringLiteral("Выделить все")},
-                                 this);
+  frame_ = new frame::WindowFrame({.calculate = QStringLiteral("Рассчитать"),
+                                   .stop = QStringLiteral("Прервать"),
+                                   .speedSuffix = QStringLiteral(" итераций/сек"),
+                                   .logCopy = QStringLiteral("Копировать"),
+                                   .logSelectAll = QStringLiteral("Выделить все")},
+                                  this);
   PageControl = frame_->PageControl();
   // The window's steps of the page's handlers: seXCountChange's 1 and 5,
   // cbMethodChange's 1 and 2.
@@ -87,16 +87,16 @@ void TfrmOptimor::BuildBottomPanel() {
   btnCalc = frame_->CalcButton();
   ConnectGuarded(btnCalc, &QPushButton::clicked, this, &TfrmOptimor::btnCalcClick);
   progress_ = frame_->Progress();
-  ConnectGuarded(progress_, &info::ProgressPanel::ticked, this, &TfrmOptimor::UpdateTimerTimer);
+  ConnectGuarded(progress_, &frame::ProgressPanel::ticked, this, &TfrmOptimor::UpdateTimerTimer);
 }
 
-void TfrmOptimor::BuildMenu(const info::ProgramKit& kit) {
+void TfrmOptimor::BuildMenu(const frame::ProgramKit& kit) {
   QMenuBar* bar = menuBar();
   runMenus_ =
-      new info::RunMenus(this, *memoResult, kit.runMenus,
-                         {.autoSaveChanged = [this](bool checked) { WriteBool(settings_keys::kAutoSave, checked); },
-                          .storePriority = [this](int tag) { WriteInteger(settings_keys::kPriority, tag); },
-                          .limitChosen = [this](int tag, const QString& caption) { OnMaxStepClick(tag, caption); }});
+      new frame::RunMenus(this, *memoResult, kit.runMenus,
+                          {.autoSaveChanged = [this](bool checked) { WriteBool(settings_keys::kAutoSave, checked); },
+                           .storePriority = [this](int tag) { WriteInteger(settings_keys::kPriority, tag); },
+                           .limitChosen = [this](int tag, const QString& caption) { OnMaxStepClick(tag, caption); }});
 
   miFile = Named(bar->addMenu(QStringLiteral("Файл")), "miFile");
   runMenus_->AddResultItems(miFile);

@@ -1,7 +1,7 @@
 // TfrmOptimor: Optimor's main window. It holds its pages (the input page
 // tsData, a DataPage; the result log; the plot page), the menus, the run and
 // the settings; the parts both programs' windows share come from the window
-// kit (shell/ui, shell/info): the frame of pages with the result log, the
+// kit (shell/ui, shell/frame): the frame of pages with the result log, the
 // log's run host, the progress display, the run menus, Enter's button.
 //
 // One user-interface thread: a run happens inside btnCalcClick and keeps
@@ -20,10 +20,10 @@
 
 #include "formula/formula_differentiator.h"
 #include "formula/formula_evaluator.h"
-#include "minimizer/input_page.h"
-#include "minimizer/run_data.h"
-#include "minimizer/run_sequence.h"
-#include "shell/info/settings_location.h"
+#include "minimizer/minimization_run.h"
+#include "minimizer/optimor_inputs.h"
+#include "minimizer/optimor_run_data.h"
+#include "shell/frame/settings_location.h"
 
 class QAction;
 class QMenu;
@@ -39,12 +39,12 @@ class PictureCommands;
 class TTrajectoryPlot;
 class TrajectorySource;
 }  // namespace veltrane::plot
-namespace veltrane::info {
+namespace veltrane::frame {
 struct ProgramKit;
 class ProgressPanel;
 class RunMenus;
 class WindowFrame;
-}  // namespace veltrane::info
+}  // namespace veltrane::frame
 
 namespace veltrane::minimizer {
 
@@ -54,7 +54,7 @@ class TfrmOptimor : public QMainWindow {
   Q_OBJECT
  public:
   // The window keeps its settings where `settings` says.
-  explicit TfrmOptimor(info::SettingsLocation settings, QWidget* parent = nullptr);
+  explicit TfrmOptimor(frame::SettingsLocation settings, QWidget* parent = nullptr);
   ~TfrmOptimor() override;
 
   // The input page's handlers of the same names.
@@ -90,9 +90,9 @@ class TfrmOptimor : public QMainWindow {
   void BuildPages();
   void BuildBottomPanel();
   // The parts of the window kit take their texts from `kit`.
-  void BuildMenu(const info::ProgramKit& kit);
+  void BuildMenu(const frame::ProgramKit& kit);
   void MakeRunHost();
-  void FormCreate(const info::ProgramKit& kit);
+  void FormCreate(const frame::ProgramKit& kit);
   void FormShow();
   void ShowInputError(const std::string& message);
   // The window's steps of a run before and after the sequence's own.
@@ -106,14 +106,14 @@ class TfrmOptimor : public QMainWindow {
   void PlotBeforeRun();
   // The objective of the plot's level lines: the run's formula.
   void PlotLevelObjective();
-  void BuildPlotPage(const info::ProgramKit& kit);
+  void BuildPlotPage(const frame::ProgramKit& kit);
   void BuildPlotOptionsMenu();
   // Writes of single settings (the registry values of the program).
   void WriteBool(const char* name, bool value);
   void WriteInteger(const char* name, int value);
 
   // The frame of pages and bottom panel, the window's central widget.
-  info::WindowFrame* frame_ = nullptr;
+  frame::WindowFrame* frame_ = nullptr;
   // Controls, named as in the rest of the program.
   QTabWidget* PageControl = nullptr;
   DataPage* tsData = nullptr;
@@ -126,7 +126,7 @@ class TfrmOptimor : public QMainWindow {
 
   QWidget* pnlBottom = nullptr;
   QPushButton* btnCalc = nullptr;
-  info::ProgressPanel* progress_ = nullptr;
+  frame::ProgressPanel* progress_ = nullptr;
 
   QMenu* miFile = nullptr;
   QMenu* miSettings = nullptr;
@@ -135,11 +135,11 @@ class TfrmOptimor : public QMainWindow {
   QAction* miShowPointsDef = nullptr;
   QAction* miShowNumbersDef = nullptr;
   QAction* miCopyX = nullptr;
-  info::RunMenus* runMenus_ = nullptr;
+  frame::RunMenus* runMenus_ = nullptr;
 
   std::unique_ptr<RunHost> host_;
   std::unique_ptr<plot::TrajectorySource> plotSource_;
-  const info::SettingsLocation settingsLocation_;
+  const frame::SettingsLocation settingsLocation_;
   // The settings store, from window creation to close.
   std::unique_ptr<store::TdRegistry> registry_;
   // The folders the file dialogs open in, kept in that store.

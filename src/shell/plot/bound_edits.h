@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/plot/plot_view.h"
+#include "shell/plot_math/plot_view.h"
 
 class QEvent;
 class QLineEdit;

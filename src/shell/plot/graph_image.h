@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "shell/plot/plot_math.h"
+#include "shell/plot_math/plot_math.h"
 
 namespace veltrane::plot {
 

@@ -18,8 +18,8 @@
 #include <QObject>
 #include <utility>
 
-#include "shell/plot/level_passes.h"
 #include "shell/plot/plot_levels.h"
+#include "shell/plot_math/level_passes.h"
 
 namespace veltrane::plot {
 

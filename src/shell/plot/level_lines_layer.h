@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/plot/level_lines.h"
 #include "shell/plot/plot_layers.h"
+#include "shell/plot_math/level_lines.h"
 
 class QAction;
 class QObject;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "shell/plot/plot_layers.h"
-#include "shell/plot/plot_math.h"
+#include "shell/plot_math/plot_math.h"
 
 namespace veltrane::plot {
 

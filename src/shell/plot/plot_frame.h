@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "shell/plot/plot_canvas.h"
-#include "shell/plot/plot_math.h"
+#include "shell/plot_math/plot_math.h"
 
 namespace veltrane::plot {
 

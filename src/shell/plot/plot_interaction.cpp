@@ -8,7 +8,7 @@
 #include "shell/plot/bound_edits.h"
 #include "shell/plot/cursor_readout.h"
 #include "shell/plot/graph_image.h"
-#include "shell/plot/plot_view.h"
+#include "shell/plot_math/plot_view.h"
 
 namespace veltrane::plot {
 PlotInteraction::PlotInteraction(InteractionConfig config, PlotView& view, Controls controls, Plot& plot)

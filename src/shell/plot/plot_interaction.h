@@ -11,7 +11,7 @@
 #include <QPoint>
 #include <string>
 
-#include "shell/plot/plot_math.h"
+#include "shell/plot_math/plot_math.h"
 
 namespace veltrane::plot {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "shell/plot/plot_canvas.h"
-#include "shell/plot/plot_math.h"
+#include "shell/plot_math/plot_math.h"
 
 class QPainter;
 class QWidget;

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/plot/level_lines.h"
 #include "shell/plot/plot_canvas.h"
-#include "shell/plot/plot_math.h"
+#include "shell/plot_math/level_lines.h"
+#include "shell/plot_math/plot_math.h"
 
 namespace veltrane::plot {
 

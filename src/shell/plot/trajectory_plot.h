@@ -29,7 +29,7 @@
 //   hooks.plotStale = &state_.plotStale;
 //   hooks.enableExtraControls = [this](bool on) { btnCalc->setEnabled(on); };
 //   hooks.autoScale = [this] { return miAutoScale->isChecked(); };
-//   graph = new plot::TTrajectoryPlot(kit.graph, path_, hooks, tsGraph);  // the program's info::ProgramKit
+//   graph = new plot::TTrajectoryPlot(kit.graph, path_, hooks, tsGraph);  // the program's frame::ProgramKit
 //   layout->addWidget(graph);  // fills the page
 //   graph->DrawButton()->setParent(pnlBottom); ...  // and the zoom button, the read-out
 //   // FormResize: graph->ArrangeGraph(); ... graph->DrawGraph(false);
@@ -49,14 +49,14 @@
 
 #include "shell/plot/cursor_readout.h"
 #include "shell/plot/graph_config.h"
-#include "shell/plot/level_lines.h"
 #include "shell/plot/path_layer.h"
 #include "shell/plot/plot_interaction.h"
 #include "shell/plot/plot_layers.h"
-#include "shell/plot/plot_math.h"
 #include "shell/plot/plot_picture.h"
-#include "shell/plot/plot_view.h"
 #include "shell/plot/point_options.h"
+#include "shell/plot_math/level_lines.h"
+#include "shell/plot_math/plot_math.h"
+#include "shell/plot_math/plot_view.h"
 
 class QAction;
 class QLabel;

@@ -24,7 +24,7 @@
 #include <string_view>
 
 #include "shell/run/run_host.h"
-#include "shell/search/run_data.h"
+#include "shell/search/search_settings.h"
 #include "shell/search/zero_order.h"
 
 namespace veltrane::run {

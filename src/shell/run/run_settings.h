@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "shell/search/run_data.h"
+#include "shell/search/search_settings.h"
 
 namespace veltrane::run {
 

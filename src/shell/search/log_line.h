@@ -10,8 +10,8 @@
 
 #include "shell/core/fpfault.h"
 #include "shell/core/numtext.h"
-#include "shell/search/run_data.h"
 #include "shell/search/search_host.h"
+#include "shell/search/search_settings.h"
 
 namespace veltrane {
 class EAppError;

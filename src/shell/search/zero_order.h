@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "shell/search/log_line.h"
-#include "shell/search/run_data.h"
 #include "shell/search/search_host.h"
+#include "shell/search/search_settings.h"
 
 namespace veltrane::search {
 

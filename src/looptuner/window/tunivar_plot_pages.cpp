@@ -1,0 +1,102 @@
+// The window's side of its two plots: the trajectory page and the transient
+// page with what each reads of the window, the stale notices, and the
+// keyboard zoom the window sees before its controls.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "looptuner/tunivar_stored_settings.h"
+#include "looptuner/window/process_plot.h"
+#include "looptuner/window/tunivar_trajectory.h"
+#include "looptuner/window/tunivar_window.h"
+#include "shell/frame/program_kit.h"
+#include "shell/frame/run_menus.h"
+#include "shell/frame/window_frame.h"
+#include "shell/plot/graph_image.h"
+#include "shell/plot/plot_picture.h"
+#include "shell/plot/trajectory_plot.h"
+#include "shell/store/registry.h"
+#include "shell/ui/guarded.h"
+
+namespace veltrane::looptuner {
+
+// FormKeyPress: the window previews every key typed in it; "+" and "-" zoom
+// the trajectory while its page shows and no bound edit has the focus.
+class TfrmOptimor::KeyPreview : public QObject {
+ public:
+  explicit KeyPreview(TfrmOptimor& window) : QObject(&window), window_(window) { qApp->installEventFilter(this); }
+  ~KeyPreview() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (target == nullptr || target->window() != &window_) return false;
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    if (text.size() != 1) return false;
+    bool zoomed = false;
+    ui::Guarded(&window_, [&] { zoomed = window_.plot_->FormKeyPress(text.front()); });
+    return zoomed;
+  }
+
+ private:
+  TfrmOptimor& window_;
+};
+
+void TfrmOptimor::BuildPlotPages(const frame::ProgramKit& kit) {
+  plotSource_ = std::make_unique<TunivarTrajectory>(ProcessTrajectory(), state_);
+  plot::GraphHooks graph;
+  graph.accuracy = [this] { return settings_.accuracy; };
+  graph.numberFormat = [this] { return settings_.numberFormat; };
+  graph.plotStale = &state_.plotStale;
+  graph.running = [this] { return state_.running; };
+  // The transient picture is off while the trajectory draws.
+  graph.enableExtraControls = [this](bool enabled) {
+    if (process_ != nullptr) process_->imgProcess->setEnabled(enabled);
+  };
+  graph.startRun = [this] { QueueRun(); };
+  graph.autoScale = [this] { return miAutoScale->isChecked(); };
+  plot_ = new plot::TTrajectoryPlot(kit.graph, *plotSource_, std::move(graph), tsGraph);
+  frame_->AddTrajectoryPlot(plot_, tsGraph);
+  // The level lines' item follows the automatic fit.
+  QAction* levelLines = plot_->LevelLinesItem();
+  miSettings->insertAction(runMenus_->AutoSave(), levelLines);
+  ui::ConnectGuarded(levelLines, &QAction::triggered, this, [this, levelLines] {
+    if (registry_) registry_->WriteBool(settings_keys::kLevelLines, levelLines->isChecked());
+  });
+
+  ProcessHooks hooks;
+  hooks.readTask = [this] { return ReadTaskFromPage(); };
+  hooks.hasResult = [this] { return hasResult_; };
+  hooks.accuracy = [this] { return settings_.accuracy; };
+  hooks.numberFormat = [this] { return settings_.numberFormat; };
+  hooks.running = [this] { return state_.running; };
+  hooks.reportError = [this](const QString& message) { runReports_.push_back(message); };
+  hooks.lblX1 = plot_->ReadoutLabelX();
+  hooks.lblX2 = plot_->ReadoutLabelY();
+  hooks.enableHideXTimer = [this](bool enabled) {
+    if (enabled) {
+      plot_->ReadoutTimer()->start();
+    } else {
+      plot_->ReadoutTimer()->stop();
+    }
+  };
+  // Qt lays out only the shown page: the page rectangle is the current page's.
+  hooks.drawSize = [this] { return frame_->PageControl()->currentWidget()->size(); };
+  process_ = new TProcessPlot(std::move(hooks), tsProcess);
+  frame::WindowFrame::FillPage(tsProcess, process_);
+  plot_->RegisterReadoutPanel(process_->pnlProcess);
+  frame_->WatchPage(
+      tsProcess, [this] { process_->tsProcessShow(); }, [this] { process_->tsProcessHide(); });
+  new KeyPreview(*this);
+  // The pictures' save item follows the result's.
+  pictures_ = new plot::PictureCommands(this, frame_->PageControl(), kit.graph.picture);
+  pictures_->AddPlotPage(tsGraph, *plot_);
+  pictures_->AddPlotPage(tsProcess, *process_);
+  pictures_->AddSaveItem(miFile, miFile->findChild<QAction*>(QStringLiteral("miExport")));
+}
+
+}  // namespace veltrane::looptuner

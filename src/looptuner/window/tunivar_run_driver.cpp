@@ -1,0 +1,156 @@
+// btnCalcClick and what a run needs of the window: the steps of the window
+// around the run sequence, the progress display's tick, the deferred run of
+// a press during a drawing, and the copy of the found setting.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <utility>
+
+#include "looptuner/tuning_run.h"
+#include "looptuner/tunivar_iteration_table.h"
+#include "looptuner/tunivar_level_objective.h"
+#include "looptuner/window/process_plot.h"
+#include "looptuner/window/tunivar_data_page.h"
+#include "looptuner/window/tunivar_run_host.h"
+#include "looptuner/window/tunivar_window.h"
+#include "shell/core/numtext.h"
+#include "shell/frame/progress_panel.h"
+#include "shell/frame/run_menus.h"
+#include "shell/frame/window_frame.h"
+#include "shell/plot/plot_canvas.h"
+#include "shell/plot/trajectory_plot.h"
+#include "shell/ui/guarded.h"
+#include "shell/ui/log_view.h"
+
+namespace veltrane::looptuner {
+
+void TfrmOptimor::btnCalcClick() {
+  // 1. A press during the run only asks the method to stop.
+  if (state_.running) {
+    state_.abortRequested = true;
+    return;
+  }
+  // 2. A press during a drawing stops it; the run follows it.
+  if (plot_->RequestRunAfterDrawing()) return;
+  inRun_ = true;
+  runBegun_ = false;
+  // 3. The task and the step are converted before anything changes (an
+  // error there is reported by the caller; the window stays idle). Whatever
+  // goes wrong later, the window returns to idle.
+  try {
+    RunTuning({task_, settings_, state_, ProcessTrajectory()}, tsData->Contents(), *host_);
+  } catch (...) {
+    inRun_ = false;
+    if (runBegun_) {
+      RestoreIdle();
+      host_->CloseBatch(false);
+    }
+    if (runQueued_) QueueRun();
+    throw;
+  }
+  // 15.-18.
+  FinishRun();
+  inRun_ = false;
+  if (runQueued_) QueueRun();
+}
+
+// Step 4.
+void TfrmOptimor::BeginRun() {
+  runBegun_ = true;
+  runReports_.clear();
+  // The level lines show the criterion of this run's task.
+  plot_->SetLevelObjective(CriterionLevelObjective(task_), CriterionIdentity(task_));
+  tsData->setEnabled(false);
+  plot_->EnableGraph(false);
+  SetMenusEnabled(false);
+  progress_->Start(settings_.maxIterations);
+  frame_->ShowRunning(true);
+  // The store is about to be rewritten.
+  runMenus_->SetExportTable(std::nullopt);
+}
+
+// Steps 6 and 7.
+void TfrmOptimor::AfterHeader() {
+  MarkPlotsStale();
+  plot_->HideReadout();
+  if (width() < plot_->Config().page.buttonsMinWindowWidth) {
+    plot_->DrawButton()->hide();
+    plot_->ZoomButton()->hide();
+  }
+}
+
+void TfrmOptimor::OfferExport(std::optional<search::MethodEnd> end) {
+  if (!end) return;
+  runMenus_->SetExportTable(
+      TunivarIterationTable(ProcessTrajectory(), {task_, state_.currentIteration, *end == search::MethodEnd::kFailed}));
+}
+
+// Step 11: the idle state, also when a run is abandoned by an error.
+void TfrmOptimor::RestoreIdle() {
+  state_.running = false;
+  frame_->ShowRunning(false);
+  tsData->setEnabled(true);
+  SetMenusEnabled(true);
+  plot_->EnableGraph(true);
+  ShowProgress(false);
+}
+
+// Steps 15.-18., after the time line.
+void TfrmOptimor::FinishRun() {
+  frame_->FinishRun({.log = host_.get(),
+                     .drawable = true,
+                     .autoScale = miAutoScale->isChecked(),
+                     .autoSave = runMenus_->AutoSave()->isChecked(),
+                     .ownSteps = [this] { miCopy->setEnabled(hasResult_); },
+                     .saveResult = [this] { miSaveResultClick(); },
+                     .reports = std::exchange(runReports_, {})});
+}
+
+void TfrmOptimor::QueueRun() {
+  QTimer::singleShot(0, this, [this] { ui::Guarded(this, [this] { StartQueuedRun(); }); });
+}
+
+void TfrmOptimor::StartQueuedRun() {
+  // The run that deferred it is still finishing (its save offer, say):
+  // this one waits for it to end.
+  if (inRun_) {
+    runQueued_ = true;
+    return;
+  }
+  runQueued_ = false;
+  btnCalcClick();
+}
+
+void TfrmOptimor::ShowProgress(bool visible) { progress_->ShowProgress(visible); }
+
+void TfrmOptimor::UpdateTimerTimer() {
+  // 1. The speed, 2. the lines gathered since the last tick, 3. the bar and
+  // the counter, 4. the batch open again.
+  host_->ShowBatch();
+  progress_->Tick(state_);
+}
+
+void TfrmOptimor::SetMenusEnabled(bool enabled) {
+  // A menu turned off turns off its items' shortcuts too.
+  miFile->setEnabled(enabled);
+  miMax->setEnabled(enabled);
+}
+
+void TfrmOptimor::MarkPlotsStale() {
+  plot_->WriteOverPicture(TProcessPlot::kStaleNoticeX, TProcessPlot::kStaleNoticeY, TProcessPlot::StaleNotice(),
+                          plot::kMaroon);
+  process_->WriteStaleNotice();
+}
+
+void TfrmOptimor::miCopyClick() {
+  tsData->ShowSetting(FormatPattern(task_.KpOpt, settings_.numberFormat),
+                      FormatPattern(task_.TpOpt, settings_.numberFormat));
+}
+
+void TfrmOptimor::miSaveResultClick() { runMenus_->SaveResult(); }
+
+}  // namespace veltrane::looptuner

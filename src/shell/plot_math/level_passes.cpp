@@ -1,0 +1,84 @@
+#include "shell/plot_math/level_passes.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace veltrane::plot {
+
+LevelLinePasses::LevelLinePasses(std::function<void(std::uint64_t pass)> ended, LevelLineSettings settings)
+    : ended_(std::move(ended)), settings_(settings) {}
+
+LevelLinePasses::~LevelLinePasses() {
+  // Every pass is asked to stop before the first is waited for.
+  if (current_) current_->pass->Cancel();
+  for (const std::unique_ptr<LevelPass>& pass : retired_) pass->Cancel();
+  current_.reset();
+  retired_.clear();
+}
+
+void LevelLinePasses::SetObjective(LevelObjective objective, std::string identity) {
+  if (objective_ && identity == identity_) return;
+  Retire();
+  kept_.reset();
+  objective_ = std::move(objective);
+  identity_ = std::move(identity);
+}
+
+void LevelLinePasses::ClearObjective() {
+  Retire();
+  kept_.reset();
+  objective_ = {};
+  identity_.clear();
+}
+
+std::shared_ptr<const MadeLevelLines> LevelLinePasses::Want(const LevelRequest& request) {
+  if (!objective_) {
+    Retire();
+    return nullptr;
+  }
+  if (kept_ && kept_->request == request) {
+    Retire();
+    return kept_;
+  }
+  if (current_ && current_->request == request) return nullptr;
+  Retire();
+  const std::uint64_t number = ++lastNumber_;
+  // The callback may run before the constructor returns (when no worker
+  // could start); it only signals, so the number is settled by the time
+  // Ended is called with it.
+  auto pass = std::make_unique<LevelPass>(request, objective_, settings_, [this, number] { ended_(number); });
+  current_ = Current{number, request, std::move(pass)};
+  return nullptr;
+}
+
+std::shared_ptr<const MadeLevelLines> LevelLinePasses::Ended(std::uint64_t pass) {
+  std::shared_ptr<const MadeLevelLines> made;
+  if (current_ && current_->number == pass && current_->pass->Finished()) {
+    LevelLines lines = current_->pass->TakeResult();
+    if (lines.status == LevelLines::Status::kComplete) {
+      kept_ = std::make_shared<const MadeLevelLines>(MadeLevelLines{current_->request, std::move(lines)});
+      made = kept_;
+    }
+    // Its workers are past their last task: letting it go waits for no
+    // evaluation.
+    current_.reset();
+  }
+  LetGoOfEnded();
+  return made;
+}
+
+void LevelLinePasses::Cancel() { Retire(); }
+
+void LevelLinePasses::Retire() {
+  if (!current_) return;
+  current_->pass->Cancel();
+  retired_.push_back(std::move(current_->pass));
+  current_.reset();
+  LetGoOfEnded();
+}
+
+void LevelLinePasses::LetGoOfEnded() {
+  std::erase_if(retired_, [](const std::unique_ptr<LevelPass>& pass) { return pass->Finished(); });
+}
+
+}  // namespace veltrane::plot

@@ -1,0 +1,428 @@
+// tunivar-cli as a script sees it: output, messages and exit statuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "looptuner/toolbox.h"
+#include "looptuner/tunivar_methods.h"
+#include "shell/core/numtext.h"
+#include "support/method_words.h"
+
+namespace veltrane::looptuner {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Quote(const std::string& arg) {
+  std::string quoted = "'";
+  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+Outcome RunCli(const std::vector<std::string>& args) {
+  char dir[] = "/tmp/tunivar-cli-test-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return {};
+  const std::string out = std::string(dir) + "/out", err = std::string(dir) + "/err";
+  std::string command = Quote(TUNIVAR_CLI);
+  for (const std::string& arg : args) command += " " + Quote(arg);
+  command += " >" + Quote(out) + " 2>" + Quote(err);
+  Outcome outcome;
+  const int raw = std::system(command.c_str());
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  outcome.out = ReadFile(out);
+  outcome.err = ReadFile(err);
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  rmdir(dir);
+  return outcome;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct FailureCase {
+  std::vector<std::string> args;
+  std::string message;
+};
+
+// Each case exits with `status` and prints its message alone: no log for a
+// run that never started.
+void ExpectFailures(std::span<const FailureCase> cases, int status) {
+  for (const FailureCase& c : cases) {
+    std::string trace;
+    for (const std::string& arg : c.args) trace += arg + " ";
+    SCOPED_TRACE(trace);
+    const Outcome o = RunCli(c.args);
+    EXPECT_EQ(o.status, status);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, c.message + "\n");
+  }
+}
+
+TEST(TunivarCli, HelpAndVersionPrintOnStandardOutputAndExitWithZero) {
+  const Outcome help = RunCli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage:\n", 0), 0u);
+  EXPECT_NE(help.out.find("tunivar-cli --help | --version"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+  const Outcome version = RunCli({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tunivar-cli 1.0\n");
+  EXPECT_EQ(RunCli({"--version", "--seed", "1"}).status, 2);  // only alone
+}
+
+// The usage text as scripts and the manual page know it.
+const std::string kUsage =
+    "usage:\n"
+    "  tunivar-cli criterion [options]   the quality criterion I of the task's Kp, Tp\n"
+    "  tunivar-cli suggest [options]     Kp and Tp of the engineering rule, one per line\n"
+    "  tunivar-cli run [options]         one search; prints the result log\n"
+    "  tunivar-cli --help | --version    this text, or the version\n"
+    "options (defaults in brackets; numbers are texts as typed):\n"
+    "  --kobj [1.23]  --tobj [145]  --delay [15]  --kp [5.5]  --tp [100]\n"
+    "  --alfa [3]  --period [0.5]  --stop-time [300]  --channel setpoint|disturbance [setpoint]\n"
+    "  --step [10]  --accuracy 0..7 [2] (1.0E-1 .. 1.0E-8)  --max-iterations [10000]\n"
+    "  --method blind|simplex|0|1 [blind]  --seed N (generator state; the clock without it)\n"
+    "  --data FILE.tvn (the task, step and accuracy from a data file; options beside it override)\n"
+    "  --export FILE.csv (run: the iterations as a table: k, Kp, Tp, I)\n"
+    "exit status: run 0 criterion reached, 1 not reached; criterion/suggest 0, 1 on a fault;\n"
+    "  2 bad input or wrong usage\n";
+
+TEST(TunivarCli, UsageIsOneTextOnStandardOutputForHelpAndOnStandardErrorForWrongUsage) {
+  const Outcome help = RunCli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, kUsage);
+  const Outcome wrong = RunCli({"criterion", "--gain", "1"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_EQ(wrong.err, "tunivar-cli: --gain: unknown option\n" + kUsage);
+}
+
+TEST(TunivarCli, CriterionPrintsTheGeneralForm) {
+  const Outcome o = RunCli({"criterion"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, FormatGeneral(QualityCriterion(1.23, 145, 15, 5.5, 100, 300, 1, 0, LoopSettings{0.5, 3})) + "\n");
+  EXPECT_EQ(o.err, "");
+
+  const Outcome disturbance = RunCli({"criterion", "--channel", "disturbance", "--alfa", "0", "--period", "0.1"});
+  EXPECT_EQ(disturbance.status, 0);
+  EXPECT_EQ(disturbance.out,
+            FormatGeneral(QualityCriterion(1.23, 145, 15, 5.5, 100, 300, 0, 1, LoopSettings{0.1, 0})) + "\n");
+}
+
+TEST(TunivarCli, ALaterOptionOverridesAnEarlierOne) {
+  const Outcome once = RunCli({"criterion", "--kp", "4", "--channel", "disturbance"});
+  ASSERT_EQ(once.status, 0);
+  EXPECT_EQ(RunCli({"criterion", "--kp", "1", "--channel", "setpoint", "--kp", "4", "--channel", "disturbance"}).out,
+            once.out);
+  EXPECT_NE(RunCli({"criterion", "--kp", "1", "--channel", "setpoint"}).out, once.out);
+}
+
+TEST(TunivarCli, SuggestPrintsTheTwoFieldTexts) {
+  Outcome o = RunCli({"suggest"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "5.501\n101.500\n");
+  o = RunCli({"suggest", "--accuracy", "7"});
+  EXPECT_EQ(o.out, "5.50135501\n101.50000000\n");
+}
+
+TEST(TunivarCli, FaultsOfTheComputationExitWithOne) {
+  const FailureCase cases[] = {
+      {{"suggest", "--kobj", "0"}, "Floating point division by zero"},
+      {{"suggest", "--kobj", "0", "--tobj", "0"}, "Invalid floating point operation"},
+      {{"criterion", "--tp", "0"}, "Floating point division by zero"},
+      {{"criterion", "--kp", "-1000", "--stop-time", "5000"}, "Floating point overflow"},
+      {{"criterion", "--period", "0.001"},
+       "Перевищено ємність моделі об'єкта: симуляція до часу 300 з періодом квантування 0.001 потребує 300001 "
+       "кроків, а модель вміщує не більше 250001. Зменшіть час симуляції або збільшіть період квантування."},
+  };
+  ExpectFailures(cases, 1);
+}
+
+TEST(TunivarCli, BadInputExitsWithTwoAndTheConversionMessage) {
+  const FailureCase cases[] = {
+      {{"criterion", "--kobj", "abc"}, "'abc' is not a valid floating point value"},
+      {{"suggest", "--alfa", "2.5"}, "'2.5' is not a valid integer value"},
+      {{"run", "--tobj", "1,5"}, "'1,5' is not a valid floating point value"},
+      {{"run", "--step", "ten"}, "'ten' is not a valid floating point value"},
+      {{"run", "--stop-time", "1e400"}, "Floating point overflow"},
+  };
+  ExpectFailures(cases, 2);
+}
+
+TEST(TunivarCli, WrongUsageNamesTheOptionAndItsValueAndExitsWithTwoAndTheUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{}, "no command"},
+      {{"tune"}, "tune: unknown command"},
+      {{"run", "--accuracy", "8"}, "--accuracy: '8' is not an item number from 0 to 7"},
+      {{"run", "--accuracy", "x"}, "--accuracy: 'x' is not an item number from 0 to 7"},
+      {{"run", "--method", "2"}, "--method: '2' is not blind, simplex, 0 or 1"},
+      {{"run", "--channel", "output"}, "--channel: 'output' is not setpoint or disturbance"},
+      {{"run", "--seed", "-1"}, "--seed: '-1' is not a generator state from 0 to 4294967295"},
+      {{"run", "--max-iterations", "many"}, "--max-iterations: 'many' is not an integer"},
+      {{"run", "--kobj"}, "--kobj: no value"},
+      {{"criterion", "--gain", "1"}, "--gain: unknown option"},
+      {{"criterion", "--export", "table.csv"}, "--export: only run has iterations to write"},
+      {{"run", "--max-iterations", "2147483648"}, "--max-iterations: '2147483648' is not an integer"},
+      // The command comes first, then the options in pairs from the left,
+      // and the first wrong pair is told: a missing value before an unknown
+      // name, the name before its value. --export is refused for
+      // criterion and suggest after every pair, before the data file.
+      {{""}, ": unknown command"},
+      {{"--help", "criterion"}, "--help: unknown command"},
+      {{"--seed", "1"}, "--seed: unknown command"},
+      {{"criterion", "--gain"}, "--gain: no value"},
+      {{"criterion", "task.tvn"}, "task.tvn: no value"},
+      {{"run", "--kobj=2"}, "--kobj=2: no value"},
+      {{"criterion", "--help"}, "--help: no value"},
+      {{"run", "--gain", "1", "--accuracy", "9"}, "--gain: unknown option"},
+      {{"run", "--accuracy", "9", "--gain", "1"}, "--accuracy: '9' is not an item number from 0 to 7"},
+      {{"run", "--accuracy", "9", "--accuracy", "1"}, "--accuracy: '9' is not an item number from 0 to 7"},
+      {{"suggest", "--export", "table.csv", "--gain", "1"}, "--gain: unknown option"},
+      {{"suggest", "--export", "table.csv", "--data", "/nonexistent/task.tvn"},
+       "--export: only run has iterations to write"},
+      {{"run", "--data", "/nonexistent/task.tvn", "--channel", "output"},
+       "--channel: 'output' is not setpoint or disturbance"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    const Outcome o = RunCli(c.args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err.rfind("tunivar-cli: " + std::string(c.error) + "\nusage:", 0), 0u) << o.err;
+  }
+}
+
+TEST(TunivarCli, RunPrintsTheLogAndItsVerdictStatus) {
+  const Outcome reached = RunCli({"run", "--seed", "5"});
+  EXPECT_EQ(reached.status, 0);
+  std::vector<std::string> lines = Lines(reached.out);
+  ASSERT_GT(lines.size(), 11u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7),
+            (std::vector<std::string>{"Коб=1.23", "Tоб=145", "Запізнювання=15", "", "Метод сліпого пошуку", "",
+                                      "k=0:     Kp=5.500;   Tp=100.000;   h=10.000;   I=655380.344"}));
+  EXPECT_EQ(lines[lines.size() - 3], "Критерій зупинки досягнуто.");
+  EXPECT_EQ(lines.back().rfind("Час виконання: ", 0), 0u);
+
+  // The same seed repeats the run exactly, up to its time.
+  const Outcome again = RunCli({"run", "--seed", "5"});
+  std::vector<std::string> repeated = Lines(again.out);
+  lines.pop_back();
+  repeated.pop_back();
+  EXPECT_EQ(repeated, lines);
+
+  const Outcome limited = RunCli({"run", "--method", "simplex", "--max-iterations", "5", "--kp", "5.50"});
+  EXPECT_EQ(limited.status, 1);
+  lines = Lines(limited.out);
+  ASSERT_EQ(lines.size(), 15u);
+  EXPECT_EQ(lines[4], "Симплексний метод оптимізації");
+  EXPECT_EQ(lines[10].rfind("k=5:     Kp=", 0), 0u);
+
+  const Outcome failed = RunCli({"run", "--tp", "0", "--method", "1"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(Lines(failed.out)[7], "ПОМИЛКА! Floating point division by zero");
+}
+
+// --method takes each method of the table by its name and by its item
+// number, and the usage lists exactly those words.
+TEST(TunivarCli, EveryMethodOfTheTableRunsByItsNameAndItsNumber) {
+  const std::vector<testing::MethodWord> words = testing::TableWords(kMethodList);
+  EXPECT_EQ(testing::UsageWords(RunCli({"--help"}).out), testing::WordSet(words));
+  for (const testing::MethodWord& word : words) {
+    SCOPED_TRACE(word.word);
+    const std::vector<std::string> lines = Lines(RunCli({"run", "--method", word.word, "--max-iterations", "2"}).out);
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_EQ(lines[4], word.caption) << "the log's method line";
+  }
+}
+
+// Each command's result goes to standard output; one nobody could read is
+// no success, even where the command itself succeeded.
+TEST(TunivarCli, AResultThatCannotBeWrittenIsNoSuccess) {
+  char dir[] = "/tmp/tunivar-cli-full-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string err = std::string(dir) + "/err";
+  for (const char* command : {"run --seed 5", "criterion", "suggest"}) {
+    SCOPED_TRACE(command);
+    const int raw = std::system((Quote(TUNIVAR_CLI) + " " + command + " >/dev/full 2>" + Quote(err)).c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(ReadFile(err), "The output could not be written.\n");
+  }
+  std::remove(err.c_str());
+  rmdir(dir);
+}
+
+// A data file as Windows writes it: Windows-1251 section name, CR LF, a
+// comment and another section the load must pass over.
+constexpr char kSection1251[] = "[\xC2\xF5\xB3\xE4\xED\xB3 \xE4\xE0\xED\xB3]\r\n";  // "Вхідні дані"
+const std::string kWindowsDataFile = std::string("; saved by Tunivar\r\n[Other]\r\nKp=99\r\n") + kSection1251 +
+                                     "Kobj=2\r\nTobj=100\r\nDelay=10\r\nKp=3\r\nTp=80\r\nAlfa=2\r\n"
+                                     "dT=0.1\r\nStopTime=200\r\nStep=5\r\nAccuracy=3\r\n";
+// The options that give the same task.
+const std::vector<std::string> kSameAsOptions = {
+    "--kobj", "2", "--tobj",   "100", "--delay",     "10",  "--kp",   "3", "--tp",       "80",
+    "--alfa", "2", "--period", "0.1", "--stop-time", "200", "--step", "5", "--accuracy", "3"};
+
+class TunivarCliData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/tunivar-cli-data-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+  }
+  void TearDown() override {
+    for (const std::string& path : written_) std::remove(path.c_str());
+    rmdir(dir_.c_str());
+  }
+  std::string WriteDataFile(const std::string& name, const std::string& bytes) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    written_.push_back(path);
+    return path;
+  }
+  // A run's log without its last line, the time it took.
+  static std::vector<std::string> LogOfRun(std::vector<std::string> args) {
+    args.insert(args.begin(), {"run", "--seed", "5", "--method", "simplex"});
+    std::vector<std::string> lines = Lines(RunCli(args).out);
+    if (!lines.empty()) lines.pop_back();
+    return lines;
+  }
+  static std::vector<std::string> Plus(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+
+  std::string dir_;
+  std::vector<std::string> written_;
+};
+
+TEST_F(TunivarCliData, AWindowsDataFileGivesTheTaskOfItsOptions) {
+  const std::string file = WriteDataFile("task.tvn", kWindowsDataFile);
+  const std::vector<std::string> log = LogOfRun({"--data", file});
+  ASSERT_GT(log.size(), 7u);
+  EXPECT_EQ(log[0], "Коб=2");
+  EXPECT_EQ(log, LogOfRun(kSameAsOptions));
+
+  const Outcome criterion = RunCli({"criterion", "--data", file});
+  EXPECT_EQ(criterion.status, 0);
+  EXPECT_EQ(criterion.out, RunCli(Plus({"criterion"}, kSameAsOptions)).out);
+}
+
+TEST_F(TunivarCliData, AnOptionBesideTheFileOverridesItsValueWhereverItStands) {
+  const std::string file = WriteDataFile("task.tvn", kWindowsDataFile);
+  const std::vector<std::string> expected = LogOfRun(Plus(kSameAsOptions, {"--kp", "4", "--accuracy", "1"}));
+  EXPECT_EQ(LogOfRun({"--kp", "4", "--data", file, "--accuracy", "1"}), expected);
+  EXPECT_EQ(LogOfRun({"--accuracy", "1", "--kp", "4", "--data", file}), expected);
+}
+
+TEST_F(TunivarCliData, WhatTheFileLacksKeepsTheOptionsValues) {
+  // A file without the section gives nothing: every value is the option's.
+  const std::string other = WriteDataFile("other.tvn", "[Other]\r\nKobj=7\r\n");
+  EXPECT_EQ(LogOfRun({"--data", other}), LogOfRun({}));
+  EXPECT_EQ(LogOfRun({"--data", other, "--step", "5"}), LogOfRun({"--step", "5"}));
+  // A section without Step and Kobj: those two stay the options'.
+  const std::string partial = WriteDataFile("partial.tvn", std::string(kSection1251) + "Tobj=100\r\nAccuracy=1\r\n");
+  EXPECT_EQ(LogOfRun({"--data", partial, "--step", "0.5"}),
+            LogOfRun({"--tobj", "100", "--accuracy", "1", "--step", "0.5"}));
+}
+
+TEST_F(TunivarCliData, AnUnreadableFileOrALoadedTextThatIsNoNumberExitsWithTwo) {
+  const std::string missing = dir_ + "/missing.tvn";
+  const std::string notNumber = WriteDataFile("bad.tvn", std::string(kSection1251) + "Kobj=2\r\nTobj=1,5\r\n");
+  const std::string huge = WriteDataFile("huge.tvn", "");
+  std::filesystem::resize_file(huge, (64u << 20) + 1);  // a byte more than a data file may have
+  const FailureCase cases[] = {
+      {{"run", "--data", missing}, "tunivar-cli: Cannot read data file \"" + missing + "\". No such file or directory"},
+      {{"criterion", "--data", dir_}, "tunivar-cli: Cannot read data file \"" + dir_ + "\". Not a regular file"},
+      {{"run", "--data", huge},
+       "tunivar-cli: Cannot read data file \"" + huge +
+           "\". File of 67108865 bytes is larger than the limit of 67108864 bytes"},
+      {{"suggest", "--data", notNumber}, "'1,5' is not a valid floating point value"},
+  };
+  ExpectFailures(cases, 2);
+}
+
+// run --export: the iterations as the windows' export writes them, a file
+// only where there is a table and it can be written, and a status that says
+// when it could not.
+TEST_F(TunivarCliData, ExportWritesTheIterationsOrSaysWhyNot) {
+  const std::string table = dir_ + "/table.csv";
+  written_.push_back(table);
+  const std::string plain = WriteDataFile("plain", "");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    bool logged;       // the run's log is on standard output
+    const char* head;  // the file's start; nullptr: no file
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"run", "--seed", "7", "--accuracy", "0", "--export", table},
+       0,
+       true,
+       "k,Kp,Tp,I\r\n0,5.5,100,655380.3441770256\r\n1,5.1722393316718466,104.98924572899522,",
+       ""},
+      // The criterion of the start divides by zero: its field stays empty.
+      {{"run", "--tp", "0", "--export", table}, 1, true, "k,Kp,Tp,I\r\n0,5.5,0,\r\n", ""},
+      // A folder that is a plain file: the run is logged, the table is not written.
+      {{"run", "--seed", "7", "--export", plain + "/table.csv"},
+       1,
+       true,
+       nullptr,
+       "Cannot create file \"" + plain + "/table.csv\". Not a directory\n"},
+      // A field refused: no run, no table.
+      {{"run", "--kobj", "abc", "--export", table}, 2, false, nullptr, "'abc' is not"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    std::remove(table.c_str());
+    const Outcome o = RunCli(c.args);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out.find("Час виконання") != std::string::npos, c.logged);
+    EXPECT_EQ(o.err.rfind(c.error, 0), 0u) << o.err;
+    const std::string csv = ReadFile(table);
+    if (c.head == nullptr) {
+      EXPECT_EQ(std::ifstream(table).good(), false);
+      continue;
+    }
+    EXPECT_EQ(csv.rfind(c.head, 0), 0u) << csv.substr(0, 200);
+    // A row per stored setting: the start and each iteration line.
+    std::size_t iterationLines = 0;
+    for (const std::string& line : Lines(o.out)) iterationLines += line.starts_with("k=") ? 1 : 0;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')),
+              1 + std::max<std::size_t>(iterationLines, 1));
+  }
+}
+
+}  // namespace
+}  // namespace veltrane::looptuner

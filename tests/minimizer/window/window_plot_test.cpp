@@ -1,0 +1,127 @@
+// The plot page's additions in Optimor's window: the level lines of the
+// last run's formula and their option.
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <cmath>
+
+#include "minimizer/optimor_inputs.h"
+#include "shell/plot/trajectory_plot.h"
+#include "shell/plot_math/level_lines.h"
+#include "shell/store/registry.h"
+#include "shell/ui/log_view.h"
+#include "support/level_lines_wait.h"
+#include "support/picture_commands.h"
+#include "support/resize_storm.h"
+#include "window_fixture.h"
+
+namespace veltrane::testing {
+namespace {
+
+class WindowPlotTest : public WindowTest {
+ protected:
+  plot::TTrajectoryPlot* Plot() const { return window->findChild<plot::TTrajectoryPlot*>(); }
+  void ShowGraph() { Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>("tsGraph")); }
+  void WaitForLines() { ASSERT_TRUE(WaitForLevelLines(*Plot())); }
+  // A run of `formula` by the simplex from (1, 1).
+  void Run(const QString& formula) {
+    SetFormula(formula);
+    SetStart(0, "1");
+    SetStart(1, "1");
+    ChooseMethod(minimizer::kSimplexItem);
+    window->btnCalcClick();
+  }
+};
+
+// Each level's vertices lie where the formula takes the level's value.
+void ExpectOnLevels(const plot::LevelLines& lines, long double (*f)(long double, long double)) {
+  ASSERT_GE(lines.levels.size(), 5u);
+  for (const plot::LevelLine& level : lines.levels) {
+    ASSERT_FALSE(level.vertices.empty());
+    for (const plot::LevelPoint& v : level.vertices)
+      ASSERT_NEAR(f(v.x, v.y), level.value, 0.02L * level.value + 1e-3L) << v.x << ", " << v.y;
+  }
+}
+
+TEST_F(WindowPlotTest, TheLevelLinesAreThoseOfTheFormulaOfTheLastRun) {
+  Run("x1^2+x2^2");
+  ShowGraph();
+  WaitForLines();
+  const plot::LevelLines* circles = Plot()->PictureLevelLines();
+  ASSERT_NE(circles, nullptr);
+  EXPECT_EQ(circles->grid.minX, Plot()->View().minX);
+  EXPECT_EQ(circles->grid.maxY, Plot()->View().maxY);
+  ExpectOnLevels(*circles, [](long double x, long double y) { return x * x + y * y; });
+  // A new formula typed is not the run's until it runs.
+  SetFormula("(x1-2)^2+x2^2");
+  Plot()->sbDrawGraphClick();
+  EXPECT_FALSE(Plot()->LevelLinesAwaited()) << "the same run's lines, at hand";
+  Run("(x1-2)^2+x2^2");
+  WaitForLines();
+  ASSERT_NE(Plot()->PictureLevelLines(), nullptr);
+  ExpectOnLevels(*Plot()->PictureLevelLines(), [](long double x, long double y) { return (x - 2) * (x - 2) + y * y; });
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(WindowPlotTest, TheLevelLinesOptionIsStoredAndRestored) {
+  QAction* option = Find<QAction>("miLevelLines");
+  EXPECT_TRUE(option->isChecked());
+  option->trigger();
+  EXPECT_EQ(store::TdRegistry::InFile(SettingsPath()).ReadIntegerDef("LevelLines", -1), 0);
+  Run("x1^2+x2^2");
+  ShowGraph();
+  EXPECT_FALSE(Plot()->LevelLinesAwaited());
+  EXPECT_EQ(Plot()->PictureLevelLines(), nullptr);
+  EXPECT_TRUE(window->close());
+  OpenWindow();
+  EXPECT_FALSE(Find<QAction>("miLevelLines")->isChecked());
+  Find<QAction>("miLevelLines")->trigger();
+  EXPECT_EQ(store::TdRegistry::InFile(SettingsPath()).ReadIntegerDef("LevelLines", -1), 1);
+}
+
+TEST_F(WindowPlotTest, ThePictureIsSavedFromTheFileMenuAndCopiedOnItsPage) {
+  // After the result's items, in the order the menu shows them.
+  ExpectSaveItemAfterExport(*window, QStringLiteral("Сохранить график..."));
+  ShowGraph();
+  ExpectNothingToSave(*window);
+  Run("x1^2+x2^2");
+  ShowGraph();
+  WaitForLines();
+  ExpectSavedAndCopied(*window, dialogs, *Plot(), QDir(settingsDir.path()), "graph");
+  // A bound edit keeps Ctrl+C for its text.
+  auto* edit = Find<QLineEdit>("edMinX");
+  edit->setFocus();
+  edit->selectAll();
+  QApplication::clipboard()->clear();
+  PressCtrlC(*window);
+  EXPECT_EQ(QApplication::clipboard()->text(), edit->text());
+  EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+  // Another page: nothing to save, the log keeps its Ctrl+C.
+  Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>("tsResult"));
+  ExpectNothingToSave(*window);
+  auto* log = Find<ui::LogView>("memoResult");
+  log->setFocus();
+  log->SelectAll();
+  PressCtrlC(*window);
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QString::fromStdString(Log().front())));
+}
+
+// The simplest gradient method on a plane runs to the limit: a path of
+// 250 001 points, drawn with an event pass every 200.
+TEST_F(WindowPlotTest, ResizesInQuickSuccessionDuringALongDrawingEndInTheWholePictureOfTheLastSize) {
+  SetFormula("x1+x2");
+  ChooseMethod(minimizer::kSimplestGradientItem);
+  Find<QAction>("N250000")->trigger();
+  window->btnCalcClick();
+  ShowGraph();
+  const ResizeStorm storm = ResizeWhileDrawing(*window, *Plot(), 12);
+  EXPECT_EQ(storm.duringDrawing, 11);
+  EXPECT_GT(storm.duringLevelPass, 0);
+  ExpectWholePicture(*Plot());
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+}  // namespace
+}  // namespace veltrane::testing

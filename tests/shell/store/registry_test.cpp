@@ -1,0 +1,200 @@
+#include "shell/store/registry.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "looptuner/tunivar_texts.h"
+#include "minimizer/optimor_texts.h"
+#include "store_fixture.h"
+
+namespace veltrane::store {
+namespace {
+
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+class RegistryTest : public testing::TempDirTest {
+ protected:
+  TdRegistry Open() const { return TdRegistry::InFile(Path("Optimor.conf")); }
+};
+
+TEST_F(RegistryTest, TheProgramsSettingsLiveInTheUsersConfigurationFolder) {
+  // Pointed at our folder before any settings object reads the variable,
+  // so the real configuration is never touched.
+  ASSERT_EQ(::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1), 0);
+  EXPECT_EQ(TdRegistry(minimizer::kOptimorApplication).Location(), Path("Veltrane/Optimor.conf").string());
+  TdRegistry morvant(looptuner::kTunivarApplication);
+  EXPECT_EQ(morvant.Location(), Path("Veltrane/Morvant.conf").string());
+  morvant.WriteInteger("Method", 1);
+  EXPECT_TRUE(std::filesystem::exists(Path("Veltrane/Morvant.conf")));
+}
+
+TEST_F(RegistryTest, MissingValuesReadTheirDefaults) {
+  const TdRegistry registry = Open();
+  EXPECT_FALSE(registry.ValueExists("Step"));
+  EXPECT_EQ(registry.ReadStringDef("Step", "0.1"), "0.1");
+  EXPECT_EQ(registry.ReadIntegerDef("Accuracy", 5), 5);
+  EXPECT_TRUE(registry.ReadBoolDef("AutoScale", true));
+  EXPECT_FALSE(registry.ReadBoolDef("AutoSave", false));
+}
+
+TEST_F(RegistryTest, EveryWriteIsOnTheDiskWhenItReturns) {
+  TdRegistry registry = Open();
+  registry.WriteString("Step", "0.25");
+  registry.WriteInteger("Priority", -2);
+  registry.WriteBool("AutoSave", true);
+  // Another store on the same file stands for the next start of the program.
+  const TdRegistry later = Open();
+  EXPECT_EQ(later.ReadStringDef("Step", ""), "0.25");
+  EXPECT_EQ(later.ReadIntegerDef("Priority", 0), -2);
+  EXPECT_TRUE(later.ReadBoolDef("AutoSave", false));
+  const std::string text = ReadBytes(Path("Optimor.conf"));
+  EXPECT_NE(text.find("AutoSave=1"), std::string::npos) << text;  // a boolean is the integer 1
+  EXPECT_NE(text.find("Priority=-2"), std::string::npos) << text;
+}
+
+TEST_F(RegistryTest, ValuesOfAnotherKindReadTheDefault) {
+  WriteBytes(Path("Optimor.conf"),
+             "[General]\nLetters=abc\nHuge=99999999999\nTrueText=true\nFive=5\nZero=0\nBlanked=\" 7 \"\n"
+             "List=a, b\nCyrillic=\xD0\x94\xD0\xB0\n");
+  const TdRegistry registry = Open();
+  EXPECT_EQ(registry.ReadIntegerDef("Letters", 2), 2);
+  EXPECT_EQ(registry.ReadIntegerDef("Huge", 2), 2);
+  EXPECT_EQ(registry.ReadIntegerDef("Blanked", 2), 7);
+  EXPECT_TRUE(registry.ReadBoolDef("TrueText", true));  // a bool stored as text: the default
+  EXPECT_FALSE(registry.ReadBoolDef("TrueText", false));
+  EXPECT_TRUE(registry.ReadBoolDef("Five", false));  // any number but 0 is true
+  EXPECT_FALSE(registry.ReadBoolDef("Zero", true));
+  EXPECT_EQ(registry.ReadStringDef("List", "def"), "def");  // a list is no text
+  EXPECT_EQ(registry.ReadStringDef("Cyrillic", ""), "Да");
+}
+
+TEST_F(RegistryTest, ANumberReadsAsTextTheSameBeforeAndAfterARestart) {
+  TdRegistry registry = Open();
+  registry.WriteInteger("Method", 3);
+  EXPECT_EQ(registry.ReadStringDef("Method", ""), "3");
+  EXPECT_EQ(Open().ReadStringDef("Method", ""), "3");
+  registry.WriteString("Accuracy", "4");
+  EXPECT_EQ(registry.ReadIntegerDef("Accuracy", 0), 4);
+}
+
+// A write that cannot reach the disk is reported with the value's name,
+// the file and the reason, found by trying what the write does (QSettings
+// tells only that it failed).
+TEST_F(RegistryTest, AWriteThatCannotReachTheDiskIsReportedWithItsReason) {
+  WriteBytes(Path("plain"), "x");  // a regular file where the folder should be stops even root
+  std::filesystem::create_directory(Path("folder.conf"));
+  const struct {
+    const char* name;
+    std::filesystem::path file;
+    FileFault fault;
+    rlim_t sizeLimit;  // 0: none
+  } cases[] = {
+      {"a file for the folder", Path("plain") / "Optimor.conf", FileFault::System(FileStep::kCreate, ENOTDIR), 0},
+      {"a folder for the file", Path("folder.conf"), FileFault::NotRegularFile(FileStep::kCreate), 0},
+      {"the file size limit", Path("limited.conf"), FileFault::System(FileStep::kWrite, EFBIG), 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TdRegistry registry = TdRegistry::InFile(c.file);
+    try {
+      const std::optional<testing::FileSizeLimit> limit =
+          c.sizeLimit != 0 ? std::make_optional<testing::FileSizeLimit>(c.sizeLimit) : std::nullopt;
+      registry.WriteString("Step", "0.1");
+      ADD_FAILURE() << "the write was not reported";
+    } catch (const ERegistryError& error) {
+      EXPECT_STREQ(error.what(), "Failed to set data for 'Step'");
+      EXPECT_EQ(error.Name(), "Step");
+      EXPECT_EQ(error.File(), c.file.string());
+      EXPECT_EQ(error.Fault(), c.fault);
+    }
+    if (c.sizeLimit == 0) {
+      EXPECT_THROW(registry.WriteBool("AutoSave", true), ERegistryError) << "a lasting fault";
+    }
+  }
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"folder.conf", "plain"})) << "nothing left behind";
+}
+
+TEST_F(RegistryTest, EachWriteReportsItsOwnOutcome) {
+  // The folder is a file at first, then a folder, then a file again.
+  WriteBytes(Path("plain"), "x");
+  const std::filesystem::path file = Path("plain") / "Optimor.conf";
+  TdRegistry registry = TdRegistry::InFile(file);
+  EXPECT_THROW(registry.WriteString("Step", "0.1"), ERegistryError);
+
+  std::filesystem::remove(Path("plain"));
+  std::filesystem::create_directory(Path("plain"));
+  EXPECT_NO_THROW(registry.WriteInteger("Method", 4));
+  EXPECT_NO_THROW(registry.WriteString("Step", "0.25"));
+  const TdRegistry later = TdRegistry::InFile(file);
+  EXPECT_EQ(later.ReadIntegerDef("Method", 0), 4);
+  EXPECT_EQ(later.ReadStringDef("Step", ""), "0.25");
+
+  std::filesystem::remove_all(Path("plain"));
+  WriteBytes(Path("plain"), "x");
+  EXPECT_THROW(registry.WriteBool("AutoSave", true), ERegistryError);
+  EXPECT_EQ(ReadBytes(Path("plain")), "x");
+}
+
+// QSettings cannot parse an unfinished section name. Reading gives what it
+// could read, silently; the first write keeps the broken file next to the
+// store and writes a sound one, and says so once.
+TEST_F(RegistryTest, ABrokenFileIsMovedAsideByTheFirstWrite) {
+  const std::string broken = "[General]\nStep=0.5\nAutoSave=1\n[Acc\nuracy=3\n";
+  WriteBytes(Path("Optimor.conf"), broken);
+  TdRegistry registry = Open();
+  std::vector<BrokenSettingsMoved> moves;
+  registry.SetBrokenSettingsHandler([&moves](const BrokenSettingsMoved& moved) { moves.push_back(moved); });
+  EXPECT_EQ(registry.ReadStringDef("Step", ""), "0.5");
+
+  EXPECT_NO_THROW(registry.WriteInteger("Method", 4));
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].file, Path("Optimor.conf").string());
+  const std::string keptName = std::filesystem::path(moves[0].keptAs).filename().string();
+  EXPECT_EQ(keptName.rfind("Optimor.conf.broken-", 0), 0u) << keptName;
+  EXPECT_EQ(keptName.size(), std::string_view("Optimor.conf.broken-YYMMDD-HHMMSS").size()) << keptName;
+  EXPECT_EQ(ReadBytes(moves[0].keptAs), broken) << "kept byte for byte";
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Optimor.conf", keptName}));
+
+  EXPECT_NO_THROW(registry.WriteString("Step", "0.25"));
+  EXPECT_EQ(moves.size(), 1u) << "said once";
+  const TdRegistry later = Open();
+  EXPECT_EQ(later.ReadIntegerDef("Method", 0), 4);
+  EXPECT_EQ(later.ReadStringDef("Step", ""), "0.25");
+  EXPECT_TRUE(later.ReadBoolDef("AutoSave", false)) << "what could be read is kept";
+  TdRegistry next = Open();
+  next.SetBrokenSettingsHandler([&moves](const BrokenSettingsMoved& moved) { moves.push_back(moved); });
+  next.WriteBool("AutoScale", false);
+  EXPECT_EQ(moves.size(), 1u) << "the new file is sound";
+}
+
+// 3 000 random bytes around a few lines QSettings can read: the file written
+// anew holds the known keys only (the shell's and the program's), each with
+// the broken file's value where it is of the key's kind, and the value of
+// the write; nothing else of the junk.
+TEST_F(RegistryTest, ABrokenFileIsWrittenAnewWithTheKnownKeysValidValuesOnly) {
+  WriteBytes(Path("Optimor.conf"),
+             testing::BrokenSettings("[General]\nStep=0.5\nAccuracy=many\nBigPoints=7\nAutoSave=1\nAutoScale=yes\n"
+                                     "Priority=-2\nUnknown=1\n[Other]\nStep=9\n"));
+  TdRegistry registry = Open();
+  constexpr SettingsKey kProgramKeys[] = {{"Step", SettingsKind::kText},
+                                          {"Accuracy", SettingsKind::kInteger},
+                                          {"BigPoints", SettingsKind::kBool},
+                                          {"Method", SettingsKind::kInteger}};
+  registry.SetProgramKeys(kProgramKeys);
+  EXPECT_EQ(registry.ReadIntegerDef("BigPoints", 0), 7) << "read as it stands until the first write";
+  registry.WriteInteger("Method", 4);
+  EXPECT_EQ(ReadBytes(Path("Optimor.conf")), "[General]\nAutoSave=1\nBigPoints=1\nMethod=4\nPriority=-2\nStep=0.5\n");
+  EXPECT_EQ(registry.ReadIntegerDef("Accuracy", 5), 5);
+  EXPECT_TRUE(registry.ReadBoolDef("AutoScale", true));
+}
+
+}  // namespace
+}  // namespace veltrane::store
