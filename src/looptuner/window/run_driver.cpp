@@ -141,7 +141,7 @@ void TfrmOptimor::SetMenusEnabled(bool enabled) {
 }
 
 void TfrmOptimor::MarkPlotsStale() {
-  plot_->WriteOverPicture(TProcessPlot::kStaleNoticeX, TProcessPlot::kStaleNoticeY, TProcessPlot::StaleNotice(),
+  plot_->WriteOverPicture(ProcessPlot::kStaleNoticeX, ProcessPlot::kStaleNoticeY, ProcessPlot::StaleNotice(),
                           plot::kMaroon);
   process_->WriteStaleNotice();
 }

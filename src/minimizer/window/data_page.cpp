@@ -117,7 +117,7 @@ DataPage::DataPage(formula::TFormulaEvaluator& function, SearchSettings& setting
   ui::OnLeave(cbFunction, [this] { SetFunction(); });
 
   // The rows come with the first seXCountChange.
-  sgInitX = new TInitPointGrid(this);
+  sgInitX = new InitPointGrid(this);
   sgInitX->SetColWidths(30, 80);
 
   cbStep = ui::EditableBox("cbStep", kStepItems, InputPage().step, this);

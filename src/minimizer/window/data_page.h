@@ -31,7 +31,7 @@ class FormulaPicture;
 
 namespace veltrane::minimizer {
 
-class TInitPointGrid;
+class InitPointGrid;
 
 // The window's part of the page's handlers; each runs inside the handler,
 // so what it raises goes where the handler's failure goes.
@@ -90,7 +90,7 @@ class DataPage : public QWidget {
   QSpinBox* seXCount = nullptr;
   QComboBox* cbMethod = nullptr;
   QComboBox* cbFunction = nullptr;
-  TInitPointGrid* sgInitX = nullptr;
+  InitPointGrid* sgInitX = nullptr;
   QComboBox* cbStep = nullptr;
   QRadioButton* rbDelta = nullptr;
   QRadioButton* rbEpsilon = nullptr;

@@ -37,7 +37,7 @@ void TfrmOptimor::BuildPlotPage(const info::ProgramKit& kit) {
   hooks.autoScale = [this] { return miAutoScale->isChecked(); };
   hooks.bigPoints = [this] { return miBigPoints->isChecked(); };
   hooks.showNumbersDefault = [this] { return miShowNumbersDef->isChecked(); };
-  plot_ = new plot::TTrajectoryPlot(kit.graph, *plotSource_, std::move(hooks), tsGraph);
+  plot_ = new plot::TrajectoryPlot(kit.graph, *plotSource_, std::move(hooks), tsGraph);
   frame_->AddTrajectoryPlot(plot_, tsGraph);
   // The level lines' item follows the big points.
   QAction* levelLines = plot_->LevelLinesItem();

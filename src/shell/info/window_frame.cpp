@@ -83,7 +83,7 @@ ui::LogView* WindowFrame::AddResultLog(QWidget* page) {
   return memoResult;
 }
 
-void WindowFrame::AddTrajectoryPlot(plot::TTrajectoryPlot* plot, QWidget* page) {
+void WindowFrame::AddTrajectoryPlot(plot::TrajectoryPlot* plot, QWidget* page) {
   plot_ = plot;
   graphPage_ = page;
   plot->setParent(page);

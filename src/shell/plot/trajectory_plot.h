@@ -1,4 +1,4 @@
-// TTrajectoryPlot: the trajectory plot page of the programs. It lays out the
+// TrajectoryPlot: the trajectory plot page of the programs. It lays out the
 // plot's controls, draws the path of the last search from a
 // TrajectorySource, and answers the page's events and the window's calls;
 // the work is its parts':
@@ -29,7 +29,7 @@
 //   hooks.plotStale = &state_.plotStale;
 //   hooks.enableExtraControls = [this](bool on) { btnCalc->setEnabled(on); };
 //   hooks.autoScale = [this] { return miAutoScale->isChecked(); };
-//   graph = new plot::TTrajectoryPlot(kit.graph, path_, hooks, tsGraph);  // the program's info::ProgramKit
+//   graph = new plot::TrajectoryPlot(kit.graph, path_, hooks, tsGraph);  // the program's info::ProgramKit
 //   layout->addWidget(graph);  // fills the page
 //   graph->DrawButton()->setParent(pnlBottom); ...  // and the zoom button, the read-out
 //   // FormResize: graph->ArrangeGraph(); ... graph->DrawGraph(false);
@@ -68,14 +68,14 @@ namespace veltrane::plot {
 class BoundEdits;
 class FocusCatcher;
 class LevelLinesLayer;
-class TGraphImage;
+class GraphImage;
 
-class TTrajectoryPlot : public QWidget, public PlotPicture, private PlotInteraction::Plot {
+class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteraction::Plot {
   Q_OBJECT
  public:
   // `source` stays owned by the caller and must outlive the plot.
-  TTrajectoryPlot(GraphConfig config, const TrajectorySource& source, GraphHooks hooks, QWidget* parent = nullptr);
-  ~TTrajectoryPlot() override;
+  TrajectoryPlot(GraphConfig config, const TrajectorySource& source, GraphHooks hooks, QWidget* parent = nullptr);
+  ~TrajectoryPlot() override;
 
   // Draws one picture: bounds fitted to the trajectory or read from the
   // bound edits (fitted all the same while every edit is empty). Returns at
@@ -206,7 +206,7 @@ class TTrajectoryPlot : public QWidget, public PlotPicture, private PlotInteract
   // The page's own controls, under their object names; the parts make
   // the others.
   QWidget* pnlGraph = nullptr;
-  TGraphImage* imgGraph = nullptr;
+  GraphImage* imgGraph = nullptr;
   QToolButton* sbDrawGraph = nullptr;
   QToolButton* sbZoomGraph = nullptr;
 
