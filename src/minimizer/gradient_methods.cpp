@@ -111,7 +111,7 @@ MethodEnd RunSimplestGradient(RunContext& context) {
     }
     return MethodEnd::kByIterationChecks;
   } catch (const EAppError& error) {
-    search::LogMethodError(context.host, kOptimorLog.errorPrefix, error);
+    search::LogMethodError(context.host, kOptimorLogStyle.errorPrefix, error);
     return MethodEnd::kFailed;
   }
 }
@@ -163,7 +163,7 @@ MethodEnd RunSteepestDescent(RunContext& context) {
     }
     return MethodEnd::kByIterationChecks;
   } catch (const EAppError& error) {
-    search::LogMethodError(context.host, kOptimorLog.errorPrefix, error);
+    search::LogMethodError(context.host, kOptimorLogStyle.errorPrefix, error);
     return MethodEnd::kFailed;
   }
 }

@@ -23,7 +23,7 @@ void PlotInteraction::MouseDown(Qt::MouseButton button, int x, int y) {
   // 1. (The image is disabled during a drawing; this covers a direct call.)
   if (plot_.Drawing()) return;
   // 2. A bound typed without Enter takes effect before the drag starts.
-  controls_.catcher.Take();
+  controls_.catcher.TakeFocus();
   // 3.
   const int h = controls_.image.height();
   rightClick_ = button == Qt::RightButton;
@@ -102,7 +102,7 @@ void PlotInteraction::BoundEnter() {
   if (config_.enterRedraws) {
     plot_.Draw(false, true);
   } else {
-    controls_.catcher.Take();
+    controls_.catcher.TakeFocus();
   }
 }
 
