@@ -103,16 +103,15 @@ void ProcessPlot::pnlProcessResize() {
 bool ProcessPlot::Draw(OnFailure onFailure) {
   const QSize size = DrawSize();
   try {
-    // 1. The task as the input page holds it now.
+    // The task as the input page holds it now.
     const TuningTask task = hooks_.readTask();
     const bool withResult = hooks_.hasResult && hooks_.hasResult();
     const long double epsilon = hooks_.accuracy ? hooks_.accuracy() : 0;
-    // 3.-8. Axes and samples; nothing is kept of a drawing that fails.
+    // Axes and samples; nothing is kept of a drawing that fails.
     std::optional<ProcessDrawing> drawing = ComputeProcess(task, withResult, size.width(), size.height(), epsilon);
     if (!drawing) return false;
     drawing_ = std::move(*drawing);
     showsFailure_ = false;
-    // 9.-16.
     Paint(drawing_, size);
     return true;
   } catch (const std::exception& error) {
@@ -138,7 +137,7 @@ void ProcessPlot::WhitePicture(QSize size) {
 }
 
 void ProcessPlot::Paint(const ProcessDrawing& drawing, QSize size) {
-  // 9. A white picture of the area's size.
+  // A white picture of the area's size.
   WhitePicture(size);
   PlotCanvas canvas(picture_, imgProcess->font());
   DrawResponses(canvas, drawing);
@@ -148,12 +147,12 @@ void ProcessPlot::Paint(const ProcessDrawing& drawing, QSize size) {
 
 void ProcessPlot::DrawResponses(PlotCanvas& canvas, const ProcessDrawing& drawing) const {
   const plot::PlotAxes axes = ProcessAxes(drawing.view);
-  // 10.-14. Grid, ticks, frame, axes and labels.
+  // Grid, ticks, frame, axes and labels.
   plot::DrawPlotBackground(canvas, axes, drawing.ticks);
-  // 15. The typed setting's response, then the found one's over it.
+  // The typed setting's response, then the found one's over it.
   DrawCurve(canvas, axes, drawing.samples, &ProcessSample::before, plot::kBlue);
   if (drawing.withResult) DrawCurve(canvas, axes, drawing.samples, &ProcessSample::after, plot::kRed);
-  // 16. Legend.
+  // Legend.
   DrawLegend(canvas, canvas.Width(), drawing.withResult);
 }
 

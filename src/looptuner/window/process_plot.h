@@ -137,7 +137,8 @@ class ProcessPlot : public QWidget, public plot::PlotPicture {
   enum class OnFailure { kReport, kPictureOnly };
   bool Draw(OnFailure onFailure);
   void Paint(const ProcessDrawing& drawing, QSize size);
-  // Steps 10 to 16 through `canvas`.
+  // Grid, ticks, frame, axes, labels, both responses and the legend
+  // through `canvas`.
   void DrawResponses(plot::PlotCanvas& canvas, const ProcessDrawing& drawing) const;
   void PaintFailure(const QString& message, QSize size);
   // The picture white at `size`, its pixels reused when the size stays.

@@ -80,7 +80,7 @@ void TfrmOptimor::PlotLevelObjective() {
   plot_->SetLevelObjective(FormulaLevelObjective(formula, VariableNames(2)), formula);
 }
 
-// Steps 8 and 10.
+// The plot's buttons off and its read-out hidden for the run.
 void TfrmOptimor::PlotBeforeRun() {
   plot_->DrawButton()->setEnabled(false);
   plot_->ZoomButton()->setEnabled(false);

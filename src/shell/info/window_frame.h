@@ -133,8 +133,9 @@ class WindowFrame : public QWidget {
     std::function<void()> shown;
     std::function<void()> hidden;
   };
-  // FormResize: the pages and the panel, the buttons from the right, then
-  // the plot page's layout and its stale picture redrawn where it shows.
+  // FormResize: the pages and the panel, then 1. the plot page's layout,
+  // 2. the buttons from the right, 3. where the plot's buttons show, 4. its
+  // stale picture redrawn where it shows.
   void Layout();
   void PageControlChange();
 

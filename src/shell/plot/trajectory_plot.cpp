@@ -105,13 +105,13 @@ void TrajectoryPlot::BuildControls() {
 }
 
 void TrajectoryPlot::ArrangeGraph() {
-  // 1. Width in whole multiples of 8; edMaxX's right edge on the panel's.
+  // Width in whole multiples of 8; edMaxX's right edge on the panel's.
   const int panelWidth = std::max(0, (width() - 42) / 8 * 8);
-  // 2. Height likewise.
+  // Height likewise.
   const int panelHeight = std::max(0, (height() - 21) / 8 * 8);
   pnlGraph->setGeometry(kPanelLeft, kPanelTop, panelWidth, panelHeight);
   imgGraph->setGeometry(0, 0, panelWidth, panelHeight);
-  // 3. The edits and check boxes under the panel.
+  // The edits and check boxes under the panel.
   edits_->Arrange(panelWidth, panelHeight);
   points_->Arrange(panelHeight);
 }
@@ -142,9 +142,9 @@ std::string TrajectoryPlot::NumberFormat() const {
 void TrajectoryPlot::DrawGraph(bool autoFit) { Draw(autoFit, true); }
 
 void TrajectoryPlot::Draw(bool autoFit, bool reportFailure) {
-  // 1. Nothing can start.
+  // Nothing can start.
   if (!OwnEnabled(sbDrawGraph) || flags_.drawing || flags_.closing) return;
-  // 2. Disabling a focused edit moves the focus on; it comes back after, as
+  // Disabling a focused edit moves the focus on; it comes back after, as
   // the user left it.
   const QPointer<QWidget> focused = QApplication::focusWidget();
   flags_.drawing = true;
@@ -160,7 +160,7 @@ void TrajectoryPlot::Draw(bool autoFit, bool reportFailure) {
     // With no bounds yet (every edit empty, as before the first picture)
     // there is nothing to draw to but the trajectory's own.
     Render(autoFit || edits_->Empty());
-    // 17. Reached also after the beep, a failed point and an abort.
+    // Reached also after the beep, a failed point and an abort.
     finish();
     SetPlotStale(false);
     flags_.drawing = false;
@@ -206,20 +206,20 @@ void TrajectoryPlot::StartRequestedDrawing() {
 }
 
 void TrajectoryPlot::Render(bool autoFit) {
-  // 3. Bounds: fitted, or the four edits (all parsed before any is taken).
+  // Bounds: fitted, or the four edits (all parsed before any is taken).
   const PlotBounds bounds = autoFit ? FittedBounds(source_) : edits_->Parse();
-  // 4., 5. Grid steps, and fitted bounds rounded.
+  // Grid steps, and fitted bounds rounded.
   view_.Frame(bounds, autoFit);
   if (autoFit) edits_->Write(view_.Bounds());
-  // 6. An empty range keeps the old picture.
+  // An empty range keeps the old picture.
   const long double rangeX = view_.RangeX(), rangeY = view_.RangeY();
   if (rangeX == 0 || rangeY == 0) {
     ui::Dialogs().Beep(1000, 10);
     return;
   }
-  // 7. Scales, and a white picture of the image's size; then its layers:
-  // the level lines, 8.-14. grid, ticks, frame, axes and labels, 15. the
-  // picture so far shown, 16. the trajectory.
+  // Scales, and a white picture of the image's size; then its layers: the
+  // level lines; grid, ticks, frame, axes and labels; the picture so far
+  // shown; the trajectory.
   const QSize size = imgGraph->size();
   view_.ScaleTo(size.width(), size.height());
   interaction_->HideBand();

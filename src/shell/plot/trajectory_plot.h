@@ -127,8 +127,9 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   // FormCloseQuery's part: false (the window must stay) during a drawing,
   // after asking whether to stop it.
   bool FormCloseQuery();
-  // btnCalcClick's step 2 with calcStopsDrawing: during a drawing, ask it
-  // to stop and run afterwards; true when the press is taken that way.
+  // A press of the calculate button with calcStopsDrawing: during a
+  // drawing, ask it to stop and run afterwards; true when the press is
+  // taken that way.
   bool RequestRunAfterDrawing();
   // Another panel over which the read-out stays (another plot's, say).
   void RegisterReadoutPanel(QWidget* panel);
@@ -197,7 +198,7 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   void Draw(bool autoFit, bool reportFailure) override;
   // The queued call of RedrawAfterResize.
   void StartRequestedDrawing();
-  // Steps 3 to 16 of a drawing; throws on failure.
+  // The picture: its bounds, frame, scales and layers; throws on failure.
   void Render(bool autoFit);
   void OpenPictureMenu(const QPoint& globalPos) override;
   long double Accuracy() const override;
