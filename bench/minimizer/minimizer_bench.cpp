@@ -244,7 +244,7 @@ void BM_ZeroOrder(benchmark::State& state) {
           b.settings,
           b.state,
           b.host,
-          kOptimorLog};
+          kOptimorLogStyle};
     };
     const RunTimes runs = TimeRuns(bench, host, [&](Bench& b) {
       evaluations = 0;

@@ -36,8 +36,8 @@
 namespace {
 
 using veltrane::plot::GraphHooks;
+using veltrane::plot::TrajectoryPlot;
 using veltrane::plot::TrajectorySource;
-using veltrane::plot::TTrajectoryPlot;
 
 constexpr int kPoints = 250001;
 constexpr int kWidth = 800;
@@ -83,7 +83,7 @@ struct PlotOnScreen {
         QCoreApplication::processEvents();
       };
     window.resize(kWidth + 42, kHeight + 21);
-    plot = new TTrajectoryPlot(veltrane::minimizer::OptimorKit().graph, TheSpiral(), std::move(hooks), &window);
+    plot = new TrajectoryPlot(veltrane::minimizer::OptimorKit().graph, TheSpiral(), std::move(hooks), &window);
     plot->setGeometry(0, 0, kWidth + 42, kHeight + 21);
     window.show();
     plot->ArrangeGraph();  // an 800 x 600 image
@@ -93,7 +93,7 @@ struct PlotOnScreen {
     QCoreApplication::processEvents();
   }
   QWidget window;
-  TTrajectoryPlot* plot = nullptr;
+  TrajectoryPlot* plot = nullptr;
   bool stale = false;
   long long eventPasses = 0;
 };
@@ -171,7 +171,7 @@ double ThreadCpuMs() {
 // off_ms are the mean drawing times, ratio their quotient (goal <= 1.05).
 void DrawGraphWithLevelLines(benchmark::State& state, bool fresh) {
   PlotOnScreen screen(false, true);
-  TTrajectoryPlot& plot = *screen.plot;
+  TrajectoryPlot& plot = *screen.plot;
   plot.SetLevelObjective(veltrane::minimizer::FormulaLevelObjective("100*(x2/135-(x1/135)^2)^2+(1-x1/135)^2",
                                                                     veltrane::minimizer::VariableNames(2)),
                          "rosenbrock");

@@ -40,13 +40,13 @@ struct PlotOnScreen {
     hooks.accuracy = [] { return 1e-3L; };
     hooks.drawSize = [] { return QSize(kWidth, kHeight); };
     window.resize(kWidth, kHeight);
-    plot = new TProcessPlot(std::move(hooks), &window);
+    plot = new ProcessPlot(std::move(hooks), &window);
     plot->setGeometry(0, 0, kWidth, kHeight);
     window.show();
     QCoreApplication::processEvents();
   }
   QWidget window;
-  TProcessPlot* plot = nullptr;
+  ProcessPlot* plot = nullptr;
 };
 
 void BM_DrawProcess(benchmark::State& state) {

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
       ->setEditText(valley ? QStringLiteral("100*(x2-x1^2)^2+(1-x1)^2") : QStringLiteral("(x1-1)^2+4*(x2-1)^2"));
   window.SetFunction();
   if (valley) {
-    auto* start = window.findChild<veltrane::minimizer::TInitPointGrid*>("sgInitX");
+    auto* start = window.findChild<veltrane::minimizer::InitPointGrid*>("sgInitX");
     start->SetCell(1, 0, QStringLiteral("-1.2"));
     start->SetCell(1, 1, QStringLiteral("1"));
     window.findChild<QComboBox*>("cbAccuracy")->setCurrentIndex(3);  // 1.0E-4
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   if (page == "graph" || valley) pages->setCurrentWidget(window.findChild<QWidget*>("tsGraph"));
   QCoreApplication::processEvents();
   // The level lines come from worker threads after the path.
-  auto* plot = window.findChild<veltrane::plot::TTrajectoryPlot*>();
+  auto* plot = window.findChild<veltrane::plot::TrajectoryPlot*>();
   for (QDeadlineTimer deadline(10000); plot->LevelLinesAwaited() && !deadline.hasExpired();)
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   const bool saved = window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG");

@@ -75,7 +75,7 @@ bool ProcessAreaDrawable(int width, int height) {
 double SetTimeAxis(double stopTime, int width, ProcessView& view) {
   CheckStopTime(stopTime);
   ClearFpFaults();
-  // 3. From 0 to the stop time, rounded on a tenth of the span.
+  // From 0 to the stop time, rounded on a tenth of the span.
   long double lowest = 0, highest = stopTime;
   plot::RoundFittedPair(lowest, highest);
   const double tMin = static_cast<double>(lowest);
@@ -84,7 +84,7 @@ double SetTimeAxis(double stopTime, int width, ProcessView& view) {
   const long double stepT = span / 10;
   const long double rT = std::fabs(span);
   const double scaleT = static_cast<double>((width - kMarginLeft - kMarginRight) / rT);
-  // 4. The time one pixel column covers.
+  // The time one pixel column covers.
   const double h = static_cast<double>(1 / static_cast<long double>(scaleT));
   CheckFpFaults();
   view.tMin = tMin;
@@ -96,13 +96,13 @@ double SetTimeAxis(double stopTime, int width, ProcessView& view) {
 
 ResponseExtremes SampleResponses(const TuningTask& task, bool withResult, double period, const ProcessView& view,
                                  std::vector<ProcessSample>& samples) {
-  // 5. Loop 1 from the typed setting, then loop 2 from the found one. Each
+  // Loop 1 from the typed setting, then loop 2 from the found one. Each
   // plant fixes its delay in whole column periods.
   const LoopSettings settings{period, 0};
   ResponseLoop before(task, task.Kp, task.Tp, settings);
   std::optional<ResponseLoop> after;
   if (withResult) after.emplace(task, task.KpOpt, task.TpOpt, settings);
-  // 6. One sample per column, read before the step: sample 1 is at rest.
+  // One sample per column, read before the step: sample 1 is at rest.
   samples.clear();
   samples.reserve(static_cast<std::size_t>(std::fmax(view.scaleT * (view.tMax - view.tMin), 0)) + 2);
   ResponseExtremes extremes;
@@ -125,13 +125,13 @@ ResponseExtremes SampleResponses(const TuningTask& task, bool withResult, double
     before.loop.Step();
     if (after) after->loop.Step();
   }
-  // 7. Both loops are released here.
+  // Both loops are released here.
   return extremes;
 }
 
 void SetValueAxis(const ResponseExtremes& extremes, int height, ProcessView& view) {
   ClearFpFaults();
-  // 8. Both bounds rounded with the tenth of the range met.
+  // Both bounds rounded with the tenth of the range met.
   long double lowest = extremes.lowest, highest = extremes.highest;
   plot::RoundFittedPair(lowest, highest);
   const double yMin = static_cast<double>(lowest);
@@ -150,13 +150,13 @@ void SetValueAxis(const ResponseExtremes& extremes, int height, ProcessView& vie
 plot::PlotTicks ProcessTicks(const ProcessView& view, long double epsilon) {
   const long double rangeY = std::fabs(static_cast<long double>(view.yMax) - view.yMin);
   plot::PlotTicks ticks;
-  // 10. Time grid lines: up from 0 (the one at 0 lies under the axis).
+  // Time grid lines: up from 0 (the one at 0 lies under the axis).
   ticks.gridX = plot::UpwardTicks(0, view.stepT, view.tMax, view.tMin);
-  // 11. Value grid lines: both passes.
+  // Value grid lines: both passes.
   ticks.gridY = plot::GridTicks(view.yMin, view.yMax, rangeY, view.stepY);
-  // 13. Time labels: up from 0 only, the last within epsilon beyond tMax.
+  // Time labels: up from 0 only, the last within epsilon beyond tMax.
   ticks.labelsX = plot::UpwardTicks(0, view.stepT, view.tMax + epsilon, view.tMin);
-  // 14. Value labels: both passes.
+  // Value labels: both passes.
   ticks.labelsY = plot::LabelTicks(view.yMin, view.yMax, rangeY, view.stepY, epsilon, false);
   return ticks;
 }

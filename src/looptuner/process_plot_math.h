@@ -85,7 +85,7 @@ struct ProcessDrawing {
   plot::PlotTicks ticks;
 };
 
-// Steps 3 to 8 of a drawing and the tick passes. A stop time that is not
+// The axes, the samples and the ticks of a drawing. A stop time that is not
 // positive is refused first, whatever the area; an area that is not
 // drawable then gives nothing (and divides by nothing). See the functions
 // above for what each step raises.

@@ -20,7 +20,7 @@ search::MethodEnd RunMethod(MethodFunction method, const TuningRunData& run, sea
   run.store.SetPoint(0, task.Kp, task.Tp);
 
   auto criterion = [task, loop](const long double* setting) { return SettingCriterion(task, loop, setting); };
-  const search::ZeroOrderRun zeroOrder{run.store.View(), criterion, run.settings, run.state, host, kTunivarLog};
+  const search::ZeroOrderRun zeroOrder{run.store.View(), criterion, run.settings, run.state, host, kTunivarLogStyle};
   const search::MethodEnd end = method(zeroOrder);
   if (end == search::MethodEnd::kByIterationChecks) {
     // Every logged setting has been evaluated, so it fits in double.

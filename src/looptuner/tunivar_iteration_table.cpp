@@ -8,7 +8,7 @@
 
 namespace veltrane::looptuner {
 
-store::IterationTable TunivarIterationTable(const TrajectoryStore& store, const RunOfTable& run) {
+store::IterationTable TunivarIterationTable(const TrajectoryStore& store, const RunSummary& run) {
   const int lastRow = std::clamp(run.lastRow, 0, TrajectoryStore::kEntries - 1);
   return {{{"Kp", "Tp"}, "I"},
           lastRow,

@@ -9,7 +9,7 @@ namespace veltrane::looptuner {
 
 // What the table needs of a run besides the store, taken when its method
 // returns: the task's fields change as the user edits them afterwards.
-struct RunOfTable {
+struct RunSummary {
   TuningTask task;      // the task the run tuned
   int lastRow = 0;      // currentIteration after the run
   bool failed = false;  // an error ended the method
@@ -19,6 +19,6 @@ struct RunOfTable {
 // After a failed run the last row is the setting the failure left, whose
 // criterion the store may not hold: it is evaluated afresh for the run's
 // task (one simulation), and left empty when it faults there too.
-store::IterationTable TunivarIterationTable(const TrajectoryStore& store, const RunOfTable& run);
+store::IterationTable TunivarIterationTable(const TrajectoryStore& store, const RunSummary& run);
 
 }  // namespace veltrane::looptuner

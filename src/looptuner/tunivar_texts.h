@@ -9,7 +9,7 @@ namespace veltrane::looptuner {
 
 // Iteration lines with the setting Kp, Tp, no start simplex, errors in
 // Ukrainian.
-inline constexpr search::LogStyle kTunivarLog{search::LineStyle::kControllerSetting, "ПОМИЛКА! ", false};
+inline constexpr search::LogStyle kTunivarLogStyle{search::LineStyle::kControllerSetting, "ПОМИЛКА! ", false};
 
 // The settings store's application (store::TdRegistry), not the program's
 // name.

@@ -22,8 +22,8 @@ using search::LogLine;
 // Owned for one run and freed whatever the outcome; only those created are.
 using DerivativeEvaluators = std::vector<std::unique_ptr<TFormulaEvaluator>>;
 
-// Preparation steps 2 and 3: dF/dx1 .. dF/dxn, each in its own evaluator
-// over the objective's variables.
+// dF/dx1 .. dF/dxn, each in its own evaluator over the objective's
+// variables.
 void PrepareDerivatives(RunContext& context, int n, DerivativeEvaluators& derivatives) {
   context.differentiator.SetFormula(context.function.Formula());
   for (int j = 1; j <= n; ++j) {
@@ -90,28 +90,23 @@ MethodEnd RunSimplestGradient(RunContext& context) {
   LogLine line;
   try {
     ClearFpFaults();
-    // Preparation. 1.
+    // Preparation: iteration 0, then the derivatives.
     state.currentIteration = 0;
-    // 2., 3.
     PrepareDerivatives(context, n, derivatives);
     for (int k = 0;; ++k) {
-      // 1. The criterion was met by the move of the previous iteration.
+      // The criterion was met by the move of the previous iteration.
       if (state.criterionReached) break;
-      // 2.
       state.currentIteration = k;
-      // 3.
       EvaluateGradient(derivatives, store.points[k], store.gradients[k]);
-      // 4. The objective's value is computed for the line only.
+      // The objective's value is computed for the line only.
       GradientLine(line, context, k, n).Text(");   F=").Number(context.function.Evaluate(store.points[k].data(), 7));
       context.host.AppendLine(line.View());
-      // 5., 6.
       if (EndsAfterLine(context, k)) break;
-      // 7., 8.
       StepAgainstGradient(context, k, n);
     }
     return MethodEnd::kByIterationChecks;
   } catch (const EAppError& error) {
-    search::LogMethodError(context.host, kOptimorLog.errorPrefix, error);
+    search::LogMethodError(context.host, kOptimorLogStyle.errorPrefix, error);
     return MethodEnd::kFailed;
   }
 }
@@ -132,38 +127,33 @@ MethodEnd RunSteepestDescent(RunContext& context) {
     // x1..x8 of the objective become ((x)-s*(g)); those beyond n stay empty.
     std::array<std::string, 8> substitutions;
     for (int k = 0;; ++k) {
-      // 1.
       if (state.criterionReached) break;
-      // 2.
       state.currentIteration = k;
-      // 3.
       EvaluateGradient(derivatives, store.points[k], store.gradients[k]);
-      // 4. "h" is the step that produced this point: 0 on line 0.
+      // "h" is the step that produced this point: 0 on line 0.
       GradientLine(line, context, k, n).Text(");   h=").Number(settings.step);
       line.Text(";   F=").Number(context.function.Evaluate(store.points[k].data(), 7));
       context.host.AppendLine(line.View());
-      // 5., 6.
       if (EndsAfterLine(context, k)) break;
-      // 7. The gradient once more, and the line x - s g as text, with the
+      // The gradient once more, and the line x - s g as text, with the
       // numbers in the general form (15 significant digits).
       EvaluateGradient(derivatives, store.points[k], store.gradients[k]);
       for (int j = 0; j < n; ++j) {
         substitutions[j] =
             "(" + FormatGeneral(store.points[k][j]) + ")-s*(" + FormatGeneral(store.gradients[k][j]) + ")";
       }
-      // 8., 9. phi(s) = F(x - s g) as text, and its derivative into ceFunction2.
+      // phi(s) = F(x - s g) as text, and its derivative into ceFunction2.
       context.differentiator.SetFormula(SubstituteVariables(context.function.Formula(), substitutions));
       context.function2.SetFormula(context.differentiator.Differentiate("s"));
-      // 10.
+      // The step: where phi' changes sign along the line.
       const formula::TFormulaEvaluator& phiPrime = context.function2;
       settings.step = LineSearch([&phiPrime](long double s) { return phiPrime.Evaluate(&s, 0); }, settings.accuracy,
                                  settings.accuracy, 1.0L);
-      // 11., 12.
       StepAgainstGradient(context, k, n);
     }
     return MethodEnd::kByIterationChecks;
   } catch (const EAppError& error) {
-    search::LogMethodError(context.host, kOptimorLog.errorPrefix, error);
+    search::LogMethodError(context.host, kOptimorLogStyle.errorPrefix, error);
     return MethodEnd::kFailed;
   }
 }

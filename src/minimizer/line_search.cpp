@@ -40,11 +40,11 @@ std::string SubstituteVariables(const std::string& formula, const std::array<std
 
 long double LineSearch(const LineDerivative& phiPrime, long double accuracy, long double s0, long double sMax) {
   search::DiscardStrayFpFlags();
-  // 1.
+  // 1. From s0; a zero there is the answer.
   long double a = s0;
   long double fa = phiPrime(a);
   if (fa == 0) return a;
-  // 2.
+  // 2. One stride on.
   long double b = a + kStride;
   // 3. Bracketing: stride on while phi' keeps the sign it has at a. A
   // stride lost in the rounding of a (a start far from 0) ends it too.
@@ -62,7 +62,7 @@ long double LineSearch(const LineDerivative& phiPrime, long double accuracy, lon
     bracketed = true;
     break;
   }
-  // 4.
+  // 4. A zero at b is the answer.
   if (fb == 0) return b;
   // 5. Without a bracket: 0.05 below the last point examined.
   long double c = a - kStride;
@@ -87,7 +87,7 @@ long double LineSearch(const LineDerivative& phiPrime, long double accuracy, lon
     // 6.6 The root inside [a, b], else the other one unchecked.
     c = Checked((-B - D) / (2 * k2));
     if (c < a || c > b) c = Checked((-B + D) / (2 * k2));
-    // 6.7
+    // 6.7 The root has settled.
     if (accuracy / 10 > std::fabs(c - cPrev)) return c;
     // 6.8 Keep phi' < 0 at a and > 0 at b.
     const long double fc = phiPrime(c);

@@ -46,7 +46,7 @@ std::optional<search::MethodEnd> RunMethod(int item, RunContext& context) {
 
 RunResult RunMinimization(const RunData& run, const InputPage& page, run::RunHost& host) {
   RunResult result;
-  // 1. The step is checked before anything else changes.
+  // 1. The start point and the step are read before anything else changes.
   result.inputError = ReadInitialPoint(page, run.store.points[0]);
   if (result.inputError) return result;
   try {
@@ -55,7 +55,7 @@ RunResult RunMinimization(const RunData& run, const InputPage& page, run::RunHos
     result.inputError = error.what();
     return result;
   }
-  // 2.
+  // 2. The sequence, with the method of the page's item.
   RunContext context{run.function, run.function2, run.differentiator, run.settings, run.state, run.store, host};
   const std::vector<std::string> header = HeaderLines(page);
   const run::RunPlan plan{header, RowCount(page), [&] { return RunMethod(page.method, context); }};

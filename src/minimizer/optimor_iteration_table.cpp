@@ -9,7 +9,7 @@
 
 namespace veltrane::minimizer {
 
-store::IterationTable OptimorIterationTable(const TrajectoryStore& store, const RunOfTable& run) {
+store::IterationTable OptimorIterationTable(const TrajectoryStore& store, const RunSummary& run) {
   const int n = std::clamp(static_cast<int>(run.variables.size()), 1, kMaxVariables);
   auto function = std::make_shared<formula::TFormulaEvaluator>();
   function->SetVariables(run.variables);

@@ -12,7 +12,7 @@ namespace veltrane::minimizer {
 
 // What the table needs of a run besides the store, taken when its method
 // returns: the formula and the variable list may change afterwards.
-struct RunOfTable {
+struct RunSummary {
   std::string formula;                 // the formula the run minimised
   std::vector<std::string> variables;  // its variable list, "x1".."xn"
   int lastRow = 0;                     // currentIteration after the run
@@ -24,6 +24,6 @@ struct RunOfTable {
 // the same way; after a failed run it also covers the point the failure
 // left without one. A point where F is undefined or faults gets an empty
 // field, and the fault goes no further.
-store::IterationTable OptimorIterationTable(const TrajectoryStore& store, const RunOfTable& run);
+store::IterationTable OptimorIterationTable(const TrajectoryStore& store, const RunSummary& run);
 
 }  // namespace veltrane::minimizer

@@ -9,7 +9,7 @@ namespace veltrane::minimizer {
 
 // Iteration lines with the point as a vector, the start simplex listed,
 // errors in Russian.
-inline constexpr search::LogStyle kOptimorLog{search::LineStyle::kPointVector, "ОШИБКА! ", true};
+inline constexpr search::LogStyle kOptimorLogStyle{search::LineStyle::kPointVector, "ОШИБКА! ", true};
 
 // The settings store's application (store::TdRegistry).
 inline constexpr char kOptimorApplication[] = "Optimor";

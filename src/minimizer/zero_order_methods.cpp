@@ -18,7 +18,7 @@ search::ZeroOrderRun ZeroOrder(RunContext& context) {
                               context.settings,
                               context.state,
                               context.host,
-                              kOptimorLog};
+                              kOptimorLogStyle};
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ class ProcessPlotTest : public ::testing::Test {
     lblX2 = new QLabel(window.get());
     lblX1->hide();
     lblX2->hide();
-    plot = new TProcessPlot(Hooks(), window.get());
+    plot = new ProcessPlot(Hooks(), window.get());
     plot->setGeometry(0, 0, width, height);
     window->show();
     QCoreApplication::processEvents();
@@ -109,7 +109,7 @@ class ProcessPlotTest : public ::testing::Test {
   std::unique_ptr<QWidget> window;
   QLabel* lblX1 = nullptr;
   QLabel* lblX2 = nullptr;
-  TProcessPlot* plot = nullptr;
+  ProcessPlot* plot = nullptr;
 };
 
 }  // namespace veltrane::looptuner::testing

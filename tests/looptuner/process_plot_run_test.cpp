@@ -14,7 +14,7 @@ namespace {
 // The window's part of a run as far as the transient plot is concerned.
 class PlotHost : public run::RunHost {
  public:
-  PlotHost(TProcessPlot& plot, bool& running) : plot_(plot), running_(running) {}
+  PlotHost(ProcessPlot& plot, bool& running) : plot_(plot), running_(running) {}
 
   void AppendLine(std::string_view line) override { lines.emplace_back(line); }
   void ProcessEvents() override {
@@ -34,7 +34,7 @@ class PlotHost : public run::RunHost {
   std::function<void(int pass)> onProcessEvents;
 
  private:
-  TProcessPlot& plot_;
+  ProcessPlot& plot_;
   bool& running_;
 };
 

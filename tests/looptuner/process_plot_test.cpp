@@ -390,7 +390,7 @@ TEST_F(ProcessPlotTest, TrajectoryPlotsTimerKeepsTheReadoutOverEitherPanel) {
   graphHooks.widgetUnderCursor = [&under] { return under; };
   plot::testing::PointsSource path;
   QWidget graphWindow;
-  auto* graph = new plot::TTrajectoryPlot(TunivarKit().graph, path, std::move(graphHooks), &graphWindow);
+  auto* graph = new plot::TrajectoryPlot(TunivarKit().graph, path, std::move(graphHooks), &graphWindow);
   graphWindow.show();
   lblX1 = graph->ReadoutLabelX();
   lblX2 = graph->ReadoutLabelY();
@@ -398,7 +398,7 @@ TEST_F(ProcessPlotTest, TrajectoryPlotsTimerKeepsTheReadoutOverEitherPanel) {
   window->resize(584, 340);
   ProcessHooks hooks = Hooks();
   hooks.enableHideXTimer = [graph](bool on) { on ? graph->ReadoutTimer()->start() : graph->ReadoutTimer()->stop(); };
-  plot = new TProcessPlot(std::move(hooks), window.get());
+  plot = new ProcessPlot(std::move(hooks), window.get());
   plot->setGeometry(0, 0, 584, 340);
   window->show();
   graph->RegisterReadoutPanel(plot->pnlProcess);
@@ -437,7 +437,7 @@ TEST_F(ProcessPlotTest, HiddenPageDrawsAtTheShownPagesSize) {
   tabs->addTab(tsData, QStringLiteral("Вхідні дані"));
   tabs->addTab(tsProcess, QStringLiteral("Перехідний процес"));
   drawSize = [tabs] { return tabs->currentWidget()->size(); };
-  plot = new TProcessPlot(Hooks(), tsProcess);
+  plot = new ProcessPlot(Hooks(), tsProcess);
   auto* pageLayout = new QVBoxLayout(tsProcess);
   pageLayout->setContentsMargins(0, 0, 0, 0);
   pageLayout->addWidget(plot);

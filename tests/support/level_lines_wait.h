@@ -11,7 +11,7 @@ namespace veltrane::testing {
 
 // Lets events run until `plot` holds the lines it awaits, for at most
 // `timeoutMs`; true when it holds them.
-inline bool WaitForLevelLines(const plot::TTrajectoryPlot& plot, int timeoutMs = 20000) {
+inline bool WaitForLevelLines(const plot::TrajectoryPlot& plot, int timeoutMs = 20000) {
   for (QDeadlineTimer deadline(timeoutMs); plot.LevelLinesAwaited() && !deadline.hasExpired();)
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   return !plot.LevelLinesAwaited();

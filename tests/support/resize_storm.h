@@ -28,7 +28,7 @@ struct ResizeStorm {
 // `resizes` times, each time at the first event pass of a drawing, then lets
 // events run until the plot is idle, its picture of its image's size and
 // not stale. The window starts at 600 x 475.
-inline ResizeStorm ResizeWhileDrawing(QWidget& window, plot::TTrajectoryPlot& plot, int resizes) {
+inline ResizeStorm ResizeWhileDrawing(QWidget& window, plot::TrajectoryPlot& plot, int resizes) {
   static constexpr std::array<QSize, 4> kSizes{QSize(700, 500), QSize(640, 520), QSize(760, 560), QSize(610, 480)};
   ResizeStorm storm;
   int done = 0;
@@ -61,7 +61,7 @@ inline ResizeStorm ResizeWhileDrawing(QWidget& window, plot::TTrajectoryPlot& pl
 
 // The picture after a storm is the whole picture of the last size: drawing
 // it again, with the level lines at hand, changes no pixel.
-inline void ExpectWholePicture(plot::TTrajectoryPlot& plot) {
+inline void ExpectWholePicture(plot::TrajectoryPlot& plot) {
   ASSERT_TRUE(WaitForLevelLines(plot));
   ASSERT_NE(plot.PictureLevelLines(), nullptr);
   const QImage after = plot.Picture().copy();

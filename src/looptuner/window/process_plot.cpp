@@ -60,7 +60,7 @@ void SetReadout(QLabel* label, const std::string& text) {
 
 }  // namespace
 
-TProcessPlot::TProcessPlot(ProcessHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move(hooks)) {
+ProcessPlot::ProcessPlot(ProcessHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move(hooks)) {
   pnlProcess = new QWidget(this);
   pnlProcess->setObjectName(QStringLiteral("pnlProcess"));
   QPalette palette = pnlProcess->palette();
@@ -72,18 +72,18 @@ TProcessPlot::TProcessPlot(ProcessHooks hooks, QWidget* parent) : QWidget(parent
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pnlProcess);
 
-  imgProcess = new plot::TGraphImage(picture_, pnlProcess);
+  imgProcess = new plot::GraphImage(picture_, pnlProcess);
   imgProcess->setObjectName(QStringLiteral("imgProcess"));
   imgProcess->onMove = [this](Qt::MouseButtons, int x, int y) { imgProcessMouseMove(x, y); };
 }
 
-TProcessPlot::~TProcessPlot() = default;
+ProcessPlot::~ProcessPlot() = default;
 
-QString TProcessPlot::StaleNotice() { return QStringLiteral("* Графік втратив актуальність"); }
+QString ProcessPlot::StaleNotice() { return QStringLiteral("* Графік втратив актуальність"); }
 
-QSize TProcessPlot::DrawSize() const { return hooks_.drawSize ? hooks_.drawSize() : size(); }
+QSize ProcessPlot::DrawSize() const { return hooks_.drawSize ? hooks_.drawSize() : size(); }
 
-bool TProcessPlot::eventFilter(QObject* watched, QEvent* event) {
+bool ProcessPlot::eventFilter(QObject* watched, QEvent* event) {
   if (watched == pnlProcess && event->type() == QEvent::Resize) {
     imgProcess->setGeometry(pnlProcess->rect());
     pnlProcessResize();
@@ -91,28 +91,27 @@ bool TProcessPlot::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-bool TProcessPlot::DrawProcess() { return Draw(OnFailure::kReport); }
+bool ProcessPlot::DrawProcess() { return Draw(OnFailure::kReport); }
 
-void TProcessPlot::pnlProcessResize() {
+void ProcessPlot::pnlProcessResize() {
   // A hidden page is laid out when it is shown: if the picture was drawn at
   // that size already, nothing has changed.
   if (DrawingExists() && DrawSize() != picture_.size()) Draw(OnFailure::kPictureOnly);
   if (hooks_.running && hooks_.running()) WriteStaleNotice();
 }
 
-bool TProcessPlot::Draw(OnFailure onFailure) {
+bool ProcessPlot::Draw(OnFailure onFailure) {
   const QSize size = DrawSize();
   try {
-    // 1. The task as the input page holds it now.
+    // The task as the input page holds it now.
     const TuningTask task = hooks_.readTask();
     const bool withResult = hooks_.hasResult && hooks_.hasResult();
     const long double epsilon = hooks_.accuracy ? hooks_.accuracy() : 0;
-    // 3.-8. Axes and samples; nothing is kept of a drawing that fails.
+    // Axes and samples; nothing is kept of a drawing that fails.
     std::optional<ProcessDrawing> drawing = ComputeProcess(task, withResult, size.width(), size.height(), epsilon);
     if (!drawing) return false;
     drawing_ = std::move(*drawing);
     showsFailure_ = false;
-    // 9.-16.
     Paint(drawing_, size);
     return true;
   } catch (const std::exception& error) {
@@ -129,7 +128,7 @@ bool TProcessPlot::Draw(OnFailure onFailure) {
   }
 }
 
-void TProcessPlot::WhitePicture(QSize size) {
+void ProcessPlot::WhitePicture(QSize size) {
   if (!picture_.isNull() && picture_.size() == size) {
     picture_.fill(plot::kWhite);
   } else {
@@ -137,8 +136,8 @@ void TProcessPlot::WhitePicture(QSize size) {
   }
 }
 
-void TProcessPlot::Paint(const ProcessDrawing& drawing, QSize size) {
-  // 9. A white picture of the area's size.
+void ProcessPlot::Paint(const ProcessDrawing& drawing, QSize size) {
+  // A white picture of the area's size.
   WhitePicture(size);
   PlotCanvas canvas(picture_, imgProcess->font());
   DrawResponses(canvas, drawing);
@@ -146,32 +145,32 @@ void TProcessPlot::Paint(const ProcessDrawing& drawing, QSize size) {
   imgProcess->update();
 }
 
-void TProcessPlot::DrawResponses(PlotCanvas& canvas, const ProcessDrawing& drawing) const {
+void ProcessPlot::DrawResponses(PlotCanvas& canvas, const ProcessDrawing& drawing) const {
   const plot::PlotAxes axes = ProcessAxes(drawing.view);
-  // 10.-14. Grid, ticks, frame, axes and labels.
+  // Grid, ticks, frame, axes and labels.
   plot::DrawPlotBackground(canvas, axes, drawing.ticks);
-  // 15. The typed setting's response, then the found one's over it.
+  // The typed setting's response, then the found one's over it.
   DrawCurve(canvas, axes, drawing.samples, &ProcessSample::before, plot::kBlue);
   if (drawing.withResult) DrawCurve(canvas, axes, drawing.samples, &ProcessSample::after, plot::kRed);
-  // 16. Legend.
+  // Legend.
   DrawLegend(canvas, canvas.Width(), drawing.withResult);
 }
 
-bool TProcessPlot::HasPicture() const {
+bool ProcessPlot::HasPicture() const {
   return DrawingExists() && !showsFailure_ && imgProcess->isEnabled() && !(hooks_.running && hooks_.running());
 }
 
-void TProcessPlot::DrawPicture(QPainter& painter) const {
+void ProcessPlot::DrawPicture(QPainter& painter) const {
   if (!DrawingExists() || showsFailure_) return;
   PlotCanvas canvas(painter, picture_.size(), imgProcess->font());
   DrawResponses(canvas, drawing_);
 }
 
-void TProcessPlot::contextMenuEvent(QContextMenuEvent* event) {
+void ProcessPlot::contextMenuEvent(QContextMenuEvent* event) {
   plot::ShowPictureMenu(this, *this, TunivarKit().graph.picture, event->globalPos());
 }
 
-void TProcessPlot::PaintFailure(const QString& message, QSize size) {
+void ProcessPlot::PaintFailure(const QString& message, QSize size) {
   WhitePicture(size);
   showsFailure_ = true;
   if (!picture_.isNull()) {
@@ -186,7 +185,7 @@ void TProcessPlot::PaintFailure(const QString& message, QSize size) {
   imgProcess->update();
 }
 
-void TProcessPlot::WriteStaleNotice() {
+void ProcessPlot::WriteStaleNotice() {
   if (picture_.isNull()) WhitePicture(DrawSize());
   PlotCanvas canvas(picture_, imgProcess->font());
   canvas.TextOut(kStaleNoticeX, kStaleNoticeY, StaleNotice(), plot::kMaroon);
@@ -194,7 +193,7 @@ void TProcessPlot::WriteStaleNotice() {
   imgProcess->update(canvas.TakeDirty());
 }
 
-void TProcessPlot::imgProcessMouseMove(int x, int y) {
+void ProcessPlot::imgProcessMouseMove(int x, int y) {
   const ProcessView& view = drawing_.view;
   if (!imgProcess->isEnabled() || !DrawingExists()) return;
   // A message is no picture to read values from.
@@ -212,16 +211,16 @@ void TProcessPlot::imgProcessMouseMove(int x, int y) {
   SetReadout(hooks_.lblX2, "y = " + FormatPattern(ReadoutValue(view, picture_.height(), y), format));
 }
 
-void TProcessPlot::HideReadout() {
+void ProcessPlot::HideReadout() {
   if (hooks_.lblX1 != nullptr) hooks_.lblX1->hide();
   if (hooks_.lblX2 != nullptr) hooks_.lblX2->hide();
 }
 
-void TProcessPlot::tsProcessShow() {
+void ProcessPlot::tsProcessShow() {
   if (hooks_.enableHideXTimer) hooks_.enableHideXTimer(true);
 }
 
-void TProcessPlot::tsProcessHide() {
+void ProcessPlot::tsProcessHide() {
   if (hooks_.enableHideXTimer) hooks_.enableHideXTimer(false);
   HideReadout();
 }

@@ -1,4 +1,4 @@
-// TProcessPlot: Tunivar's transient-response page. It draws, after every
+// ProcessPlot: Tunivar's transient-response page. It draws, after every
 // run and on every resize, how the plant output answers a unit step with the
 // typed controller setting (blue) and with the one the last search found
 // (red), one simulation step per pixel column, on the grid, frame, axes and
@@ -22,13 +22,13 @@
 //   hooks.lblX1 = graph->ReadoutLabelX();  hooks.lblX2 = graph->ReadoutLabelY();
 //   hooks.enableHideXTimer = [graph](bool on) { on ? graph->ReadoutTimer()->start() : graph->ReadoutTimer()->stop(); };
 //   hooks.drawSize = [this] { return PageControl->currentWidget()->size(); };  // see ProcessHooks::drawSize
-//   process = new looptuner::TProcessPlot(std::move(hooks), tsProcess);
+//   process = new looptuner::ProcessPlot(std::move(hooks), tsProcess);
 //   layout->addWidget(process);  // fills the page
 //   graph->RegisterReadoutPanel(process->pnlProcess);
 //   // EnableGraph's extra control: imgProcess, off during runs and trajectory drawings:
 //   //   graphHooks.enableExtraControls = [this](bool on) { process->imgProcess->setEnabled(on); };
-//   // MarkPlotsStale: graph->WriteOverPicture(TProcessPlot::kStaleNoticeX, TProcessPlot::kStaleNoticeY,
-//   //                                         TProcessPlot::StaleNotice(), plot::kMaroon);
+//   // MarkPlotsStale: graph->WriteOverPicture(ProcessPlot::kStaleNoticeX, ProcessPlot::kStaleNoticeY,
+//   //                                         ProcessPlot::StaleNotice(), plot::kMaroon);
 //   //                 process->WriteStaleNotice();
 //   // After the verdict of every run: process->DrawProcess();  (then the time line, whatever it returned)
 //   // Page change: process->tsProcessShow() / tsProcessHide() as tsProcess is shown or left.
@@ -49,7 +49,7 @@ class QLabel;
 
 namespace veltrane::plot {
 class PlotCanvas;
-class TGraphImage;
+class GraphImage;
 }  // namespace veltrane::plot
 
 namespace veltrane::looptuner {
@@ -79,11 +79,11 @@ struct ProcessHooks {
   std::function<QSize()> drawSize;
 };
 
-class TProcessPlot : public QWidget, public plot::PlotPicture {
+class ProcessPlot : public QWidget, public plot::PlotPicture {
   Q_OBJECT
  public:
-  explicit TProcessPlot(ProcessHooks hooks, QWidget* parent = nullptr);
-  ~TProcessPlot() override;
+  explicit ProcessPlot(ProcessHooks hooks, QWidget* parent = nullptr);
+  ~ProcessPlot() override;
 
   // Draws the responses for the input page as it is now. True when they
   // were drawn; false when the area is too small for a plot area (nothing
@@ -126,7 +126,7 @@ class TProcessPlot : public QWidget, public plot::PlotPicture {
   // Controls, under their object names: the white panel filling the page
   // and the image filling the panel.
   QWidget* pnlProcess = nullptr;
-  plot::TGraphImage* imgProcess = nullptr;
+  plot::GraphImage* imgProcess = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -137,7 +137,8 @@ class TProcessPlot : public QWidget, public plot::PlotPicture {
   enum class OnFailure { kReport, kPictureOnly };
   bool Draw(OnFailure onFailure);
   void Paint(const ProcessDrawing& drawing, QSize size);
-  // Steps 10 to 16 through `canvas`.
+  // Grid, ticks, frame, axes, labels, both responses and the legend
+  // through `canvas`.
   void DrawResponses(plot::PlotCanvas& canvas, const ProcessDrawing& drawing) const;
   void PaintFailure(const QString& message, QSize size);
   // The picture white at `size`, its pixels reused when the size stays.

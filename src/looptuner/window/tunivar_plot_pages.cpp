@@ -59,7 +59,7 @@ void TfrmOptimor::BuildPlotPages(const frame::ProgramKit& kit) {
   };
   graph.startRun = [this] { QueueRun(); };
   graph.autoScale = [this] { return miAutoScale->isChecked(); };
-  plot_ = new plot::TTrajectoryPlot(kit.graph, *plotSource_, std::move(graph), tsGraph);
+  plot_ = new plot::TrajectoryPlot(kit.graph, *plotSource_, std::move(graph), tsGraph);
   frame_->AddTrajectoryPlot(plot_, tsGraph);
   // The level lines' item follows the automatic fit.
   QAction* levelLines = plot_->LevelLinesItem();
@@ -86,7 +86,7 @@ void TfrmOptimor::BuildPlotPages(const frame::ProgramKit& kit) {
   };
   // Qt lays out only the shown page: the page rectangle is the current page's.
   hooks.drawSize = [this] { return frame_->PageControl()->currentWidget()->size(); };
-  process_ = new TProcessPlot(std::move(hooks), tsProcess);
+  process_ = new ProcessPlot(std::move(hooks), tsProcess);
   frame::WindowFrame::FillPage(tsProcess, process_);
   plot_->RegisterReadoutPanel(process_->pnlProcess);
   frame_->WatchPage(

@@ -29,16 +29,16 @@
 namespace veltrane::looptuner {
 
 void TfrmOptimor::btnCalcClick() {
-  // 1. A press during the run only asks the method to stop.
+  // A press during the run only asks the method to stop.
   if (state_.running) {
     state_.abortRequested = true;
     return;
   }
-  // 2. A press during a drawing stops it; the run follows it.
+  // A press during a drawing stops it; the run follows it.
   if (plot_->RequestRunAfterDrawing()) return;
   inRun_ = true;
   runBegun_ = false;
-  // 3. The task and the step are converted before anything changes (an
+  // The task and the step are converted before anything changes (an
   // error there is reported by the caller; the window stays idle). Whatever
   // goes wrong later, the window returns to idle.
   try {
@@ -52,13 +52,14 @@ void TfrmOptimor::btnCalcClick() {
     if (runQueued_) QueueRun();
     throw;
   }
-  // 15.-18.
   FinishRun();
   inRun_ = false;
   if (runQueued_) QueueRun();
 }
 
-// Step 4.
+// The inputs were accepted: the level lines' objective, then the page, the
+// plot and the menus a run must not meet, the progress bar's range and the
+// stop caption.
 void TfrmOptimor::BeginRun() {
   runBegun_ = true;
   runReports_.clear();
@@ -73,7 +74,8 @@ void TfrmOptimor::BeginRun() {
   runMenus_->SetExportTable(std::nullopt);
 }
 
-// Steps 6 and 7.
+// The header is written: both plots are marked stale, the read-out hidden,
+// and on a narrow window the plot's buttons too.
 void TfrmOptimor::AfterHeader() {
   MarkPlotsStale();
   plot_->HideReadout();
@@ -89,7 +91,7 @@ void TfrmOptimor::OfferExport(std::optional<search::MethodEnd> end) {
       TunivarIterationTable(ProcessTrajectory(), {task_, state_.currentIteration, *end == search::MethodEnd::kFailed}));
 }
 
-// Step 11: the idle state, also when a run is abandoned by an error.
+// The idle state, also when a run is abandoned by an error.
 void TfrmOptimor::RestoreIdle() {
   state_.running = false;
   frame_->ShowRunning(false);
@@ -99,7 +101,8 @@ void TfrmOptimor::RestoreIdle() {
   ShowProgress(false);
 }
 
-// Steps 15.-18., after the time line.
+// After the time line: the frame's steps of a run's end, with miCopy
+// following hasResult_ and the reports gathered during the run.
 void TfrmOptimor::FinishRun() {
   frame_->FinishRun({.log = host_.get(),
                      .drawable = true,
@@ -128,8 +131,8 @@ void TfrmOptimor::StartQueuedRun() {
 void TfrmOptimor::ShowProgress(bool visible) { progress_->ShowProgress(visible); }
 
 void TfrmOptimor::UpdateTimerTimer() {
-  // 1. The speed, 2. the lines gathered since the last tick, 3. the bar and
-  // the counter, 4. the batch open again.
+  // The lines gathered since the last tick appear, the batch staying open;
+  // then the speed, the bar and the counter.
   host_->ShowBatch();
   progress_->Tick(state_);
 }
@@ -141,7 +144,7 @@ void TfrmOptimor::SetMenusEnabled(bool enabled) {
 }
 
 void TfrmOptimor::MarkPlotsStale() {
-  plot_->WriteOverPicture(TProcessPlot::kStaleNoticeX, TProcessPlot::kStaleNoticeY, TProcessPlot::StaleNotice(),
+  plot_->WriteOverPicture(ProcessPlot::kStaleNoticeX, ProcessPlot::kStaleNoticeY, ProcessPlot::StaleNotice(),
                           plot::kMaroon);
   process_->WriteStaleNotice();
 }

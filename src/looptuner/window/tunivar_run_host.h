@@ -8,8 +8,10 @@
 
 namespace veltrane::looptuner {
 
-// The window's part of a run on top of the log's: the hooks are the
-// window's steps 4, 6-7, 8-9, 11 and 13 of a run.
+// The window's part of a run on top of the log's: the disabled controls
+// at its start, the stale plots after the header, the progress display,
+// the result flag and the export when the method returns, the idle controls,
+// and the process picture after the verdict.
 class TfrmOptimor::RunHost final : public ui::LogHost {
  public:
   explicit RunHost(TfrmOptimor& window) : LogHost(*window.memoResult), window_(window) {}

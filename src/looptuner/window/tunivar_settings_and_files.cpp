@@ -46,21 +46,21 @@ QString RefusedLoad(const QString& file, const store::SectionRead::Status status
 }  // namespace
 
 void TfrmOptimor::FormCreate(const frame::ProgramKit& kit) {
-  // 1. The settings store, for the window's life, the dialogs' folders kept
+  // The settings store, for the window's life, the dialogs' folders kept
   // in it, and what the window says of files it cannot read or write.
   ui::SetFileErrorTexts(TunivarFileErrorTexts());
   registry_ = settingsLocation_.Open(this, kit.brokenSettings, settings_keys::kProgramKeys);
   folders_ = new ui::FileFolders(this, registry_);
-  // 2. Numbers are read and written with "." whatever the locale: the number
-  // text functions never consult it. 3.
+  // Numbers are read and written with "." whatever the locale: the number
+  // text functions never consult it. The input page shows first.
   frame_->PageControl()->setCurrentWidget(tsData);
-  // 4. The options.
+  // The options.
   const store::ShellOptions options = store::ReadShellOptions(*registry_);
   miAutoScale->setChecked(options.autoScale);
   plot_->LevelLinesItem()->setChecked(options.levelLines);
-  // 5. (The plot's focus catcher has no size of its own.) 6.
+  // The random numbers are seeded from the clock.
   Random::SeedFromClock();
-  // 7. Automatic saving, and the priority (only the idle one survives a
+  // Automatic saving, and the priority (only the idle one survives a
   // restart).
   runMenus_->ApplyStoredOptions(options);
   // FormShow, FormCloseQuery (the eleven inputs written at every request),

@@ -37,7 +37,7 @@ class LogView;
 }  // namespace veltrane::ui
 namespace veltrane::plot {
 class PictureCommands;
-class TTrajectoryPlot;
+class TrajectoryPlot;
 class TrajectorySource;
 }  // namespace veltrane::plot
 namespace veltrane::frame {
@@ -53,7 +53,7 @@ class TdRegistry;
 namespace veltrane::looptuner {
 
 class DataPage;
-class TProcessPlot;
+class ProcessPlot;
 
 class TfrmOptimor : public QMainWindow {
   Q_OBJECT
@@ -124,8 +124,8 @@ class TfrmOptimor : public QMainWindow {
   QWidget* tsProcess = nullptr;
 
   ui::LogView* memoResult = nullptr;
-  plot::TTrajectoryPlot* plot_ = nullptr;      // the content of tsGraph
-  TProcessPlot* process_ = nullptr;            // the content of tsProcess
+  plot::TrajectoryPlot* plot_ = nullptr;       // the content of tsGraph
+  ProcessPlot* process_ = nullptr;             // the content of tsProcess
   plot::PictureCommands* pictures_ = nullptr;  // save and copy the picture shown
   frame::ProgressPanel* progress_ = nullptr;
 

@@ -27,15 +27,15 @@ void InitPointCell::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
-TInitPointGrid::TInitPointGrid(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("sgInitX")); }
+InitPointGrid::InitPointGrid(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("sgInitX")); }
 
-void TInitPointGrid::SetColWidths(int labelWidth, int valueWidth) {
+void InitPointGrid::SetColWidths(int labelWidth, int valueWidth) {
   labelWidth_ = labelWidth;
   valueWidth_ = valueWidth;
   Arrange();
 }
 
-void TInitPointGrid::SetRowCount(int rows) {
+void InitPointGrid::SetRowCount(int rows) {
   for (QLabel* label : labels_) delete label;
   for (InitPointCell* cell : cells_) delete cell;
   labels_.clear();
@@ -58,7 +58,7 @@ void TInitPointGrid::SetRowCount(int rows) {
   Arrange();
 }
 
-void TInitPointGrid::PlaceInTabOrder(QWidget* before, QWidget* after) {
+void InitPointGrid::PlaceInTabOrder(QWidget* before, QWidget* after) {
   QWidget* previous = before;
   for (InitPointCell* cell : cells_) {
     setTabOrder(previous, cell);
@@ -67,7 +67,7 @@ void TInitPointGrid::PlaceInTabOrder(QWidget* before, QWidget* after) {
   setTabOrder(previous, after);
 }
 
-void TInitPointGrid::Arrange() {
+void InitPointGrid::Arrange() {
   for (size_t i = 0; i < cells_.size(); ++i) {
     const int top = static_cast<int>(i) * (kRowHeight + 1);
     labels_[i]->setGeometry(0, top, labelWidth_, kRowHeight);
@@ -76,12 +76,12 @@ void TInitPointGrid::Arrange() {
   setFixedSize(labelWidth_ + 1 + valueWidth_, RowCount() * (kRowHeight + 1));
 }
 
-QString TInitPointGrid::Cell(int column, int row) const {
+QString InitPointGrid::Cell(int column, int row) const {
   if (row < 0 || row >= RowCount()) return QString();
   return column == 0 ? labels_[static_cast<size_t>(row)]->text() : cells_[static_cast<size_t>(row)]->text();
 }
 
-void TInitPointGrid::SetCell(int column, int row, const QString& text) {
+void InitPointGrid::SetCell(int column, int row, const QString& text) {
   if (row < 0 || row >= RowCount()) return;
   if (column == 0)
     labels_[static_cast<size_t>(row)]->setText(text);

@@ -28,12 +28,12 @@ class InitPointCell : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-class TInitPointGrid : public QWidget {
+class InitPointGrid : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kRowHeight = 18;
 
-  explicit TInitPointGrid(QWidget* parent);
+  explicit InitPointGrid(QWidget* parent);
 
   void SetColWidths(int labelWidth, int valueWidth);
   // Rebuilds the rows: labels " x1 =" .. and every value "0".

@@ -117,7 +117,7 @@ DataPage::DataPage(formula::TFormulaEvaluator& function, SearchSettings& setting
   ui::OnLeave(cbFunction, [this] { SetFunction(); });
 
   // The rows come with the first seXCountChange.
-  sgInitX = new TInitPointGrid(this);
+  sgInitX = new InitPointGrid(this);
   sgInitX->SetColWidths(30, 80);
 
   cbStep = ui::EditableBox("cbStep", kStepItems, InputPage().step, this);
@@ -171,11 +171,11 @@ QWidget* DataPage::LastControl() const { return cbAccuracy; }
 int DataPage::VariableCount() const { return seXCount->value(); }
 
 void DataPage::seXCountChange() {
-  // 1. (The window's, with step 5.) 2. The spin box keeps its value within
-  // 1..8 itself; clamp for values set from elsewhere all the same.
+  // The spin box keeps its value within 1..8 itself; clamp for values set
+  // from elsewhere all the same.
   const int n = std::clamp(seXCount->value(), 1, kMaxVariables);
   if (n != seXCount->value()) seXCount->setValue(n);
-  // 3, 4. A fresh grid of zeros, and the formula checked again against the
+  // A fresh grid of zeros, and the formula checked again against the
   // new variables: a formula of x3 must not go on reading x3 of an earlier
   // run once the count is 2 (its error box shows once). A data file being
   // loaded sets its own formula next, which is checked then.
@@ -186,12 +186,12 @@ void DataPage::seXCountChange() {
   } else {
     function_.SetVariables(VariableNames(n));
   }
-  // 1, 5. The copy command and the plot page follow the count.
+  // The window's copy command and plot page follow the count.
   if (hooks_.countChanged) hooks_.countChanged(n);
 }
 
 void DataPage::cbMethodChange() {
-  // 1, 2. The window's caption and its calculate button.
+  // The window's caption and its calculate button first.
   if (hooks_.methodChosen) hooks_.methodChosen(cbMethod->currentText());
   const int index = cbMethod->currentIndex();
   const MethodEntry* entry = run::EntryAt(kMethodList, index);

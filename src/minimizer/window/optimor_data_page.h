@@ -31,15 +31,16 @@ class FormulaPicture;
 
 namespace veltrane::minimizer {
 
-class TInitPointGrid;
+class InitPointGrid;
 
 // The window's part of the page's handlers; each runs inside the handler,
 // so what it raises goes where the handler's failure goes.
 struct DataPageHooks {
-  // seXCountChange's steps 1 and 5, after the page's own: the count, 1..8.
+  // Last in seXCountChange, with the count, 1..8: the window's copy command
+  // and plot page follow it.
   std::function<void(int count)> countChanged;
-  // cbMethodChange's steps 1 and 2, before the page's own: the text of the
-  // item chosen ("" for none).
+  // First in cbMethodChange, with the text of the item chosen ("" for
+  // none): the window's caption and calculate button.
   std::function<void(const QString& method)> methodChosen;
 };
 
@@ -71,7 +72,7 @@ class DataPage : public QWidget {
   // The start point's values from x1 on, as far as both the grid and
   // `values` go.
   void SetStartValues(const std::vector<std::string>& values);
-  // A run's step 3: a formula text not yet in the history goes first.
+  // At a run's start: a formula text not yet in the history goes first.
   void RememberFormula();
   // rbEpsilon is checked: the gradient methods stop on the point's change.
   bool PointChange() const;
@@ -90,7 +91,7 @@ class DataPage : public QWidget {
   QSpinBox* seXCount = nullptr;
   QComboBox* cbMethod = nullptr;
   QComboBox* cbFunction = nullptr;
-  TInitPointGrid* sgInitX = nullptr;
+  InitPointGrid* sgInitX = nullptr;
   QComboBox* cbStep = nullptr;
   QRadioButton* rbDelta = nullptr;
   QRadioButton* rbEpsilon = nullptr;

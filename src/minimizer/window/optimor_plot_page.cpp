@@ -37,7 +37,7 @@ void TfrmOptimor::BuildPlotPage(const frame::ProgramKit& kit) {
   hooks.autoScale = [this] { return miAutoScale->isChecked(); };
   hooks.bigPoints = [this] { return miBigPoints->isChecked(); };
   hooks.showNumbersDefault = [this] { return miShowNumbersDef->isChecked(); };
-  plot_ = new plot::TTrajectoryPlot(kit.graph, *plotSource_, std::move(hooks), tsGraph);
+  plot_ = new plot::TrajectoryPlot(kit.graph, *plotSource_, std::move(hooks), tsGraph);
   frame_->AddTrajectoryPlot(plot_, tsGraph);
   // The level lines' item follows the big points.
   QAction* levelLines = plot_->LevelLinesItem();
@@ -80,7 +80,7 @@ void TfrmOptimor::PlotLevelObjective() {
   plot_->SetLevelObjective(FormulaLevelObjective(formula, VariableNames(2)), formula);
 }
 
-// Steps 8 and 10.
+// The plot's buttons off and its read-out hidden for the run.
 void TfrmOptimor::PlotBeforeRun() {
   plot_->DrawButton()->setEnabled(false);
   plot_->ZoomButton()->setEnabled(false);

@@ -31,7 +31,7 @@ void TfrmOptimor::ShowInputError(const std::string& message) {
 }
 
 void TfrmOptimor::btnCalcClick() {
-  // 1. A press during the run only asks the method to stop.
+  // A press during the run only asks the method to stop.
   if (state_.running) {
     state_.abortRequested = true;
     return;
@@ -46,7 +46,7 @@ void TfrmOptimor::btnCalcClick() {
     host_->CloseBatch(false);
     throw;
   }
-  // 2. The inputs are checked before anything changes.
+  // Inputs that do not convert: their message, and the window is as it was.
   if (result.inputError) {
     ShowInputError(*result.inputError);
     return;
@@ -54,11 +54,11 @@ void TfrmOptimor::btnCalcClick() {
   FinishRun(result.outcome);
 }
 
-// Steps 3.-6.
+// The inputs were accepted: the formula into its history, then the pages
+// and menus a run must not meet, the progress bar's range, the stop caption
+// and the level lines' objective.
 void TfrmOptimor::BeginRun() {
-  // 3. The formula history.
   tsData->RememberFormula();
-  // 4.-6.
   tsData->setEnabled(false);
   tsGraph->setEnabled(false);
   progress_->Start(settings_.maxIterations);
@@ -78,7 +78,8 @@ void TfrmOptimor::OfferExport(std::optional<search::MethodEnd> end) {
       Trajectory(), {ceFunction.Formula(), VariableNames(settings_.variableCount), state_.currentIteration}));
 }
 
-// Steps 19.-23., after the time line.
+// After the time line: the frame's steps of a run's end, enabling miCopyX
+// among them.
 void TfrmOptimor::FinishRun(const run::RunOutcome& outcome) {
   frame_->FinishRun({.log = host_.get(),
                      .drawable = outcome.EndedWithoutError(),
@@ -89,7 +90,7 @@ void TfrmOptimor::FinishRun(const run::RunOutcome& outcome) {
                      .reports = {}});
 }
 
-// Step 16: the idle state, also when a run is abandoned by an error.
+// The idle state, also when a run is abandoned by an error.
 void TfrmOptimor::RestoreIdle() {
   state_.running = false;
   frame_->ShowRunning(false);
@@ -103,8 +104,8 @@ void TfrmOptimor::RestoreIdle() {
 void TfrmOptimor::ShowProgress(bool visible) { progress_->ShowProgress(visible); }
 
 void TfrmOptimor::UpdateTimerTimer() {
-  // 1. The lines gathered since the last tick appear; 2., 3. the speed, the
-  // bar and the counter.
+  // The lines gathered since the last tick appear, then the speed, the bar
+  // and the counter.
   host_->ShowBatch();
   progress_->Tick(state_);
 }

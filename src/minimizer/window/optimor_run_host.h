@@ -10,8 +10,10 @@
 namespace veltrane::minimizer {
 
 // The window's part of a run on top of the log's: the criterion comes from
-// the input page's radio buttons, the hooks are the window's steps 3-6, 8 and 10, 12-14
-// and 16.
+// the input page's radio buttons; the hooks give the disabled controls at
+// its start, the plot's part after the header, the progress display (unless
+// the plot's page shows), the export when the method returns and the idle
+// controls.
 class TfrmOptimor::RunHost final : public ui::LogHost {
  public:
   explicit RunHost(TfrmOptimor& window) : LogHost(*window.memoResult), window_(window) {}

@@ -36,7 +36,7 @@ class LogView;
 }  // namespace veltrane::ui
 namespace veltrane::plot {
 class PictureCommands;
-class TTrajectoryPlot;
+class TrajectoryPlot;
 class TrajectorySource;
 }  // namespace veltrane::plot
 namespace veltrane::frame {
@@ -121,7 +121,7 @@ class TfrmOptimor : public QMainWindow {
   QWidget* tsGraph = nullptr;
 
   ui::LogView* memoResult = nullptr;
-  plot::TTrajectoryPlot* plot_ = nullptr;      // the content of tsGraph
+  plot::TrajectoryPlot* plot_ = nullptr;       // the content of tsGraph
   plot::PictureCommands* pictures_ = nullptr;  // save and copy the picture shown
 
   QWidget* pnlBottom = nullptr;

@@ -83,7 +83,7 @@ ui::LogView* WindowFrame::AddResultLog(QWidget* page) {
   return memoResult;
 }
 
-void WindowFrame::AddTrajectoryPlot(plot::TTrajectoryPlot* plot, QWidget* page) {
+void WindowFrame::AddTrajectoryPlot(plot::TrajectoryPlot* plot, QWidget* page) {
   plot_ = plot;
   graphPage_ = page;
   plot->setParent(page);
@@ -219,7 +219,7 @@ void WindowFrame::FinishRun(const RunEnd& end) {
     if (pageControl_->currentWidget() == InputPage() && resultPage_ != nullptr)
       pageControl_->setCurrentWidget(resultPage_);
   });
-  // 4.
+  // 4. The window's own steps.
   if (end.ownSteps) ui::Guarded(owner, end.ownSteps);
   // 5. The trajectory of this run.
   if (plot_ != nullptr) {
@@ -232,7 +232,7 @@ void WindowFrame::FinishRun(const RunEnd& end) {
       plot_->DrawGraph(end.autoScale);
     });
   }
-  // 6.
+  // 6. The save offer.
   if (end.autoSave && end.saveResult) ui::Guarded(owner, end.saveResult);
 }
 

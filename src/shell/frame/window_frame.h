@@ -21,7 +21,7 @@ class QPushButton;
 class QTabWidget;
 
 namespace veltrane::plot {
-class TTrajectoryPlot;
+class TrajectoryPlot;
 }
 namespace veltrane::ui {
 class LogHost;
@@ -79,7 +79,7 @@ class WindowFrame : public QWidget {
   // The trajectory plot filling `page`; its buttons and its read-out move
   // into the bottom panel. The page shows and hides the plot, and the
   // layout and the run's end include it.
-  void AddTrajectoryPlot(plot::TTrajectoryPlot* plot, QWidget* page);
+  void AddTrajectoryPlot(plot::TrajectoryPlot* plot, QWidget* page);
   // `content` filling `page` (the window's own plot pages).
   static void FillPage(QWidget* page, QWidget* content);
   // `shown` runs when `page` becomes the current page, `hidden` when it is
@@ -133,8 +133,9 @@ class WindowFrame : public QWidget {
     std::function<void()> shown;
     std::function<void()> hidden;
   };
-  // FormResize: the pages and the panel, the buttons from the right, then
-  // the plot page's layout and its stale picture redrawn where it shows.
+  // FormResize: the pages and the panel, then 1. the plot page's layout,
+  // 2. the buttons from the right, 3. where the plot's buttons show, 4. its
+  // stale picture redrawn where it shows.
   void Layout();
   void PageControlChange();
 
@@ -144,7 +145,7 @@ class WindowFrame : public QWidget {
   QPushButton* btnCalc = nullptr;
   ProgressPanel* progress_ = nullptr;
   ui::LogView* memoResult = nullptr;
-  plot::TTrajectoryPlot* plot_ = nullptr;
+  plot::TrajectoryPlot* plot_ = nullptr;
   QWidget* resultPage_ = nullptr;
   QWidget* graphPage_ = nullptr;
   std::vector<PageWatch> watches_;

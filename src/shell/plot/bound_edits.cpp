@@ -121,7 +121,7 @@ FocusCatcher::FocusCatcher(QWidget* page) : QObject(page) {
   btnNullsizeButton->installEventFilter(this);
 }
 
-void FocusCatcher::Take() {
+void FocusCatcher::TakeFocus() {
   if (btnNullsizeButton->hasFocus()) return;
   entered_ = false;
   btnNullsizeButton->setFocus(Qt::OtherFocusReason);

@@ -78,7 +78,7 @@ class FocusCatcher : public QObject {
   QPushButton* Button() const { return btnNullsizeButton; }
   // The focus to the button, unless it has it: `entered` follows, also in
   // an inactive window, which moves the focus without a focus event.
-  void Take();
+  void TakeFocus();
 
  signals:
   void entered();  // the button has taken the focus from a control
@@ -88,7 +88,7 @@ class FocusCatcher : public QObject {
 
  private:
   QPushButton* btnNullsizeButton = nullptr;
-  bool entered_ = false;  // the last Take's focus event came
+  bool entered_ = false;  // the last TakeFocus's focus event came
 };
 
 }  // namespace veltrane::plot

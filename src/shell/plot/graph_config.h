@@ -1,4 +1,4 @@
-// What a program hands its trajectory plot (TTrajectoryPlot): GraphConfig,
+// What a program hands its trajectory plot (TrajectoryPlot): GraphConfig,
 // the captions, texts and behaviours in which the programs' plots differ,
 // a part of it for each part of the plot; GraphHooks, what the plot reads of
 // the program and where it acts on it.

@@ -18,24 +18,24 @@ QRect BandArea(const PixelRect& band) { return QRect(QPoint(band.left, band.top)
 
 }  // namespace
 
-TGraphImage::TGraphImage(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
+GraphImage::GraphImage(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TGraphImage::ShowBand(const PixelRect& band) { UpdateBand(band); }
+void GraphImage::ShowBand(const PixelRect& band) { UpdateBand(band); }
 
-void TGraphImage::HideBand() { UpdateBand(std::nullopt); }
+void GraphImage::HideBand() { UpdateBand(std::nullopt); }
 
-void TGraphImage::UpdateBand(const std::optional<PixelRect>& band) {
+void GraphImage::UpdateBand(const std::optional<PixelRect>& band) {
   if (band_ == band) return;
   if (band_) update(BandArea(*band_));
   band_ = band;
   if (band_) update(BandArea(*band_));
 }
 
-void TGraphImage::Paint(QPainter& painter, const QRect& area) const {
+void GraphImage::Paint(QPainter& painter, const QRect& area) const {
   painter.fillRect(area, Qt::white);
   painter.drawImage(area.topLeft(), picture_, area);
   if (!band_) return;
@@ -58,12 +58,12 @@ void TGraphImage::Paint(QPainter& painter, const QRect& area) const {
   }
 }
 
-void TGraphImage::paintEvent(QPaintEvent* event) {
+void GraphImage::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   Paint(painter, event->rect());
 }
 
-QImage TGraphImage::Rendered() const {
+QImage GraphImage::Rendered() const {
   QImage image(size(), QImage::Format_RGB32);
   QPainter painter(&image);
   Paint(painter, rect());
@@ -86,17 +86,17 @@ void WhiteBackground(QWidget* widget, QPalette::ColorRole role) {
   widget->setAutoFillBackground(true);
 }
 
-void TGraphImage::mousePressEvent(QMouseEvent* event) {
+void GraphImage::mousePressEvent(QMouseEvent* event) {
   const QPoint at = PixelOf(event);
   if (onPress) onPress(event->button(), at.x(), at.y());
 }
 
-void TGraphImage::mouseMoveEvent(QMouseEvent* event) {
+void GraphImage::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = PixelOf(event);
   if (onMove) onMove(event->buttons(), at.x(), at.y());
 }
 
-void TGraphImage::mouseReleaseEvent(QMouseEvent* event) {
+void GraphImage::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint at = PixelOf(event);
   if (onRelease) onRelease(event->button(), at.x(), at.y());
 }

@@ -1,4 +1,4 @@
-// TGraphImage: the widget that shows a plot's picture. It paints the
+// GraphImage: the widget that shows a plot's picture. It paints the
 // picture as it stands (repainting never redraws the plot) and, over it, the
 // rubber band of a zoom as a dotted rectangle of inverted pixels, so the
 // band never touches the picture itself. Mouse events go to the owner.
@@ -14,11 +14,11 @@
 
 namespace veltrane::plot {
 
-class TGraphImage : public QWidget {
+class GraphImage : public QWidget {
   Q_OBJECT
  public:
   // `picture` stays owned by the caller and must outlive the widget.
-  explicit TGraphImage(const QImage& picture, QWidget* parent = nullptr);
+  explicit GraphImage(const QImage& picture, QWidget* parent = nullptr);
 
   // The band from (left, top) to (right, bottom), right and bottom
   // exclusive, or none.

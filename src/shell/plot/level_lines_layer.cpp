@@ -73,7 +73,7 @@ void LevelLinesLayer::Draw(PlotCanvas& canvas, const PictureFrame& frame, Drawin
               axes.maxY,
               canvas.Width() - kMarginLeft - kMarginRight,
               canvas.Height() - kMarginTop - kMarginBottom};
-  if (std::shared_ptr<const MadeLevelLines> lines = passes_->Want(request_)) {
+  if (std::shared_ptr<const MadeLevelLines> lines = passes_->RequestLines(request_)) {
     Merge(std::move(lines), false);
     return;
   }
@@ -88,7 +88,7 @@ void LevelLinesLayer::Redraw(PlotCanvas& canvas, const PictureFrame& frame) cons
 }
 
 void LevelLinesLayer::PassEnded(std::uint64_t pass) {
-  std::shared_ptr<const MadeLevelLines> lines = passes_->Ended(pass);
+  std::shared_ptr<const MadeLevelLines> lines = passes_->CollectEndedPass(pass);
   if (!lines || !awaited_ || !(lines->request == request_)) return;
   // An event pass of the drawing: its canvas has let go of the picture
   // (and takes it up again after the pass); what it draws from now on

@@ -7,30 +7,30 @@
 namespace veltrane::plot {
 namespace {
 
-// Steps 1 to 8 of the trajectory pass over entries 0 .. count - 1, drawn in
-// `style`. After each drawn point `afterPoint(i)` does steps 6 and 7: false
-// ends the pass; it may change the style. Returns how many entries the
-// pass went through.
+// The trajectory pass over entries 0 .. count - 1, drawn in `style`: each
+// point's number, the segment to it and its marker. After each drawn point
+// `afterPoint(i)` runs: false ends the pass; it may change the style.
+// Returns how many entries the pass went through.
 template <class AfterPoint>
 int TrajectoryPass(PlotCanvas& canvas, const PlotAxes& axes, const TrajectorySource& source, int count,
                    const PathStyle& style, AfterPoint&& afterPoint) {
   bool anyDrawn = false;  // the last drawn pixel starts where no point maps
   std::int64_t lastX = 0, lastY = 0;
   for (int i = 0; i < count; ++i) {
-    // 1. A value beyond the 64-bit pixel range ends the pass.
+    // A value beyond the 64-bit pixel range ends the pass.
     const std::optional<std::int64_t> gx = GraphX(axes, source.Horizontal(i));
     const std::optional<std::int64_t> gy = GraphY(axes, source.Vertical(i));
     if (!gx || !gy) return i;
-    // 2. Same pixel as the last drawn point: nothing at all.
+    // Same pixel as the last drawn point: nothing at all.
     if (anyDrawn && *gx == lastX && *gy == lastY) continue;
     const int px = ClampPixel(*gx), py = ClampPixel(*gy);
-    // 3. The number.
+    // The number.
     if (style.showNumbers) canvas.TextOut(ShiftPixel(px, 4), ShiftPixel(py, -14), QString::number(i));
-    // 4. The segment from the previous point (none for the first).
+    // The segment from the previous point (none for the first).
     canvas.MoveTo(anyDrawn ? ClampPixel(lastX) : px, anyDrawn ? ClampPixel(lastY) : py);
     canvas.SetPen(kRed);
     canvas.LineTo(px, py);
-    // 5. The marker.
+    // The marker.
     if (style.showPoints) {
       canvas.SetPen(kBlue);
       if (style.bigPoints) {
@@ -39,9 +39,8 @@ int TrajectoryPass(PlotCanvas& canvas, const PlotAxes& axes, const TrajectorySou
         canvas.Rectangle(ShiftPixel(px, -1), ShiftPixel(py, -1), ShiftPixel(px, 2), ShiftPixel(py, 2));
       }
     }
-    // 6., 7.
     if (!afterPoint(i)) return i + 1;
-    // 8.
+    // The next segment starts here.
     lastX = *gx;
     lastY = *gy;
     anyDrawn = true;
@@ -54,16 +53,16 @@ int TrajectoryPass(PlotCanvas& canvas, const PlotAxes& axes, const TrajectorySou
 void PathLayer::Draw(PlotCanvas& canvas, const PictureFrame& frame, DrawingPass& pass) {
   points_ = 0;
   styles_.clear();
-  // 15. Let the picture so far show.
+  // Let the picture so far show.
   pass.LetEventsRun();
-  // 16. The trajectory.
+  // The trajectory.
   PathStyle style = style_();
   styles_ = {{0, style}};
   int lastYield = 0;
   points_ = TrajectoryPass(canvas, frame.axes, source_, source_.PointCount(), style, [&](int i) {
-    // 6. A stop request.
+    // A stop request ends the pass.
     if (pass.StopRequested()) return false;
-    // 7. Events, and the options they may have changed.
+    // Events, and the options they may have changed.
     if (i - lastYield > kPointsPerEventPass) {
       pass.LetEventsRun();
       lastYield = i;

@@ -38,60 +38,61 @@ void PlotCanvas::Vector::Line(QRgb colour, int x0, int y0, int x1, int y1) {
 }
 
 void PlotCanvas::Vector::Rectangle(QRgb colour, int left, int top, int right, int bottom) {
-  Hold({Held::Kind::kRectangle, colour, QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), {}, {}, {}});
+  DrawOrDefer(
+      {CanvasItem::Kind::kRectangle, colour, QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), {}, {}, {}});
 }
 
 void PlotCanvas::Vector::Circle(QRgb colour, int x, int y) {
-  Hold({Held::Kind::kCircle, colour, QRect(x, y, 1, 1), {}, {}, {}});
+  DrawOrDefer({CanvasItem::Kind::kCircle, colour, QRect(x, y, 1, 1), {}, {}, {}});
 }
 
 void PlotCanvas::Vector::Text(const QRect& box, QPoint baseline, const QString& text, QRgb colour, const QFont& font) {
-  Hold({Held::Kind::kText, colour, box, baseline, text, font});
+  DrawOrDefer({CanvasItem::Kind::kText, colour, box, baseline, text, font});
 }
 
-void PlotCanvas::Vector::Hold(Held held) {
+void PlotCanvas::Vector::DrawOrDefer(CanvasItem item) {
   if (open_) {
-    held_.push_back(std::move(held));
+    deferred_.push_back(std::move(item));
   } else {
-    Draw(held);
+    Draw(item);
   }
 }
 
 void PlotCanvas::Vector::Flush() {
-  std::vector<Held> held;
-  held.swap(held_);
+  std::vector<CanvasItem> deferred;
+  deferred.swap(deferred_);
   // Texts under the polyline, shapes over it: a trajectory's numbers come
   // before its segments and its markers after them.
-  for (const Held& h : held)
-    if (h.kind == Held::Kind::kText) Draw(h);
+  for (const CanvasItem& h : deferred)
+    if (h.kind == CanvasItem::Kind::kText) Draw(h);
   if (open_ && polyline_.size() >= 2) {
     Use(polylineColour_, false);
     painter_.drawPolyline(polyline_);
   }
   open_ = false;
   polyline_.clear();
-  for (const Held& h : held)
-    if (h.kind != Held::Kind::kText) Draw(h);
+  for (const CanvasItem& h : deferred)
+    if (h.kind != CanvasItem::Kind::kText) Draw(h);
 }
 
-void PlotCanvas::Vector::Draw(const Held& held) {
-  switch (held.kind) {
-    case Held::Kind::kRectangle: {
+void PlotCanvas::Vector::Draw(const CanvasItem& item) {
+  switch (item.kind) {
+    case CanvasItem::Kind::kRectangle: {
       // The outline through the centres of its edge pixels.
-      const QRect& r = held.box;
-      Use(held.colour, true);
+      const QRect& r = item.box;
+      Use(item.colour, true);
       painter_.drawRect(QRectF(Centre(r.left(), r.top()), Centre(r.right(), r.bottom())));
       break;
     }
-    case Held::Kind::kCircle:
-      Use(held.colour, true);
-      painter_.drawEllipse(Centre(held.box.left(), held.box.top()), 2.0, 2.0);
+    case CanvasItem::Kind::kCircle:
+      Use(item.colour, true);
+      painter_.drawEllipse(Centre(item.box.left(), item.box.top()), 2.0, 2.0);
       break;
-    case Held::Kind::kText:
-      painter_.fillRect(held.box, Qt::white);
-      painter_.setPen(QColor::fromRgb(held.colour));
-      painter_.setFont(held.font);
-      painter_.drawText(held.baseline, held.text);
+    case CanvasItem::Kind::kText:
+      painter_.fillRect(item.box, Qt::white);
+      painter_.setPen(QColor::fromRgb(item.colour));
+      painter_.setFont(item.font);
+      painter_.drawText(item.baseline, item.text);
       break;
   }
 }

@@ -33,7 +33,7 @@ class PlotCanvas::Vector {
   void Flush();
 
  private:
-  struct Held {
+  struct CanvasItem {
     enum class Kind { kRectangle, kCircle, kText } kind;
     QRgb colour;
     QRect box;        // the rectangle's pixels, the circle's centre pixel, the text's box
@@ -42,8 +42,8 @@ class PlotCanvas::Vector {
     QFont font;
   };
   // Held back while a polyline is open (drawn by Flush), else drawn now.
-  void Hold(Held held);
-  void Draw(const Held& held);
+  void DrawOrDefer(CanvasItem item);
+  void Draw(const CanvasItem& item);
   // The painter's pen in `pen`, one pixel wide; its brush white or none.
   void Use(QRgb pen, bool whiteInside);
 
@@ -52,7 +52,7 @@ class PlotCanvas::Vector {
   QRgb polylineColour_ = 0;
   QPoint polylineEnd_;
   QPolygonF polyline_;
-  std::vector<Held> held_;
+  std::vector<CanvasItem> deferred_;
 };
 
 }  // namespace veltrane::plot

@@ -20,11 +20,12 @@ void PlotInteraction::HideBand() {
 }
 
 void PlotInteraction::MouseDown(Qt::MouseButton button, int x, int y) {
-  // 1. (The image is disabled during a drawing; this covers a direct call.)
+  // 1. Nothing during a drawing (the image is disabled then; this covers a
+  // direct call).
   if (plot_.Drawing()) return;
   // 2. A bound typed without Enter takes effect before the drag starts.
-  controls_.catcher.Take();
-  // 3.
+  controls_.catcher.TakeFocus();
+  // 3. The press and the drag's anchor, in plot coordinates.
   const int h = controls_.image.height();
   rightClick_ = button == Qt::RightButton;
   rightPress_ = QPoint(x, y);
@@ -70,7 +71,7 @@ void PlotInteraction::MouseMove(Qt::MouseButtons buttons, int x, int y) {
 
 void PlotInteraction::MouseUp(Qt::MouseButton button, int x, int y) {
   if (plot_.Drawing()) return;
-  // 1.
+  // 1. The release point in plot coordinates.
   const int h = controls_.image.height();
   const int cx = x - kMarginLeft, cy = h - y - kMarginBottom;
   // 2. Zoom to the band.
@@ -102,7 +103,7 @@ void PlotInteraction::BoundEnter() {
   if (config_.enterRedraws) {
     plot_.Draw(false, true);
   } else {
-    controls_.catcher.Take();
+    controls_.catcher.TakeFocus();
   }
 }
 

@@ -19,7 +19,7 @@ class BoundEdits;
 class CursorReadout;
 class FocusCatcher;
 class PlotView;
-class TGraphImage;
+class GraphImage;
 
 // What differs between the programs' interaction.
 struct InteractionConfig {
@@ -48,7 +48,7 @@ class PlotInteraction {
 
   // The controls it works with, all outliving it.
   struct Controls {
-    TGraphImage& image;
+    GraphImage& image;
     BoundEdits& edits;
     FocusCatcher& catcher;
     CursorReadout& readout;

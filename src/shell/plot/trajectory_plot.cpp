@@ -34,7 +34,7 @@ bool OwnEnabled(const QWidget* widget) { return !widget->testAttribute(Qt::WA_Fo
 
 }  // namespace
 
-TTrajectoryPlot::TTrajectoryPlot(GraphConfig config, const TrajectorySource& source, GraphHooks hooks, QWidget* parent)
+TrajectoryPlot::TrajectoryPlot(GraphConfig config, const TrajectorySource& source, GraphHooks hooks, QWidget* parent)
     : QWidget(parent), config_(std::move(config)), source_(source), hooks_(std::move(hooks)), path_(source_, [this] {
         return points_->Style();
       }) {
@@ -45,16 +45,16 @@ TTrajectoryPlot::TTrajectoryPlot(GraphConfig config, const TrajectorySource& sou
   ArrangeGraph();
 }
 
-TTrajectoryPlot::~TTrajectoryPlot() = default;
+TrajectoryPlot::~TrajectoryPlot() = default;
 
-void TTrajectoryPlot::BuildControls() {
+void TrajectoryPlot::BuildControls() {
   pnlGraph = new QWidget(this);
   pnlGraph->setObjectName(QStringLiteral("pnlGraph"));
   WhiteBackground(pnlGraph, QPalette::Window);
   pnlGraph->installEventFilter(this);  // the image fills it
   pnlGraph->move(kPanelLeft, kPanelTop);
 
-  imgGraph = new TGraphImage(picture_.Image(), pnlGraph);
+  imgGraph = new GraphImage(picture_.Image(), pnlGraph);
   imgGraph->setObjectName(QStringLiteral("imgGraph"));
   imgGraph->onPress = [this](Qt::MouseButton b, int x, int y) { imgGraphMouseDown(b, x, y); };
   imgGraph->onMove = [this](Qt::MouseButtons b, int x, int y) { imgGraphMouseMove(b, x, y); };
@@ -104,47 +104,47 @@ void TTrajectoryPlot::BuildControls() {
                                                    static_cast<PlotInteraction::Plot&>(*this));
 }
 
-void TTrajectoryPlot::ArrangeGraph() {
-  // 1. Width in whole multiples of 8; edMaxX's right edge on the panel's.
+void TrajectoryPlot::ArrangeGraph() {
+  // Width in whole multiples of 8; edMaxX's right edge on the panel's.
   const int panelWidth = std::max(0, (width() - 42) / 8 * 8);
-  // 2. Height likewise.
+  // Height likewise.
   const int panelHeight = std::max(0, (height() - 21) / 8 * 8);
   pnlGraph->setGeometry(kPanelLeft, kPanelTop, panelWidth, panelHeight);
   imgGraph->setGeometry(0, 0, panelWidth, panelHeight);
-  // 3. The edits and check boxes under the panel.
+  // The edits and check boxes under the panel.
   edits_->Arrange(panelWidth, panelHeight);
   points_->Arrange(panelHeight);
 }
 
-void TTrajectoryPlot::resizeEvent(QResizeEvent* event) {
+void TrajectoryPlot::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   ArrangeGraph();
 }
 
-bool TTrajectoryPlot::eventFilter(QObject* watched, QEvent* event) {
+bool TrajectoryPlot::eventFilter(QObject* watched, QEvent* event) {
   if (watched == pnlGraph && event->type() == QEvent::Resize) imgGraph->setGeometry(pnlGraph->rect());
   return QWidget::eventFilter(watched, event);
 }
 
-void TTrajectoryPlot::EnableGraph(bool enabled) {
+void TrajectoryPlot::EnableGraph(bool enabled) {
   for (QWidget* control : std::initializer_list<QWidget*>{imgGraph, sbDrawGraph, sbZoomGraph})
     control->setEnabled(enabled);
   edits_->SetEnabled(enabled);
   if (hooks_.enableExtraControls) hooks_.enableExtraControls(enabled);
 }
 
-long double TTrajectoryPlot::Accuracy() const { return hooks_.accuracy ? hooks_.accuracy() : 0; }
+long double TrajectoryPlot::Accuracy() const { return hooks_.accuracy ? hooks_.accuracy() : 0; }
 
-std::string TTrajectoryPlot::NumberFormat() const {
+std::string TrajectoryPlot::NumberFormat() const {
   return hooks_.numberFormat ? hooks_.numberFormat() : std::string("0.000");
 }
 
-void TTrajectoryPlot::DrawGraph(bool autoFit) { Draw(autoFit, true); }
+void TrajectoryPlot::DrawGraph(bool autoFit) { Draw(autoFit, true); }
 
-void TTrajectoryPlot::Draw(bool autoFit, bool reportFailure) {
-  // 1. Nothing can start.
+void TrajectoryPlot::Draw(bool autoFit, bool reportFailure) {
+  // Nothing can start.
   if (!OwnEnabled(sbDrawGraph) || flags_.drawing || flags_.closing) return;
-  // 2. Disabling a focused edit moves the focus on; it comes back after, as
+  // Disabling a focused edit moves the focus on; it comes back after, as
   // the user left it.
   const QPointer<QWidget> focused = QApplication::focusWidget();
   flags_.drawing = true;
@@ -160,7 +160,7 @@ void TTrajectoryPlot::Draw(bool autoFit, bool reportFailure) {
     // With no bounds yet (every edit empty, as before the first picture)
     // there is nothing to draw to but the trajectory's own.
     Render(autoFit || edits_->Empty());
-    // 17. Reached also after the beep, a failed point and an abort.
+    // Reached also after the beep, a failed point and an abort.
     finish();
     SetPlotStale(false);
     flags_.drawing = false;
@@ -183,7 +183,7 @@ void TTrajectoryPlot::Draw(bool autoFit, bool reportFailure) {
   }
 }
 
-void TTrajectoryPlot::RedrawAfterResize() {
+void TrajectoryPlot::RedrawAfterResize() {
   SetPlotStale(true);
   if (flags_.drawing) {
     StopDrawing();
@@ -195,7 +195,7 @@ void TTrajectoryPlot::RedrawAfterResize() {
       this, [this] { ui::Guarded(window(), [this] { StartRequestedDrawing(); }); }, Qt::QueuedConnection);
 }
 
-void TTrajectoryPlot::StartRequestedDrawing() {
+void TrajectoryPlot::StartRequestedDrawing() {
   drawingQueued_ = false;
   // A drawing begun meanwhile (a click) is followed by the one requested.
   if (flags_.drawing) {
@@ -205,32 +205,32 @@ void TTrajectoryPlot::StartRequestedDrawing() {
   if (graphPageShown_ && PlotStale()) DrawGraph(false);
 }
 
-void TTrajectoryPlot::Render(bool autoFit) {
-  // 3. Bounds: fitted, or the four edits (all parsed before any is taken).
+void TrajectoryPlot::Render(bool autoFit) {
+  // Bounds: fitted, or the four edits (all parsed before any is taken).
   const PlotBounds bounds = autoFit ? FittedBounds(source_) : edits_->Parse();
-  // 4., 5. Grid steps, and fitted bounds rounded.
+  // Grid steps, and fitted bounds rounded.
   view_.Frame(bounds, autoFit);
   if (autoFit) edits_->Write(view_.Bounds());
-  // 6. An empty range keeps the old picture.
+  // An empty range keeps the old picture.
   const long double rangeX = view_.RangeX(), rangeY = view_.RangeY();
   if (rangeX == 0 || rangeY == 0) {
     ui::Dialogs().Beep(1000, 10);
     return;
   }
-  // 7. Scales, and a white picture of the image's size; then its layers:
-  // the level lines, 8.-14. grid, ticks, frame, axes and labels, 15. the
-  // picture so far shown, 16. the trajectory.
+  // Scales, and a white picture of the image's size; then its layers: the
+  // level lines; grid, ticks, frame, axes and labels; the picture so far
+  // shown; the trajectory.
   const QSize size = imgGraph->size();
   view_.ScaleTo(size.width(), size.height());
   interaction_->HideBand();
   picture_.Draw({view_.Axes(), rangeX, rangeY, Accuracy()}, size, hooks_.processEvents, flags_.abortDrawing);
 }
 
-bool TTrajectoryPlot::HasPicture() const {
+bool TrajectoryPlot::HasPicture() const {
   return picture_.Exists() && !flags_.drawing && !(hooks_.running && hooks_.running());
 }
 
-bool TTrajectoryPlot::PreparePicture() {
+bool TrajectoryPlot::PreparePicture() {
   if (!HasPicture()) return false;
   if (!PlotStale()) return true;
   // As a press on the image does: the picture drawn again as typed. One
@@ -245,15 +245,15 @@ bool TTrajectoryPlot::PreparePicture() {
   return HasPicture() && !PlotStale();
 }
 
-void TTrajectoryPlot::DrawPicture(QPainter& painter) const { picture_.Redraw(painter); }
+void TrajectoryPlot::DrawPicture(QPainter& painter) const { picture_.Redraw(painter); }
 
-void TTrajectoryPlot::WriteOverPicture(int x, int y, const QString& text, QRgb colour) {
+void TrajectoryPlot::WriteOverPicture(int x, int y, const QString& text, QRgb colour) {
   picture_.WriteOver(x, y, text, colour, levels_->WhiteToKeep());
 }
 
 // The user's side: the plot's own controls, the page and the window.
 
-void TTrajectoryPlot::sbDrawGraphClick() {
+void TrajectoryPlot::sbDrawGraphClick() {
   if (flags_.drawing) {
     StopDrawing();
   } else {
@@ -261,59 +261,59 @@ void TTrajectoryPlot::sbDrawGraphClick() {
   }
 }
 
-void TTrajectoryPlot::sbZoomGraphClick() { DrawGraph(true); }
+void TrajectoryPlot::sbZoomGraphClick() { DrawGraph(true); }
 
-void TTrajectoryPlot::cbShowPointsClick() {
+void TrajectoryPlot::cbShowPointsClick() {
   points_->ShowPointsClicked();
   DrawGraph(false);
 }
 
-void TTrajectoryPlot::cbShowNumbersClick() { DrawGraph(false); }
+void TrajectoryPlot::cbShowNumbersClick() { DrawGraph(false); }
 
-void TTrajectoryPlot::edBoundChange() { SetPlotStale(true); }
+void TrajectoryPlot::edBoundChange() { SetPlotStale(true); }
 
-void TTrajectoryPlot::edBoundPress() { interaction_->BoundEnter(); }
+void TrajectoryPlot::edBoundPress() { interaction_->BoundEnter(); }
 
-void TTrajectoryPlot::btnNullsizeButtonEnter() {
+void TrajectoryPlot::btnNullsizeButtonEnter() {
   if (PlotStale() && !flags_.drawing) DrawGraph(false);
 }
 
-void TTrajectoryPlot::imgGraphMouseDown(Qt::MouseButton button, int x, int y) { interaction_->MouseDown(button, x, y); }
+void TrajectoryPlot::imgGraphMouseDown(Qt::MouseButton button, int x, int y) { interaction_->MouseDown(button, x, y); }
 
-void TTrajectoryPlot::imgGraphMouseMove(Qt::MouseButtons buttons, int x, int y) {
+void TrajectoryPlot::imgGraphMouseMove(Qt::MouseButtons buttons, int x, int y) {
   interaction_->MouseMove(buttons, x, y);
 }
 
-void TTrajectoryPlot::imgGraphMouseUp(Qt::MouseButton button, int x, int y) { interaction_->MouseUp(button, x, y); }
+void TrajectoryPlot::imgGraphMouseUp(Qt::MouseButton button, int x, int y) { interaction_->MouseUp(button, x, y); }
 
-void TTrajectoryPlot::OpenPictureMenu(const QPoint& globalPos) {
+void TrajectoryPlot::OpenPictureMenu(const QPoint& globalPos) {
   ShowPictureMenu(this, *this, config_.picture, globalPos);
 }
 
-void TTrajectoryPlot::contextMenuEvent(QContextMenuEvent* event) { OpenPictureMenu(event->globalPos()); }
+void TrajectoryPlot::contextMenuEvent(QContextMenuEvent* event) { OpenPictureMenu(event->globalPos()); }
 
-void TTrajectoryPlot::HideXTimerTimer() { readout_->HideXTimerTimer(); }
+void TrajectoryPlot::HideXTimerTimer() { readout_->HideXTimerTimer(); }
 
-void TTrajectoryPlot::HideReadout() { readout_->Hide(); }
+void TrajectoryPlot::HideReadout() { readout_->Hide(); }
 
-void TTrajectoryPlot::RegisterReadoutPanel(QWidget* panel) { readout_->AddPanel(panel); }
+void TrajectoryPlot::RegisterReadoutPanel(QWidget* panel) { readout_->AddPanel(panel); }
 
-bool TTrajectoryPlot::BoundEditFocused() const { return edits_->Focused(); }
+bool TrajectoryPlot::BoundEditFocused() const { return edits_->Focused(); }
 
-void TTrajectoryPlot::UpdatePlotButtons() {
+void TrajectoryPlot::UpdatePlotButtons() {
   if (!graphPageShown_) return;
   const bool show = window()->width() >= config_.page.buttonsMinWindowWidth;
   sbDrawGraph->setVisible(show);
   sbZoomGraph->setVisible(show);
 }
 
-void TTrajectoryPlot::tsGraphShow() {
+void TrajectoryPlot::tsGraphShow() {
   graphPageShown_ = true;
   UpdatePlotButtons();
   readout_->Timer()->start();
 }
 
-void TTrajectoryPlot::tsGraphHide() {
+void TrajectoryPlot::tsGraphHide() {
   graphPageShown_ = false;
   sbDrawGraph->hide();
   sbZoomGraph->hide();
@@ -321,7 +321,7 @@ void TTrajectoryPlot::tsGraphHide() {
   HideReadout();
 }
 
-void TTrajectoryPlot::PageControlChange(bool graphPageSelected) {
+void TrajectoryPlot::PageControlChange(bool graphPageSelected) {
   const bool switchProgress = config_.page.pageChangeSwitchesProgress && hooks_.showProgress;
   if (!graphPageSelected) {
     if (switchProgress) hooks_.showProgress(hooks_.running && hooks_.running());
@@ -332,15 +332,15 @@ void TTrajectoryPlot::PageControlChange(bool graphPageSelected) {
   if (PlotStale()) DrawGraph(!hooks_.autoScale || hooks_.autoScale());
 }
 
-void TTrajectoryPlot::ApplyPointDefaults(bool showPoints, bool showNumbers) {
+void TrajectoryPlot::ApplyPointDefaults(bool showPoints, bool showNumbers) {
   points_->ApplyDefaults(showPoints, showNumbers);
 }
 
-void TTrajectoryPlot::ShowNumbersDefaultChanged(bool checked) { points_->ShowNumbersDefaultChanged(checked); }
+void TrajectoryPlot::ShowNumbersDefaultChanged(bool checked) { points_->ShowNumbersDefaultChanged(checked); }
 
-bool TTrajectoryPlot::FormKeyPress(QChar key) { return graphPageShown_ && interaction_->KeyPress(key); }
+bool TrajectoryPlot::FormKeyPress(QChar key) { return graphPageShown_ && interaction_->KeyPress(key); }
 
-bool TTrajectoryPlot::FormCloseQuery() {
+bool TrajectoryPlot::FormCloseQuery() {
   if (!flags_.drawing) return true;
   const ui::MessageAnswer answer =
       ui::Dialogs().Message(window(), config_.drawing.closeCaption, config_.drawing.closeQuestion,
@@ -349,37 +349,37 @@ bool TTrajectoryPlot::FormCloseQuery() {
   return false;
 }
 
-bool TTrajectoryPlot::RequestRunAfterDrawing() {
+bool TrajectoryPlot::RequestRunAfterDrawing() {
   if (!config_.drawing.calcStopsDrawing || !flags_.drawing) return false;
   flags_.runAfterDrawing = true;
   flags_.abortDrawing = true;
   return true;
 }
 
-void TTrajectoryPlot::StopDrawing() {
+void TrajectoryPlot::StopDrawing() {
   if (flags_.drawing) flags_.abortDrawing = true;
 }
 
-void TTrajectoryPlot::WindowClosing() {
+void TrajectoryPlot::WindowClosing() {
   flags_.closing = true;
   levels_->Cancel();
 }
 
 // The level lines.
 
-void TTrajectoryPlot::SetLevelObjective(LevelObjective objective, std::string identity) {
+void TrajectoryPlot::SetLevelObjective(LevelObjective objective, std::string identity) {
   levels_->SetObjective(std::move(objective), std::move(identity));
 }
 
-void TTrajectoryPlot::ClearLevelObjective() { levels_->ClearObjective(); }
+void TrajectoryPlot::ClearLevelObjective() { levels_->ClearObjective(); }
 
-QAction* TTrajectoryPlot::LevelLinesItem() const { return levels_->Item(); }
+QAction* TrajectoryPlot::LevelLinesItem() const { return levels_->Item(); }
 
-const LevelLines* TTrajectoryPlot::PictureLevelLines() const { return levels_->PictureLines(); }
+const LevelLines* TrajectoryPlot::PictureLevelLines() const { return levels_->PictureLines(); }
 
-bool TTrajectoryPlot::LevelLinesAwaited() const { return levels_->Awaited(); }
+bool TrajectoryPlot::LevelLinesAwaited() const { return levels_->Awaited(); }
 
-void TTrajectoryPlot::miLevelLinesClick() {
+void TrajectoryPlot::miLevelLinesClick() {
   if (!levels_->Wanted()) levels_->Cancel();
   // The picture there is, with or without the lines now.
   if (!view_.Scaled()) return;

@@ -1,4 +1,4 @@
-// TTrajectoryPlot: the trajectory plot page of the programs. It lays out the
+// TrajectoryPlot: the trajectory plot page of the programs. It lays out the
 // plot's controls, draws the path of the last search from a
 // TrajectorySource, and answers the page's events and the window's calls;
 // the work is its parts':
@@ -29,7 +29,7 @@
 //   hooks.plotStale = &state_.plotStale;
 //   hooks.enableExtraControls = [this](bool on) { btnCalc->setEnabled(on); };
 //   hooks.autoScale = [this] { return miAutoScale->isChecked(); };
-//   graph = new plot::TTrajectoryPlot(kit.graph, path_, hooks, tsGraph);  // the program's frame::ProgramKit
+//   graph = new plot::TrajectoryPlot(kit.graph, path_, hooks, tsGraph);  // the program's frame::ProgramKit
 //   layout->addWidget(graph);  // fills the page
 //   graph->DrawButton()->setParent(pnlBottom); ...  // and the zoom button, the read-out
 //   // FormResize: graph->ArrangeGraph(); ... graph->DrawGraph(false);
@@ -68,14 +68,14 @@ namespace veltrane::plot {
 class BoundEdits;
 class FocusCatcher;
 class LevelLinesLayer;
-class TGraphImage;
+class GraphImage;
 
-class TTrajectoryPlot : public QWidget, public PlotPicture, private PlotInteraction::Plot {
+class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteraction::Plot {
   Q_OBJECT
  public:
   // `source` stays owned by the caller and must outlive the plot.
-  TTrajectoryPlot(GraphConfig config, const TrajectorySource& source, GraphHooks hooks, QWidget* parent = nullptr);
-  ~TTrajectoryPlot() override;
+  TrajectoryPlot(GraphConfig config, const TrajectorySource& source, GraphHooks hooks, QWidget* parent = nullptr);
+  ~TrajectoryPlot() override;
 
   // Draws one picture: bounds fitted to the trajectory or read from the
   // bound edits (fitted all the same while every edit is empty). Returns at
@@ -127,8 +127,9 @@ class TTrajectoryPlot : public QWidget, public PlotPicture, private PlotInteract
   // FormCloseQuery's part: false (the window must stay) during a drawing,
   // after asking whether to stop it.
   bool FormCloseQuery();
-  // btnCalcClick's step 2 with calcStopsDrawing: during a drawing, ask it
-  // to stop and run afterwards; true when the press is taken that way.
+  // A press of the calculate button with calcStopsDrawing: during a
+  // drawing, ask it to stop and run afterwards; true when the press is
+  // taken that way.
   bool RequestRunAfterDrawing();
   // Another panel over which the read-out stays (another plot's, say).
   void RegisterReadoutPanel(QWidget* panel);
@@ -197,7 +198,7 @@ class TTrajectoryPlot : public QWidget, public PlotPicture, private PlotInteract
   void Draw(bool autoFit, bool reportFailure) override;
   // The queued call of RedrawAfterResize.
   void StartRequestedDrawing();
-  // Steps 3 to 16 of a drawing; throws on failure.
+  // The picture: its bounds, frame, scales and layers; throws on failure.
   void Render(bool autoFit);
   void OpenPictureMenu(const QPoint& globalPos) override;
   long double Accuracy() const override;
@@ -206,7 +207,7 @@ class TTrajectoryPlot : public QWidget, public PlotPicture, private PlotInteract
   // The page's own controls, under their object names; the parts make
   // the others.
   QWidget* pnlGraph = nullptr;
-  TGraphImage* imgGraph = nullptr;
+  GraphImage* imgGraph = nullptr;
   QToolButton* sbDrawGraph = nullptr;
   QToolButton* sbZoomGraph = nullptr;
 

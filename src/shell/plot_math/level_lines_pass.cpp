@@ -1,6 +1,6 @@
 // The level-line pass on its worker threads.
 //
-// The pass is four phases, each a set of tasks that go to whichever worker
+// The pass is five phases, each a set of tasks that go to whichever worker
 // is free; the worker that ends a phase's last task prepares the next:
 //   1. the rows of the coarsest grid (maxCellPixels), which also time the
 //      objective; then the finest cell whose whole grid fits the processor

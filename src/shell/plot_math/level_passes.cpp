@@ -31,7 +31,7 @@ void LevelLinePasses::ClearObjective() {
   identity_.clear();
 }
 
-std::shared_ptr<const MadeLevelLines> LevelLinePasses::Want(const LevelRequest& request) {
+std::shared_ptr<const MadeLevelLines> LevelLinePasses::RequestLines(const LevelRequest& request) {
   if (!objective_) {
     Retire();
     return nullptr;
@@ -45,13 +45,13 @@ std::shared_ptr<const MadeLevelLines> LevelLinePasses::Want(const LevelRequest& 
   const std::uint64_t number = ++lastNumber_;
   // The callback may run before the constructor returns (when no worker
   // could start); it only signals, so the number is settled by the time
-  // Ended is called with it.
+  // CollectEndedPass is called with it.
   auto pass = std::make_unique<LevelPass>(request, objective_, settings_, [this, number] { ended_(number); });
   current_ = Current{number, request, std::move(pass)};
   return nullptr;
 }
 
-std::shared_ptr<const MadeLevelLines> LevelLinePasses::Ended(std::uint64_t pass) {
+std::shared_ptr<const MadeLevelLines> LevelLinePasses::CollectEndedPass(std::uint64_t pass) {
   std::shared_ptr<const MadeLevelLines> made;
   if (current_ && current_->number == pass && current_->pass->Finished()) {
     LevelLines lines = current_->pass->TakeResult();
@@ -63,7 +63,7 @@ std::shared_ptr<const MadeLevelLines> LevelLinePasses::Ended(std::uint64_t pass)
     // evaluation.
     current_.reset();
   }
-  LetGoOfEnded();
+  ReleaseFinishedPasses();
   return made;
 }
 
@@ -74,10 +74,10 @@ void LevelLinePasses::Retire() {
   current_->pass->Cancel();
   retired_.push_back(std::move(current_->pass));
   current_.reset();
-  LetGoOfEnded();
+  ReleaseFinishedPasses();
 }
 
-void LevelLinePasses::LetGoOfEnded() {
+void LevelLinePasses::ReleaseFinishedPasses() {
   std::erase_if(retired_, [](const std::unique_ptr<LevelPass>& pass) { return pass->Finished(); });
 }
 

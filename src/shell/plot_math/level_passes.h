@@ -26,7 +26,7 @@ class LevelLinePasses {
  public:
   // `ended` runs on a worker thread when a pass is final, with the pass's
   // number; it must only signal (post a call to the plot's thread, which
-  // then calls Ended with that number).
+  // then calls CollectEndedPass with that number).
   explicit LevelLinePasses(std::function<void(std::uint64_t pass)> ended, LevelLineSettings settings = {});
   // Cancels every pass and waits for its workers, which stop within one
   // evaluation each.
@@ -46,11 +46,11 @@ class LevelLinePasses {
   // The lines over `request`: the kept ones when they cover exactly that,
   // else none and a pass makes them (one running for the same request goes
   // on; one for another is cancelled). None and no pass without objective.
-  std::shared_ptr<const MadeLevelLines> Want(const LevelRequest& request);
+  std::shared_ptr<const MadeLevelLines> RequestLines(const LevelRequest& request);
   // Pass number `pass` has ended: its lines when it made the ones last
   // wanted and is complete, else none (a cancelled, failed or stale pass).
   // The passes that have ended are let go here.
-  std::shared_ptr<const MadeLevelLines> Ended(std::uint64_t pass);
+  std::shared_ptr<const MadeLevelLines> CollectEndedPass(std::uint64_t pass);
   // No lines are wanted any more: the running pass is cancelled (the kept
   // lines stay).
   void Cancel();
@@ -58,7 +58,7 @@ class LevelLinePasses {
   bool Running() const { return current_.has_value(); }
   // Passes whose workers may still run, the one making the wanted lines
   // included.
-  std::size_t Live() const { return retired_.size() + (current_ ? 1 : 0); }
+  std::size_t LivePassCount() const { return retired_.size() + (current_ ? 1 : 0); }
 
  private:
   struct Current {
@@ -67,7 +67,7 @@ class LevelLinePasses {
     std::unique_ptr<LevelPass> pass;
   };
   void Retire();
-  void LetGoOfEnded();
+  void ReleaseFinishedPasses();
 
   std::function<void(std::uint64_t)> ended_;
   LevelLineSettings settings_;

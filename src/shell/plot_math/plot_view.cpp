@@ -21,10 +21,10 @@ void PlotView::Frame(const PlotBounds& bounds, bool fitted) {
   axes.minY = bounds.minY;
   axes.maxY = bounds.maxY;
   ClearFpFaults();
-  // 4. Grid steps from these bounds.
+  // Grid steps from these bounds.
   axes.stepX = GridStep(axes.minX, axes.maxX);
   axes.stepY = GridStep(axes.minY, axes.maxY);
-  // 5. Fitted bounds rounded on a grid ten times finer than the steps'.
+  // Fitted bounds rounded on a grid ten times finer than the steps'.
   if (fitted) {
     RoundFittedPair(axes.minX, axes.maxX);
     RoundFittedPair(axes.minY, axes.maxY);

@@ -31,17 +31,17 @@ class PlotView {
   // the read-out have something to work on.
   bool Scaled() const { return axes_.scaleX != 0 && axes_.scaleY != 0; }
 
-  // Steps 4 and 5 of a drawing: the view takes `bounds` with the grid steps
+  // A drawing's frame: the view takes `bounds` with the grid steps
   // they give; `fitted` bounds are then rounded outward on a grid ten times
   // finer than the steps'. All or nothing: a floating-point fault, or a
   // bound or step that is not a finite number (a trajectory value that is
   // none, a range that overflows), throws and leaves the view as it was.
   // The scales stay those of the last picture.
   void Frame(const PlotBounds& bounds, bool fitted);
-  // Step 6: |max - min| of each pair; a picture needs both non-zero.
+  // |max - min| of each pair; a picture needs both non-zero.
   long double RangeX() const;
   long double RangeY() const;
-  // Step 7: the scales that map both ranges onto an image of `width` x
+  // The scales that map both ranges onto an image of `width` x
   // `height` pixels inside its margins; a floating-point fault throws.
   void ScaleTo(int width, int height);
 

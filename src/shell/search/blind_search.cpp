@@ -36,11 +36,12 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
   try {
     ClearFpFaults();
     // Setup.
-    // 1.
+    // 1. Iteration 0.
     state.currentIteration = 0;
-    // 2.
+    // 2. The start point's value.
     store.values[0] = run.objective(store.Point(0));
-    // 3.
+    // 3. The first trial draws a direction; the failure limit is 10 n; the
+    // criterion is cleared.
     bool newDirection = true;
     long double unitDirection[kMaxCoordinates] = {};
     int failLimit = 10 * n;
@@ -52,30 +53,30 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
     for (int k = 0;; ++k) {
       const long double* point = store.Point(k);
       long double* trial = store.Point(k + 1);
-      // 1.
+      // 1. Iteration k.
       state.currentIteration = k;
-      // 2.
+      // 2. Its line.
       run.host.AppendLine(detail::PointLine(line, run, k, point, &settings.step, store.values[k]));
-      // 3. (Host calls may leave floating-point flags behind.)
+      // 3. Events; host calls may leave floating-point flags behind.
       run.host.ProcessEvents();
       DiscardStrayFpFlags();
       // 4. In this order: the criterion of the last trial, the limit, the stop request.
       if (state.criterionReached || k >= detail::IterationLimit(run) || state.abortRequested) {
         return MethodEnd::kByIterationChecks;
       }
-      // 5.
+      // 5. The failures of this iteration, counted from 1.
       int failCount = 1;
       // 6. Trials until one is better or the step has become too small.
       bool better = false;
       while (!better && !state.criterionReached) {
         // 6.1 A failure draws a new direction; a success keeps it.
         if (newDirection) DrawDirection(n, unitDirection);
-        // 6.2
+        // 6.2 The trial point, a step along the direction.
         for (int i = 0; i < n; ++i) {
           trial[i] = point[i] + settings.step * unitDirection[i];
           CheckFinite(trial[i]);
         }
-        // 6.3
+        // 6.3 Its value.
         store.values[k + 1] = run.objective(trial);
         if (store.values[k + 1] < store.values[k]) {
           // 6.4 Success (strictly better).

@@ -22,7 +22,7 @@ struct Simplex {
   int worst = 0;                                 // both keep their value from one selection to the next,
   int best = 0;                                  // so among equal values the index chosen earlier stays
 
-  // Steps 2 and 3 of an iteration: the worst, the best, then the largest
+  // The selection of an iteration: the worst, the best, then the largest
   // value strictly below the worst (the best when there is none).
   int Select() {
     for (int i = 0; i <= n; ++i) {
@@ -91,16 +91,16 @@ MethodEnd RunSimplex(const ZeroOrderRun& run) {
   const int n = simplex.n = detail::CoordinateCount(run);
   try {
     ClearFpFaults();
-    // Initial simplex.
-    // 1. (The vertices start zeroed.)
+    // Initial simplex (its vertices start zeroed).
     state.currentIteration = 0;
-    // 2. Offsets of a regular simplex of edge h.
+    // Offsets of a regular simplex of edge h.
     const long double h = settings.step;
     long double p = (std::sqrt(n + 1.0L) - 1 + n) * h / (n * std::sqrt(2.0L));
     long double q = (std::sqrt(n + 1.0L) - 1) * h / (n * std::sqrt(2.0L));
     CheckFinite(p);
     CheckFinite(q);
-    // 3.
+    // Vertex 0 at the start point, vertex i offset by p along x_i and by q
+    // along the others.
     CopyPoint(simplex.vertices[0], store.Point(0), n);
     for (int i = 1; i <= n; ++i) {
       for (int j = 0; j < n; ++j) {
@@ -114,12 +114,10 @@ MethodEnd RunSimplex(const ZeroOrderRun& run) {
       DiscardStrayFpFlags();
     };
     LogLine line;
-    // 4.
     if (run.style.logInitialSimplex) log("Точки начального симплекса:");
-    // 5.
     simplex.worst = 0;
     simplex.best = 0;
-    // 6.
+    // Each vertex's value, logged in the programs that log the simplex.
     for (int i = 0; i <= n; ++i) {
       simplex.values[i] = run.objective(simplex.vertices[i]);
       if (run.style.logInitialSimplex) {
@@ -133,49 +131,44 @@ MethodEnd RunSimplex(const ZeroOrderRun& run) {
                 .View());
       }
     }
-    // 7.
     if (run.style.logInitialSimplex) {
       log("");
       log("Последующие точки:");
     }
-    // 8.
+    // Entry 0 keeps the start point with its value.
     store.values[0] = simplex.values[0];
     state.criterionReached = false;
 
     const int limit = detail::IterationLimit(run);
     for (int k = 1; k <= limit; ++k) {
       long double* trial = store.Point(k);
-      // 1.
       state.currentIteration = k;
-      // 2.-9. Selections until a reflection is taken or the simplex has become
+      // Selections until a reflection is taken or the simplex has become
       // small enough; a reduction that leaves it larger selects again.
       for (;;) {
-        // 2., 3.
         const int secondWorst = simplex.Select();
-        // 4.
         bool secondTry = false;
-        // 5.-7. The worst vertex, then the second worst, through the centre of the others.
+        // The worst vertex, then the second worst, through the centre of the others.
         bool accepted = false;
         for (;;) {
-          // 5.
           simplex.Reflect(simplex.worst, trial);
           store.values[k] = run.objective(trial);
-          // 6. Strictly better than the reflected vertex: it takes the trial.
+          // Strictly better than the reflected vertex: it takes the trial.
           if (store.values[k] < simplex.values[simplex.worst]) {
             simplex.values[simplex.worst] = store.values[k];
             CopyPoint(simplex.vertices[simplex.worst], trial, n);
             accepted = true;
             break;
           }
-          // 7.
+          // Else the second worst is reflected next.
           simplex.worst = secondWorst;
           if (secondTry) break;
           secondTry = true;
         }
         if (accepted) break;
-        // 8. Both failed.
+        // Both failed: the simplex shrinks towards the best vertex.
         const bool moved = simplex.Reduce();
-        // 9. The stop test comes only after a reduction. A simplex that has
+        // The stop test comes only after a reduction. A simplex that has
         // collapsed to the resolution of the numbers has reached it too:
         // its edge may still be above eps, but nothing can shrink it.
         if (simplex.EdgeSquared() >= settings.accuracy * settings.accuracy && moved) continue;
@@ -186,8 +179,8 @@ MethodEnd RunSimplex(const ZeroOrderRun& run) {
         state.criterionReached = true;
         break;
       }
-      // 10., 11. (Nothing of the method's runs between the two host calls,
-      // so one discard after both serves.)
+      // The iteration's line and events; nothing of the method's runs
+      // between the two host calls, so one discard after both serves.
       run.host.AppendLine(detail::PointLine(line, run, k, trial, nullptr, store.values[k]));
       run.host.ProcessEvents();
       DiscardStrayFpFlags();

@@ -190,7 +190,7 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
     ::unlink(temporary.path.c_str());
     throw EFileWriteError(path, FileFault::System(step, error));
   };
-  // 1.
+  // 1. The bytes, flushed.
   if (const int error = WriteAndFlush(file.get(), bytes)) fail(FileStep::kWrite, error);
   // 2. Ownership is kept when we may (we run as its owner or as root).
   if (exists) {

@@ -13,9 +13,9 @@ namespace {
 
 // On the completer's popup, ahead of the completer: Enter with nothing
 // picked closes the popup and goes to the box as if it had not been open.
-class UnpickedEnter : public QObject {
+class UnpickedEnterForwarder : public QObject {
  public:
-  UnpickedEnter(QComboBox* box, QAbstractItemView* popup) : QObject(popup), box_(box), popup_(popup) {
+  UnpickedEnterForwarder(QComboBox* box, QAbstractItemView* popup) : QObject(popup), box_(box), popup_(popup) {
     popup->installEventFilter(this);
   }
 
@@ -44,7 +44,7 @@ void KeepTypedText(QComboBox* box) {
   completer->setCompletionMode(QCompleter::PopupCompletion);
   // The box's own match on Enter follows the completer's letter case.
   completer->setCaseSensitivity(Qt::CaseSensitive);
-  new UnpickedEnter(box, completer->popup());
+  new UnpickedEnterForwarder(box, completer->popup());
 }
 
 QComboBox* EditableBox(const char* name, std::span<const std::string_view> items, const std::string& text,

@@ -43,8 +43,8 @@ class TunivarWindowTest : public ProgramWindowTest<looptuner::TfrmOptimor> {
 
   store::TdRegistry Stored() const { return store::TdRegistry::InFile(SettingsPath()); }
 
-  plot::TTrajectoryPlot* Graph() const { return window->findChild<plot::TTrajectoryPlot*>(); }
-  looptuner::TProcessPlot* Process() const { return window->findChild<looptuner::TProcessPlot*>(); }
+  plot::TrajectoryPlot* Graph() const { return window->findChild<plot::TrajectoryPlot*>(); }
+  looptuner::ProcessPlot* Process() const { return window->findChild<looptuner::ProcessPlot*>(); }
   QWidget* CurrentPage() const { return Find<QTabWidget>("PageControl")->currentWidget(); }
   void ShowPage(const char* name) { Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>(name)); }
 

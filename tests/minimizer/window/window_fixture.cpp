@@ -18,9 +18,9 @@ void WindowTest::ChooseMethod(int item) {
 }
 
 void WindowTest::SetStart(int row, const QString& text) {
-  Find<minimizer::TInitPointGrid>("sgInitX")->SetCell(1, row, text);
+  Find<minimizer::InitPointGrid>("sgInitX")->SetCell(1, row, text);
 }
 
-QString WindowTest::Start(int row) const { return Find<minimizer::TInitPointGrid>("sgInitX")->Cell(1, row); }
+QString WindowTest::Start(int row) const { return Find<minimizer::InitPointGrid>("sgInitX")->Cell(1, row); }
 
 }  // namespace veltrane::testing

@@ -207,10 +207,10 @@ TEST_F(WindowTest, TheVariableCountRebuildsTheGridAndShowsThePlotOnlyForTwo) {
   ASSERT_TRUE(Find<QAction>("miCopyX")->isEnabled());
   for (int n : {3, 1, 8, 2}) {
     Find<QSpinBox>("seXCount")->setValue(n);
-    ASSERT_EQ(Find<minimizer::TInitPointGrid>("sgInitX")->RowCount(), n);
-    EXPECT_EQ(Find<minimizer::TInitPointGrid>("sgInitX")->height(), n * 19);
+    ASSERT_EQ(Find<minimizer::InitPointGrid>("sgInitX")->RowCount(), n);
+    EXPECT_EQ(Find<minimizer::InitPointGrid>("sgInitX")->height(), n * 19);
     for (int row = 0; row < n; ++row) {
-      EXPECT_EQ(Find<minimizer::TInitPointGrid>("sgInitX")->Cell(0, row), QStringLiteral(" x%1 =").arg(row + 1));
+      EXPECT_EQ(Find<minimizer::InitPointGrid>("sgInitX")->Cell(0, row), QStringLiteral(" x%1 =").arg(row + 1));
       EXPECT_EQ(Start(row), QStringLiteral("0"));
     }
     EXPECT_EQ(Find<QTabWidget>("PageControl")->isTabVisible(graphTab), n == 2) << n;
@@ -260,7 +260,7 @@ TEST_F(WindowTest, AFormulaBeyondTheVariableCountIsCheckedAgainWhenTheCountChang
 }
 
 TEST_F(WindowTest, TheGridAcceptsOnlyDigitsMinusAndThePoint) {
-  minimizer::InitPointCell* cell = Find<minimizer::TInitPointGrid>("sgInitX")->Editor(0);
+  minimizer::InitPointCell* cell = Find<minimizer::InitPointGrid>("sgInitX")->Editor(0);
   cell->setFocus();
   cell->clear();
   QTest::keyClicks(cell, "-1,5a+e.25 x");

@@ -22,7 +22,7 @@ namespace {
 
 class WindowPlotTest : public WindowTest {
  protected:
-  plot::TTrajectoryPlot* Plot() const { return window->findChild<plot::TTrajectoryPlot*>(); }
+  plot::TrajectoryPlot* Plot() const { return window->findChild<plot::TrajectoryPlot*>(); }
   void ShowGraph() { Find<QTabWidget>("PageControl")->setCurrentWidget(Find<QWidget>("tsGraph")); }
   void WaitForLines() { ASSERT_TRUE(WaitForLevelLines(*Plot())); }
   // A run of `formula` by the simplex from (1, 1).

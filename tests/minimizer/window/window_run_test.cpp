@@ -353,7 +353,7 @@ TEST_F(WindowTest, EnterInAPlotBoundEditRedrawsWithoutARun) {
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(dialogs.fileDialogs.size(), 1u) << "no second run";
   EXPECT_EQ(edit->text(), QStringLiteral("2")) << "the typed bound is drawn, not fitted over";
-  EXPECT_EQ(window->findChild<plot::TTrajectoryPlot*>()->View().maxX, 2);
+  EXPECT_EQ(window->findChild<plot::TrajectoryPlot*>()->View().maxX, 2);
 }
 
 TEST_F(WindowTest, WithAutoFitOffTheFirstVisitOfThePlotFitsWithoutAMessage) {
@@ -367,7 +367,7 @@ TEST_F(WindowTest, WithAutoFitOffTheFirstVisitOfThePlotFitsWithoutAMessage) {
   }
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_FALSE(Find<QLineEdit>("edMaxX")->text().isEmpty());
-  EXPECT_GT(window->findChild<plot::TTrajectoryPlot*>()->View().scaleX, 0) << "a picture was drawn";
+  EXPECT_GT(window->findChild<plot::TrajectoryPlot*>()->View().scaleX, 0) << "a picture was drawn";
 }
 
 TEST_F(WindowTest, AFormulaErrorIsShownOnceWhenTheBoxIsLeft) {

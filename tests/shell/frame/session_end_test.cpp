@@ -33,7 +33,7 @@ class SessionEndTest : public ::testing::Test {
     frame->AddPage("tsData", QStringLiteral("Вхідні дані"));
     QWidget* graph = frame->AddPage("tsGraph", QStringLiteral("Траєкторія пошуку"));
     for (int i = 0; i < 100000; ++i) source.points.emplace_back(i % 1000, i / 1000);
-    plot = new plot::TTrajectoryPlot(looptuner::TunivarKit().graph, source, {});
+    plot = new plot::TrajectoryPlot(looptuner::TunivarKit().graph, source, {});
     frame->AddTrajectoryPlot(plot, graph);
     frame->HandleWindowEvents({.formShow = {},
                                .running = [this] { return running; },
@@ -48,7 +48,7 @@ class SessionEndTest : public ::testing::Test {
   QMainWindow window;
   WindowFrame* frame = nullptr;
   plot::testing::PointsSource source;
-  plot::TTrajectoryPlot* plot = nullptr;
+  plot::TrajectoryPlot* plot = nullptr;
   bool running = false;
   std::vector<std::string> stopRequests;
   int settingsWrites = 0;

@@ -48,7 +48,7 @@ class WindowFrameTest : public ::testing::Test {
     hooks.processEvents = [this] {
       if (std::function<void()> once = std::exchange(duringDrawing, {})) once();
     };
-    plot = new plot::TTrajectoryPlot(looptuner::TunivarKit().graph, source, std::move(hooks));
+    plot = new plot::TrajectoryPlot(looptuner::TunivarKit().graph, source, std::move(hooks));
     frame->AddTrajectoryPlot(plot, graph);
     frame->WatchPage(
         other, [this] { events.push_back("other shown"); }, [this] { events.push_back("other hidden"); });
@@ -71,7 +71,7 @@ class WindowFrameTest : public ::testing::Test {
   QWidget* other = nullptr;
   ui::LogView* log = nullptr;
   plot::testing::PointsSource source{{{0, 0}, {1, 2}, {2, 1}}};
-  plot::TTrajectoryPlot* plot = nullptr;
+  plot::TrajectoryPlot* plot = nullptr;
   std::function<void()> duringDrawing;  // runs at the next event pass of a drawing
   std::vector<std::string> events;
 };

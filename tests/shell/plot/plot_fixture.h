@@ -101,7 +101,7 @@ class PlotTest : public ::testing::Test {
     hooks.widgetUnderCursor = [this] { return underCursor; };
     window = std::make_unique<QWidget>();
     window->resize(width + 100, height + 60);
-    plot = new TTrajectoryPlot(std::move(config), source, std::move(hooks), window.get());
+    plot = new TrajectoryPlot(std::move(config), source, std::move(hooks), window.get());
     plot->setGeometry(0, 0, width + 100, height + 60);
     window->show();
     window->activateWindow();
@@ -122,7 +122,7 @@ class PlotTest : public ::testing::Test {
 
   void SetImageSize(int width, int height) {
     Find<QWidget>("pnlGraph")->resize(width, height);
-    Find<TGraphImage>("imgGraph")->resize(width, height);
+    Find<GraphImage>("imgGraph")->resize(width, height);
   }
 
   void TypeBounds(const char* minX, const char* maxX, const char* minY, const char* maxY) {
@@ -156,7 +156,7 @@ class PlotTest : public ::testing::Test {
   std::function<void()> duringEvents;
   QWidget* underCursor = nullptr;
   std::unique_ptr<QWidget> window;
-  TTrajectoryPlot* plot = nullptr;
+  TrajectoryPlot* plot = nullptr;
 };
 
 }  // namespace veltrane::plot::testing

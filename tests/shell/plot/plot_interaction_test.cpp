@@ -65,7 +65,7 @@ class PlotInteractionTest : public ::testing::Test {
 
   QWidget page;
   QImage pixels;
-  TGraphImage image{pixels, &page};
+  GraphImage image{pixels, &page};
   BoundEdits* edits = new BoundEdits(&page);
   FocusCatcher* catcher = new FocusCatcher(&page);
   QWidget* underCursor = nullptr;

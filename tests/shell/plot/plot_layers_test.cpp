@@ -89,7 +89,7 @@ class LayeredPictureTest : public ::testing::Test {
   SvgContent Svg() const { return ParseSvg(PictureToSvg(SavedPicture(picture), QStringLiteral("layers"))); }
 
   LayeredPicture picture;
-  TGraphImage image{picture.Image()};
+  GraphImage image{picture.Image()};
   PictureFrame frame;
   bool stop = false;
   int eventPasses = 0;

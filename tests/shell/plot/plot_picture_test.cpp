@@ -201,7 +201,7 @@ TEST_P(LevelLabelTest, LabelsReadClearlyInThePngAndTheSvgAlike) {
   const QRect area = QRect(QPoint(GraphXClamped(axes, axes.minX), GraphYClamped(axes, axes.maxY)),
                            QPoint(GraphXClamped(axes, axes.maxX), GraphYClamped(axes, axes.minY)))
                          .adjusted(1, 1, -1, -1);
-  const QFontMetrics metrics(Find<TGraphImage>("imgGraph")->font(), &png);
+  const QFontMetrics metrics(Find<GraphImage>("imgGraph")->font(), &png);
   for (const LevelLabel& label : lines->labels) {
     SCOPED_TRACE(label.text);
     // The text's box centred on the label's place, and a gap of 2 pixels.

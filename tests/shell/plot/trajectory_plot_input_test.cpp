@@ -29,9 +29,9 @@ class PlotInputTest : public PlotTest {
 
   // A mouse event as the window system delivers it to the image.
   void Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(x, y), Find<TGraphImage>("imgGraph")->mapToGlobal(QPointF(x, y)), button, buttons,
+    QMouseEvent event(type, QPointF(x, y), Find<GraphImage>("imgGraph")->mapToGlobal(QPointF(x, y)), button, buttons,
                       Qt::NoModifier);
-    QApplication::sendEvent(Find<TGraphImage>("imgGraph"), &event);
+    QApplication::sendEvent(Find<GraphImage>("imgGraph"), &event);
   }
   void RightDrag(int x0, int y0, int x1, int y1, bool move = true) {
     Mouse(QEvent::MouseButtonPress, x0, y0, Qt::RightButton, Qt::RightButton);
@@ -68,7 +68,7 @@ TEST_F(PlotInputTest, RightDragZoomsToTheBandWithTheNumberFormat) {
   EXPECT_EQ(drawingsFinished, 1);
   EXPECT_EQ(plot->View().minX, 2);
   EXPECT_EQ(plot->View().maxY, 7.5L);
-  EXPECT_FALSE(Find<TGraphImage>("imgGraph")->Band());
+  EXPECT_FALSE(Find<GraphImage>("imgGraph")->Band());
 }
 
 struct NoZoomCase {
@@ -92,7 +92,7 @@ TEST_F(PlotInputTest, BandsThatMustNotZoom) {
     RightDrag(160, 70, c.x1, c.y1, c.move);
     EXPECT_EQ(Bounds(), (QStringList{"0", "10", "0", "10"}));
     EXPECT_EQ(drawingsFinished, 0);
-    EXPECT_FALSE(Find<TGraphImage>("imgGraph")->Band());
+    EXPECT_FALSE(Find<GraphImage>("imgGraph")->Band());
   }
 }
 
@@ -102,10 +102,10 @@ TEST_F(PlotInputTest, RubberBandIsAnOverlayThatLeavesThePictureAlone) {
   Mouse(QEvent::MouseButtonPress, 160, 70, Qt::RightButton, Qt::RightButton);
   Mouse(QEvent::MouseMove, 200, 120, Qt::NoButton, Qt::RightButton);
   Mouse(QEvent::MouseMove, 260, 170, Qt::NoButton, Qt::RightButton);
-  ASSERT_TRUE(Find<TGraphImage>("imgGraph")->Band());
-  EXPECT_EQ(*Find<TGraphImage>("imgGraph")->Band(), (PixelRect{160, 70, 260, 170}));
+  ASSERT_TRUE(Find<GraphImage>("imgGraph")->Band());
+  EXPECT_EQ(*Find<GraphImage>("imgGraph")->Band(), (PixelRect{160, 70, 260, 170}));
   EXPECT_EQ(plot->Picture(), before);
-  const QImage shown = Find<TGraphImage>("imgGraph")->Rendered();
+  const QImage shown = Find<GraphImage>("imgGraph")->Rendered();
   EXPECT_EQ(shown.pixel(160, 70), before.pixel(160, 70) ^ 0x00FFFFFFu);  // dotted: even pixels
   EXPECT_EQ(shown.pixel(161, 70), before.pixel(161, 70));
   EXPECT_EQ(shown.pixel(259, 101), before.pixel(259, 101) ^ 0x00FFFFFFu);
@@ -113,8 +113,8 @@ TEST_F(PlotInputTest, RubberBandIsAnOverlayThatLeavesThePictureAlone) {
   // A right move without a right press on the image draws no band.
   Mouse(QEvent::MouseButtonRelease, 160, 70, Qt::RightButton, Qt::NoButton);  // same column: no zoom
   Mouse(QEvent::MouseMove, 300, 150, Qt::NoButton, Qt::RightButton);
-  EXPECT_FALSE(Find<TGraphImage>("imgGraph")->Band());
-  EXPECT_EQ(Find<TGraphImage>("imgGraph")->Rendered(), before);
+  EXPECT_FALSE(Find<GraphImage>("imgGraph")->Band());
+  EXPECT_EQ(Find<GraphImage>("imgGraph")->Rendered(), before);
 }
 
 TEST_F(PlotInputTest, ReadOutUnderTheCursorAndItsTimer) {
@@ -130,7 +130,7 @@ TEST_F(PlotInputTest, ReadOutUnderTheCursorAndItsTimer) {
   EXPECT_EQ(Find<QLabel>("lblX1")->text(), QStringLiteral("x1 = -1.000"));
   EXPECT_EQ(Find<QLabel>("lblX2")->text(), QStringLiteral("x2 = -0.750"));
   EXPECT_FALSE(Find<QLabel>("lblX1")->isHidden());
-  underCursor = Find<TGraphImage>("imgGraph");  // inside pnlGraph
+  underCursor = Find<GraphImage>("imgGraph");  // inside pnlGraph
   plot->HideXTimerTimer();
   EXPECT_FALSE(Find<QLabel>("lblX2")->isHidden());
   QWidget other(window.get());
@@ -316,7 +316,7 @@ TEST_F(PlotInputTest, ArrangeGraphInWholeMultiplesOfEight) {
   plot->resize(700, 400);
   plot->ArrangeGraph();
   EXPECT_EQ(Find<QWidget>("pnlGraph")->geometry(), QRect(41, 3, 656, 376));
-  EXPECT_EQ(Find<TGraphImage>("imgGraph")->size(), QSize(656, 376));
+  EXPECT_EQ(Find<GraphImage>("imgGraph")->size(), QSize(656, 376));
   EXPECT_EQ(Find<QLineEdit>("edMaxX")->pos(), QPoint(659, 380));
   EXPECT_EQ(Find<QLineEdit>("edMaxX")->geometry().right() + 1, Find<QWidget>("pnlGraph")->geometry().right() + 1);
   EXPECT_EQ(Find<QLineEdit>("edMinX")->pos(), QPoint(41, 380));

@@ -10,8 +10,8 @@
 namespace veltrane::plot::testing {
 namespace {
 
-int X(const TTrajectoryPlot* plot, long double x) { return static_cast<int>(*GraphX(plot->View(), x)); }
-int Y(const TTrajectoryPlot* plot, long double y) { return static_cast<int>(*GraphY(plot->View(), y)); }
+int X(const TrajectoryPlot* plot, long double x) { return static_cast<int>(*GraphX(plot->View(), x)); }
+int Y(const TrajectoryPlot* plot, long double y) { return static_cast<int>(*GraphY(plot->View(), y)); }
 
 // Any dark (text) pixel in the box.
 bool HasInk(const QImage& image, const QRect& box) {
@@ -151,7 +151,7 @@ TEST_F(DrawGraphTest, TypedEqualBoundsBeepAndKeepThePicture) {
   EXPECT_FALSE(plot->View().drawing);
   EXPECT_TRUE(Find<QLineEdit>("edMinX")->isEnabled());
   EXPECT_TRUE(Find<QToolButton>("sbDrawGraph")->isEnabled());
-  EXPECT_TRUE(Find<TGraphImage>("imgGraph")->isEnabled());
+  EXPECT_TRUE(Find<GraphImage>("imgGraph")->isEnabled());
   EXPECT_EQ(extraEnabled.back(), true);
   EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -255,7 +255,7 @@ TEST_F(TrajectoryPassTest, DuringADrawingTheControlsAreOffAndNestedRequestsRetur
     checked = true;
     EXPECT_TRUE(plot->View().drawing);
     EXPECT_FALSE(Find<QLineEdit>("edMinX")->isEnabled());
-    EXPECT_FALSE(Find<TGraphImage>("imgGraph")->isEnabled());
+    EXPECT_FALSE(Find<GraphImage>("imgGraph")->isEnabled());
     EXPECT_FALSE(Find<QToolButton>("sbZoomGraph")->isEnabled());
     EXPECT_EQ(extraEnabled.back(), false);
     plot->DrawGraph(true);  // nothing

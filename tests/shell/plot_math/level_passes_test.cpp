@@ -51,24 +51,24 @@ LevelObjective Paraboloid() {
 TEST(LevelLinePasses, TheSameRequestGoesOnThenIsKeptUntilTheObjectiveChanges) {
   Ends ends;
   LevelLinePasses passes([&ends](std::uint64_t pass) { ends.Tell(pass); });
-  EXPECT_EQ(passes.Want(kA), nullptr) << "no objective, no lines";
+  EXPECT_EQ(passes.RequestLines(kA), nullptr) << "no objective, no lines";
   EXPECT_FALSE(passes.Running());
   passes.SetObjective(Paraboloid(), "x^2+y^2");
-  EXPECT_EQ(passes.Want(kA), nullptr);
-  EXPECT_EQ(passes.Want(kA), nullptr);
-  EXPECT_EQ(passes.Live(), 1u) << "one pass for one request";
-  const std::shared_ptr<const MadeLevelLines> made = passes.Ended(ends.Next());
+  EXPECT_EQ(passes.RequestLines(kA), nullptr);
+  EXPECT_EQ(passes.RequestLines(kA), nullptr);
+  EXPECT_EQ(passes.LivePassCount(), 1u) << "one pass for one request";
+  const std::shared_ptr<const MadeLevelLines> made = passes.CollectEndedPass(ends.Next());
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->request, kA);
   EXPECT_FALSE(made->lines.levels.empty());
   EXPECT_FALSE(passes.Running());
-  EXPECT_EQ(passes.Want(kA), made) << "kept";
-  EXPECT_EQ(passes.Live(), 0u);
+  EXPECT_EQ(passes.RequestLines(kA), made) << "kept";
+  EXPECT_EQ(passes.LivePassCount(), 0u);
   // The same identity is the same objective; another one drops the lines.
   passes.SetObjective(Paraboloid(), "x^2+y^2");
-  EXPECT_EQ(passes.Want(kA), made);
+  EXPECT_EQ(passes.RequestLines(kA), made);
   passes.SetObjective(FunctionObjective([](long double x, long double) { return x; }), "x");
-  EXPECT_EQ(passes.Want(kA), nullptr);
+  EXPECT_EQ(passes.RequestLines(kA), nullptr);
   EXPECT_TRUE(passes.Running());
 }
 
@@ -76,29 +76,29 @@ TEST(LevelLinePasses, AnEndOfAPassForOtherBoundsIsStale) {
   Ends ends;
   LevelLinePasses passes([&ends](std::uint64_t pass) { ends.Tell(pass); });
   passes.SetObjective(Paraboloid(), "x^2+y^2");
-  EXPECT_EQ(passes.Want(kA), nullptr);
-  EXPECT_EQ(passes.Want(kB), nullptr);  // A's pass is cancelled
+  EXPECT_EQ(passes.RequestLines(kA), nullptr);
+  EXPECT_EQ(passes.RequestLines(kB), nullptr);  // A's pass is cancelled
   std::shared_ptr<const MadeLevelLines> made;
   for (int i = 0; i < 2; ++i)
-    if (auto m = passes.Ended(ends.Next())) made = m;
+    if (auto m = passes.CollectEndedPass(ends.Next())) made = m;
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->request, kB);
-  EXPECT_EQ(passes.Live(), 0u) << "every ended pass let go";
-  EXPECT_EQ(passes.Want(kA), nullptr) << "A's lines were never kept";
+  EXPECT_EQ(passes.LivePassCount(), 0u) << "every ended pass let go";
+  EXPECT_EQ(passes.RequestLines(kA), nullptr) << "A's lines were never kept";
 }
 
 TEST(LevelLinePasses, ACancelledPassEndsWithoutLinesAndKeepsTheOldOnes) {
   Ends ends;
   LevelLinePasses passes([&ends](std::uint64_t pass) { ends.Tell(pass); });
   passes.SetObjective(Paraboloid(), "x^2+y^2");
-  passes.Want(kA);
-  const std::shared_ptr<const MadeLevelLines> kept = passes.Ended(ends.Next());
+  passes.RequestLines(kA);
+  const std::shared_ptr<const MadeLevelLines> kept = passes.CollectEndedPass(ends.Next());
   ASSERT_NE(kept, nullptr);
-  passes.Want(kB);
+  passes.RequestLines(kB);
   passes.Cancel();
   EXPECT_FALSE(passes.Running());
-  EXPECT_EQ(passes.Ended(ends.Next()), nullptr);
-  EXPECT_EQ(passes.Want(kA), kept);
+  EXPECT_EQ(passes.CollectEndedPass(ends.Next()), nullptr);
+  EXPECT_EQ(passes.RequestLines(kA), kept);
 }
 
 }  // namespace

@@ -142,8 +142,9 @@ TEST_F(BlindSearch, ErrorIsLoggedWithTheProgramsPrefix) {
     const char* errorLine;
   };
   const Case cases[] = {
-      {kOptimorLog, "k=0:     X=(1.000, 2.000);   h=1.000;   F=3.000", "ОШИБКА! Floating point division by zero"},
-      {kTunivarLog, "k=0:     Kp=1.000;   Tp=2.000;   h=1.000;   I=3.000", "ПОМИЛКА! Floating point division by zero"},
+      {kOptimorLogStyle, "k=0:     X=(1.000, 2.000);   h=1.000;   F=3.000", "ОШИБКА! Floating point division by zero"},
+      {kTunivarLogStyle, "k=0:     Kp=1.000;   Tp=2.000;   h=1.000;   I=3.000",
+       "ПОМИЛКА! Floating point division by zero"},
   };
   for (const Case& c : cases) {
     host.lines.clear();
@@ -165,7 +166,8 @@ TEST_F(BlindSearch, ErrorIsLoggedWithTheProgramsPrefix) {
 }
 
 TEST_F(BlindSearch, ErrorInTheStartValueLeavesOnlyTheErrorLines) {
-  const MethodEnd end = RunBlindSearch(Run([](const long double*) -> long double { throw EInvalidOp(); }, kTunivarLog));
+  const MethodEnd end =
+      RunBlindSearch(Run([](const long double*) -> long double { throw EInvalidOp(); }, kTunivarLogStyle));
   EXPECT_EQ(end, MethodEnd::kFailed);
   EXPECT_EQ(host.lines, (std::vector<std::string>{"", "ПОМИЛКА! Invalid floating point operation"}));
 }

@@ -16,8 +16,8 @@
 namespace veltrane::search::testing {
 
 // The searches' lines are checked in the programs' own log styles.
-using looptuner::kTunivarLog;
-using minimizer::kOptimorLog;
+using looptuner::kTunivarLogStyle;
+using minimizer::kOptimorLogStyle;
 
 // Standard test functions with a known minimiser.
 struct TestFunction {
@@ -94,7 +94,7 @@ class ZeroOrderTest : public ::testing::Test {
     };
   }
 
-  ZeroOrderRun Run(Objective objective, LogStyle style = kOptimorLog) {
+  ZeroOrderRun Run(Objective objective, LogStyle style = kOptimorLogStyle) {
     return ZeroOrderRun{PointStoreView{points.data(), kStride, values.data(), kEntries},
                         std::move(objective),
                         settings,

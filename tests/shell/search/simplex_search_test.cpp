@@ -103,7 +103,7 @@ TEST_F(Simplex, NoIterationsWhenTheLimitIsNotPositive) {
   EXPECT_EQ(RunSimplex(Run(Sum)), MethodEnd::kBeforeIterations);
   EXPECT_EQ(host.lines.size(), 6u) << "only the start simplex";
   host.lines.clear();
-  EXPECT_EQ(RunSimplex(Run(Sum, kTunivarLog)), MethodEnd::kBeforeIterations);
+  EXPECT_EQ(RunSimplex(Run(Sum, kTunivarLogStyle)), MethodEnd::kBeforeIterations);
   EXPECT_TRUE(host.lines.empty());
 }
 
@@ -113,7 +113,7 @@ TEST_F(Simplex, TunivarStyleSkipsTheStartSimplexAndNamesKpTp) {
   settings.numberFormat = "0.000";
   settings.maxIterations = 1;
   SetStart({1, 2});
-  RunSimplex(Run(Counted(Sum), kTunivarLog));
+  RunSimplex(Run(Counted(Sum), kTunivarLogStyle));
   ASSERT_GE(seen.size(), 3u);
   EXPECT_NEAR(seen[1][0], 1 + 9.659258L, 1e-6L);
   EXPECT_NEAR(seen[1][1], 2 + 2.588190L, 1e-6L);
@@ -137,10 +137,10 @@ TEST_F(Simplex, ErrorWhileEvaluatingTheStartSimplex) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {kOptimorLog,
+      {kOptimorLogStyle,
        {"Точки начального симплекса:", "S[0]=(0.000000, 0.000000);   F=0.000000", "",
         "ОШИБКА! Floating point overflow"}},
-      {kTunivarLog, {"", "ПОМИЛКА! Floating point overflow"}},
+      {kTunivarLogStyle, {"", "ПОМИЛКА! Floating point overflow"}},
   };
   for (const Case& c : cases) {
     host.lines.clear();
