@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "looptuner/process_plot_math.h"
+#include "looptuner/process_task.h"
 #include "looptuner/tuning.h"
 #include "looptuner/window/process_plot.h"
-#include "process_task.h"
 #include "shell/core/errors.h"
 #include "shell/plot/graph_image.h"
 #include "shell/plot/plot_canvas.h"
