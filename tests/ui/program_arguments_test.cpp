@@ -71,7 +71,7 @@ TEST(ProgramArguments, TheFileIsOpenedAndTheSessionEndsByItself) {
   int quits = 0;
   SessionEnd sessionEnd(window, [&] { ++quits; });
   std::vector<QString> opened;
-  ApplyProgramArguments({QStringLiteral("task.opn"), 10}, sessionEnd,
+  ApplyProgramArguments({QStringLiteral("task.opn"), 10, std::nullopt}, sessionEnd,
                         [&](const QString& path) { opened.push_back(path); });
   EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("task.opn")});
   EXPECT_TRUE(window.isVisible());

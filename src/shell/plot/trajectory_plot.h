@@ -163,6 +163,7 @@ class TTrajectoryPlot : public QWidget, public PlotPicture, private PlotInteract
   bool HasPicture() const override;
   bool PreparePicture() override;
   void DrawPicture(QPainter& painter) const override;
+  bool PictureAwaited() const override { return LevelLinesAwaited(); }
   const GraphConfig& Config() const { return config_; }
   bool PlotStale() const { return *plotStale_; }
   void SetPlotStale(bool stale) { *plotStale_ = stale; }
