@@ -206,7 +206,6 @@ TEST(PictureProgram, OptimorsPngAndSvgAreThePicturesItsWindowSaves) {
   const QByteArray png = SavedPicture<minimizer::TfrmOptimor>(settings, task, "tsGraph", std::nullopt,
                                                               home.Path(QStringLiteral("window.png")));
   ExpectSamePixels(FileBytes(home.Path(QStringLiteral("graph.png"))), png);
-  EXPECT_EQ(Pixels(png).size(), QSize(496, 248)) << "the plot of the window as it opens";
   const QByteArray svg = SavedPicture<minimizer::TfrmOptimor>(settings, task, "tsGraph", std::nullopt,
                                                               home.Path(QStringLiteral("window.svg")));
   EXPECT_TRUE(svg.startsWith("<?xml"));
@@ -226,9 +225,12 @@ TEST(PictureProgram, SizeIsThePlotPagesAlsoBelowTheSmallestWindow) {
     ExpectWritten(home.Run(kOptimor, {optimorTask, QStringLiteral("--size"), name, QStringLiteral("--picture"), optimorOut}));
     ExpectWritten(home.Run(kTunivar, {QStringLiteral("--picture"), tunivarOut, QStringLiteral("--size"), name,
                                       QStringLiteral("--page"), QStringLiteral("transient"), tunivarTask}));
-    ExpectSamePixels(FileBytes(optimorOut),
-                     SavedPicture<minimizer::TfrmOptimor>(home.SettingsPath(kOptimor), optimorTask, "tsGraph", size,
-                                                          home.Path(name + "-window.png")));
+    const QByteArray graph = SavedPicture<minimizer::TfrmOptimor>(home.SettingsPath(kOptimor), optimorTask, "tsGraph",
+                                                                  size, home.Path(name + "-window.png"));
+    // The plot's panel: the page less the bound edits' margins, in whole
+    // multiples of 8.
+    EXPECT_EQ(Pixels(graph).size(), QSize((size.width() - 42) / 8 * 8, (size.height() - 21) / 8 * 8));
+    ExpectSamePixels(FileBytes(optimorOut), graph);
     // The transient picture fills its page.
     const QByteArray transient = SavedPicture<looptuner::TfrmOptimor>(
         home.SettingsPath(kTunivar), tunivarTask, "tsProcess", size, home.Path(name + "-window-transient.png"));

@@ -20,11 +20,8 @@ constexpr int kFailed = 1;
 // two; the menu bar may wrap onto another line at the new width.
 constexpr int kSizingRounds = 4;
 
-// The window sized so that its pages get `size`. The window's smallest
-// size keeps a user's input page readable; a plot page smaller than the one
-// it allows is a picture of its own.
+// The shown window sized so that its pages get `size`.
 bool SizePage(QMainWindow& window, const QTabWidget& pages, QSize size) {
-  window.setMinimumSize(0, 0);
   for (int round = 0; round < kSizingRounds; ++round) {
     QCoreApplication::processEvents();
     const QSize page = pages.currentWidget()->size();
@@ -61,6 +58,11 @@ int WritePictureOfRun(const PictureWindowMaker& makeWindow, const ProgramIdentit
   const plot::PictureCommands& pictures = window->Pictures();
   const plot::PictureCommands::Page& page = pictures.PlotPages().at(static_cast<std::size_t>(request.page));
   QTabWidget& pages = *pictures.PageControl();
+  // The window's smallest size keeps a user's input page readable; a plot
+  // page smaller than the one it allows is a picture of its own. Set before
+  // the window exists on the platform, which has no use for it; a smallest
+  // size of its own (not 0 x 0), so that the layout sets none.
+  if (request.pageSize) main.setMinimumSize(1, 1);
   main.show();
   if (request.pageSize && !SizePage(main, pages, *request.pageSize)) {
     dialogs.Say(QStringLiteral("the window cannot give its pages %1x%2 pixels")
