@@ -34,13 +34,20 @@
 namespace veltrane::testing {
 namespace {
 
+// The window's page `pageName` in a window that takes its settings from a
+// copy of `settingsFile`: the file `dataFile` loaded and run as a user runs
+// it, the page shown (at `pageSize`, the window made smaller when it must),
+// its level lines waited for, and its picture saved through the File menu
+// as `out`.
+using SavedPicture = QByteArray (*)(const QString& settingsFile, const QString& dataFile, const char* pageName,
+                                    std::optional<QSize> pageSize, const QString& out);
+
 struct Program {
   const char* path;
   const char* settingsFile;  // in $XDG_CONFIG_HOME/Veltrane
   const char* sample;        // a data file of the program
+  SavedPicture windowPicture;
 };
-const Program kOptimor{OPTIMOR_PROGRAM, "Optimor.conf", "sample.opn"};
-const Program kTunivar{TUNIVAR_PROGRAM, "Morvant.conf", "sample.tvn"};
 
 // Tunivar's method comes from its settings: the simplex, which draws no
 // random numbers, so that two runs of one task give one path. The grid of
@@ -130,7 +137,8 @@ class Home {
     QStringList listing;
     const QDir root(dir_.path());
     for (const QFileInfo& entry : root.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-      if (entry.fileName() != kRuntime && entry.fileName() != QStringLiteral(".cache")) listing << Describe(entry, root);
+      if (entry.fileName() != kRuntime && entry.fileName() != QStringLiteral(".cache"))
+        listing << Describe(entry, root);
     }
     return listing;
   }
@@ -158,14 +166,9 @@ void ExpectWritten(const Outcome& outcome) {
   EXPECT_EQ(outcome.status, 0) << outcome.errorLines.join('\n').toStdString();
 }
 
-// The window's page `pageName` in a window that takes its settings from a
-// copy of `settingsFile`: the file `dataFile` loaded and run as a user runs
-// it, the page shown (at `pageSize`, the window made smaller when it must),
-// its level lines waited for, and its picture saved through the File menu
-// as `out`.
 template <class Window>
-QByteArray SavedPicture(const QString& settingsFile, const QString& dataFile, const char* pageName,
-                        std::optional<QSize> pageSize, const QString& out) {
+QByteArray WindowPicture(const QString& settingsFile, const QString& dataFile, const char* pageName,
+                         std::optional<QSize> pageSize, const QString& out) {
   QTemporaryDir settings;
   QFile::copy(settingsFile, settings.filePath(QStringLiteral("settings.conf")));
   ScriptedDialogs dialogs;
@@ -187,6 +190,9 @@ QByteArray SavedPicture(const QString& settingsFile, const QString& dataFile, co
   return FileBytes(out);
 }
 
+const Program kOptimor{OPTIMOR_PROGRAM, "Optimor.conf", "sample.opn", &WindowPicture<minimizer::TfrmOptimor>};
+const Program kTunivar{TUNIVAR_PROGRAM, "Morvant.conf", "sample.tvn", &WindowPicture<looptuner::TfrmOptimor>};
+
 QImage Pixels(const QByteArray& png) { return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32); }
 
 void ExpectSamePixels(const QByteArray& written, const QByteArray& saved) {
@@ -203,11 +209,11 @@ TEST(PictureProgram, OptimorsPngAndSvgAreThePicturesItsWindowSaves) {
   ExpectWritten(home.Run(kOptimor, {QStringLiteral("--picture"), home.Path(QStringLiteral("graph.SVG")), task}));
 
   const QString settings = home.SettingsPath(kOptimor);
-  const QByteArray png = SavedPicture<minimizer::TfrmOptimor>(settings, task, "tsGraph", std::nullopt,
-                                                              home.Path(QStringLiteral("window.png")));
+  const QByteArray png =
+      kOptimor.windowPicture(settings, task, "tsGraph", std::nullopt, home.Path(QStringLiteral("window.png")));
   ExpectSamePixels(FileBytes(home.Path(QStringLiteral("graph.png"))), png);
-  const QByteArray svg = SavedPicture<minimizer::TfrmOptimor>(settings, task, "tsGraph", std::nullopt,
-                                                              home.Path(QStringLiteral("window.svg")));
+  const QByteArray svg =
+      kOptimor.windowPicture(settings, task, "tsGraph", std::nullopt, home.Path(QStringLiteral("window.svg")));
   EXPECT_TRUE(svg.startsWith("<?xml"));
   EXPECT_EQ(FileBytes(home.Path(QStringLiteral("graph.SVG"))), svg);
 }
@@ -222,18 +228,19 @@ TEST(PictureProgram, SizeIsThePlotPagesAlsoBelowTheSmallestWindow) {
     const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
     SCOPED_TRACE(name.toStdString());
     const QString optimorOut = home.Path(name + ".png"), tunivarOut = home.Path(name + "-transient.png");
-    ExpectWritten(home.Run(kOptimor, {optimorTask, QStringLiteral("--size"), name, QStringLiteral("--picture"), optimorOut}));
+    ExpectWritten(
+        home.Run(kOptimor, {optimorTask, QStringLiteral("--size"), name, QStringLiteral("--picture"), optimorOut}));
     ExpectWritten(home.Run(kTunivar, {QStringLiteral("--picture"), tunivarOut, QStringLiteral("--size"), name,
                                       QStringLiteral("--page"), QStringLiteral("transient"), tunivarTask}));
-    const QByteArray graph = SavedPicture<minimizer::TfrmOptimor>(home.SettingsPath(kOptimor), optimorTask, "tsGraph",
-                                                                  size, home.Path(name + "-window.png"));
+    const QByteArray graph = kOptimor.windowPicture(home.SettingsPath(kOptimor), optimorTask, "tsGraph", size,
+                                                    home.Path(name + "-window.png"));
     // The plot's panel: the page less the bound edits' margins, in whole
     // multiples of 8.
     EXPECT_EQ(Pixels(graph).size(), QSize((size.width() - 42) / 8 * 8, (size.height() - 21) / 8 * 8));
     ExpectSamePixels(FileBytes(optimorOut), graph);
     // The transient picture fills its page.
-    const QByteArray transient = SavedPicture<looptuner::TfrmOptimor>(
-        home.SettingsPath(kTunivar), tunivarTask, "tsProcess", size, home.Path(name + "-window-transient.png"));
+    const QByteArray transient = kTunivar.windowPicture(home.SettingsPath(kTunivar), tunivarTask, "tsProcess", size,
+                                                        home.Path(name + "-window-transient.png"));
     EXPECT_EQ(Pixels(transient).size(), size);
     ExpectSamePixels(FileBytes(tunivarOut), transient);
   }
@@ -256,14 +263,14 @@ TEST(PictureProgram, TunivarsTrajectoryIsTheDefaultPageAndTheTransientOneIsOffer
 
   const QString settings = home.SettingsPath(kTunivar);
   ExpectSamePixels(FileBytes(home.Path(QStringLiteral("trajectory.png"))),
-                   SavedPicture<looptuner::TfrmOptimor>(settings, task, "tsGraph", std::nullopt,
-                                                        home.Path(QStringLiteral("window-trajectory.png"))));
+                   kTunivar.windowPicture(settings, task, "tsGraph", std::nullopt,
+                                          home.Path(QStringLiteral("window-trajectory.png"))));
   ExpectSamePixels(FileBytes(home.Path(QStringLiteral("transient.png"))),
-                   SavedPicture<looptuner::TfrmOptimor>(settings, task, "tsProcess", std::nullopt,
-                                                        home.Path(QStringLiteral("window-transient.png"))));
+                   kTunivar.windowPicture(settings, task, "tsProcess", std::nullopt,
+                                          home.Path(QStringLiteral("window-transient.png"))));
   EXPECT_EQ(FileBytes(home.Path(QStringLiteral("transient.svg"))),
-            SavedPicture<looptuner::TfrmOptimor>(settings, task, "tsProcess", std::nullopt,
-                                                 home.Path(QStringLiteral("window-transient.svg"))));
+            kTunivar.windowPicture(settings, task, "tsProcess", std::nullopt,
+                                   home.Path(QStringLiteral("window-transient.svg"))));
 }
 
 // The picture is of the run whatever its verdict: a search stopped by the
@@ -281,22 +288,27 @@ TEST(PictureProgram, ARunThatMissesItsCriterionOrFailsStillGivesItsPicture) {
     QStringList errorLines;
   };
   const Case cases[] = {
-      {"a plane, to the iteration limit", kOptimor, "tsGraph",
-       DataFile(kOptimor, FuncLine("x1+x2") + "Method=1\r\nStep=0.1\r\n"), {}},
-      {"Tp 0", kTunivar, "tsGraph", DataFile(kTunivar, "Tp=0\r\n"),
+      {"a plane, to the iteration limit",
+       kOptimor,
+       "tsGraph",
+       DataFile(kOptimor, FuncLine("x1+x2") + "Method=1\r\nStep=0.1\r\n"),
+       {}},
+      {"Tp 0",
+       kTunivar,
+       "tsGraph",
+       DataFile(kTunivar, "Tp=0\r\n"),
        {QStringLiteral("tunivar: Floating point division by zero")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const QString task = home.Write(QStringLiteral("task.") + QFileInfo(c.program.sample).suffix(), c.task);
-    const Outcome outcome = home.Run(c.program, {QStringLiteral("--picture"), home.Path(QStringLiteral("run.png")), task});
+    const Outcome outcome =
+        home.Run(c.program, {QStringLiteral("--picture"), home.Path(QStringLiteral("run.png")), task});
     ExpectWritten(outcome);
     EXPECT_EQ(outcome.errorLines, c.errorLines);
     const QString settings = home.SettingsPath(c.program);
     const QString saved = home.Path(QStringLiteral("window.png"));
-    const QByteArray window = c.program.path == kOptimor.path
-                                  ? SavedPicture<minimizer::TfrmOptimor>(settings, task, c.window, std::nullopt, saved)
-                                  : SavedPicture<looptuner::TfrmOptimor>(settings, task, c.window, std::nullopt, saved);
+    const QByteArray window = c.program.windowPicture(settings, task, c.window, std::nullopt, saved);
     ExpectSamePixels(FileBytes(home.Path(QStringLiteral("run.png"))), window);
   }
 }
@@ -327,39 +339,80 @@ TEST(PictureProgram, EachFailureHasItsStatusAndMessageAndLeavesTheFileAsItWas) {
     QStringList errorLines;  // the first ones, of a status 1; of a status 2 the first alone, the usage after it
   };
   const Case cases[] = {
-      {"a file that is not there", kOptimor, {picture, out, missing}, 1,
-       {QStringLiteral("optimor: Не удалось прочитать файл «%1» (файл не существует). Данные не изменены.").arg(missing)}},
-      {"Optimor's file", kTunivar, {picture, out, opn}, 1,
+      {"a file that is not there",
+       kOptimor,
+       {picture, out, missing},
+       1,
+       {QStringLiteral("optimor: Не удалось прочитать файл «%1» (файл не существует). Данные не изменены.")
+            .arg(missing)}},
+      {"Optimor's file",
+       kTunivar,
+       {picture, out, opn},
+       1,
        {QStringLiteral("tunivar: У файлі «%1» немає вхідних даних Tunivar (розділу «Вхідні дані»). Вхідні дані не "
                        "змінено.")
             .arg(opn)}},
-      {"three variables", kOptimor, {picture, out, threeVariables}, 1,
+      {"three variables",
+       kOptimor,
+       {picture, out, threeVariables},
+       1,
        {QStringLiteral("optimor: '%1': its task has no graph page (the graph shows a function of two variables only)")
             .arg(threeVariables)}},
-      {"a formula that is not valid", kOptimor, {picture, out, badFormula}, 1,
-       {QStringLiteral("optimor: Ошибка в формуле!"), QStringLiteral("optimor: the graph page has no picture after the run")}},
-      {"a search that fails: its path is not drawn", kOptimor, {picture, out, faulting}, 1,
+      {"a formula that is not valid",
+       kOptimor,
+       {picture, out, badFormula},
+       1,
+       {QStringLiteral("optimor: Ошибка в формуле!"),
+        QStringLiteral("optimor: the graph page has no picture after the run")}},
+      {"a search that fails: its path is not drawn",
+       kOptimor,
+       {picture, out, faulting},
+       1,
        {QStringLiteral("optimor: the graph page has no picture after the run")}},
-      {"a transient response that fails", kTunivar, {picture, out, QStringLiteral("--page"), QStringLiteral("transient"), tp0},
+      {"a transient response that fails",
+       kTunivar,
+       {picture, out, QStringLiteral("--page"), QStringLiteral("transient"), tp0},
        1,
        {QStringLiteral("tunivar: Floating point division by zero"),
         QStringLiteral("tunivar: the transient page has no picture after the run")}},
-      {"a folder in OUT's place", kOptimor, {picture, folder, opn}, 1,
+      {"a folder in OUT's place",
+       kOptimor,
+       {picture, folder, opn},
+       1,
        {QStringLiteral("optimor: Не удалось создать файл «%1»: это не обычный файл, а папка или устройство.")
             .arg(folder)}},
-      {"OUT's folder missing", kTunivar, {picture, noFolder, tvn}, 1,
+      {"OUT's folder missing",
+       kTunivar,
+       {picture, noFolder, tvn},
+       1,
        {QStringLiteral("tunivar: Не вдалося створити файл «%1»: теки не існує.").arg(noFolder)}},
       {"no data file", kOptimor, {picture, out}, 2, {QStringLiteral("optimor: --picture: no data file to run")}},
-      {"neither PNG nor SVG", kOptimor, {picture, home.Path(QStringLiteral("graph.jpg")), opn}, 2,
-       {QStringLiteral("optimor: --picture: '%1' does not end in .png or .svg").arg(home.Path(QStringLiteral("graph.jpg")))}},
-      {"a size that is no size", kTunivar, {picture, out, QStringLiteral("--size"), QStringLiteral("640*480"), tvn}, 2,
+      {"neither PNG nor SVG",
+       kOptimor,
+       {picture, home.Path(QStringLiteral("graph.jpg")), opn},
+       2,
+       {QStringLiteral("optimor: --picture: '%1' does not end in .png or .svg")
+            .arg(home.Path(QStringLiteral("graph.jpg")))}},
+      {"a size that is no size",
+       kTunivar,
+       {picture, out, QStringLiteral("--size"), QStringLiteral("640*480"), tvn},
+       2,
        {QStringLiteral("tunivar: --size: '640*480' is not WxH with W from 200 to 4096 and H from 150 to 4096 pixels")}},
-      {"a page of no plot", kTunivar, {picture, out, QStringLiteral("--page"), QStringLiteral("result"), tvn}, 2,
+      {"a page of no plot",
+       kTunivar,
+       {picture, out, QStringLiteral("--page"), QStringLiteral("result"), tvn},
+       2,
        {QStringLiteral("tunivar: --page: 'result' is not one of trajectory, transient")}},
-      {"Optimor has one page", kOptimor, {picture, out, QStringLiteral("--page"), QStringLiteral("graph"), opn}, 2,
+      {"Optimor has one page",
+       kOptimor,
+       {picture, out, QStringLiteral("--page"), QStringLiteral("graph"), opn},
+       2,
        {QStringLiteral("optimor: --page: unknown option")}},
-      {"--quit-after, with no window", kOptimor, {picture, out, QStringLiteral("--quit-after"), QStringLiteral("100"), opn},
-       2, {QStringLiteral("optimor: --quit-after: not with --picture, which shows no window")}},
+      {"--quit-after, with no window",
+       kOptimor,
+       {picture, out, QStringLiteral("--quit-after"), QStringLiteral("100"), opn},
+       2,
+       {QStringLiteral("optimor: --quit-after: not with --picture, which shows no window")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -428,10 +481,7 @@ TEST(PictureProgram, TheSettingsAreReadAndNothingButThePictureIsWritten) {
     EXPECT_EQ(FileBytes(home.SettingsPath(c.program)), c.settings);
     if (c.page == nullptr) continue;
     const QString saved = home.Path(QStringLiteral("window.png"));
-    const QByteArray window =
-        c.program.path == kOptimor.path
-            ? SavedPicture<minimizer::TfrmOptimor>(home.SettingsPath(c.program), data, c.page, std::nullopt, saved)
-            : SavedPicture<looptuner::TfrmOptimor>(home.SettingsPath(c.program), data, c.page, std::nullopt, saved);
+    const QByteArray window = c.program.windowPicture(home.SettingsPath(c.program), data, c.page, std::nullopt, saved);
     QFile::remove(saved);
     ExpectSamePixels(FileBytes(home.Path(QStringLiteral("picture.png"))), window);
     if (c.program.path == kOptimor.path) {

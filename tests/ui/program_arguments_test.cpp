@@ -81,18 +81,28 @@ TEST(ProgramArguments, APictureOfAPageAtASizeOrWrongUsage) {
   };
   const Case cases[] = {
       {"optimor", {"--picture", "graph.png", "task.opn"}, -1, QStringLiteral("graph.png")},
-      {"optimor", {"task.opn", "--size", "640x480", "--picture", "a.SVG"}, -1, QStringLiteral("a.SVG"), true, 0,
+      {"optimor",
+       {"task.opn", "--size", "640x480", "--picture", "a.SVG"},
+       -1,
+       QStringLiteral("a.SVG"),
+       true,
+       0,
        QSize(640, 480)},
-      {"optimor", {"--picture", "a.png", "--size", "200x150", "--size", "4096x4096", "t.opn"}, -1,
-       QStringLiteral("a.png"), false, 0, QSize(4096, 4096)},
+      {"optimor",
+       {"--picture", "a.png", "--size", "200x150", "--size", "4096x4096", "t.opn"},
+       -1,
+       QStringLiteral("a.png"),
+       false,
+       0,
+       QSize(4096, 4096)},
       {"tunivar", {"--page", "transient", "t.tvn", "--picture", "p.png"}, -1, QStringLiteral("p.png"), false, 1},
       {"tunivar", {"--picture", "p.svg", "--page", "trajectory", "t.tvn"}, -1, QStringLiteral("p.svg"), true, 0},
-      {"optimor", {"--picture", "a.png"}, 2},                      // no data file
-      {"optimor", {"--picture", "a.jpg", "t.opn"}, 2},             // neither PNG nor SVG
-      {"optimor", {"--picture", "png", "t.opn"}, 2},               // no extension
-      {"optimor", {"t.opn", "--picture"}, 2},                      // no file
-      {"optimor", {"--size", "640x480", "t.opn"}, 2},              // no picture
-      {"tunivar", {"--page", "transient", "t.tvn"}, 2},            // no picture
+      {"optimor", {"--picture", "a.png"}, 2},                              // no data file
+      {"optimor", {"--picture", "a.jpg", "t.opn"}, 2},                     // neither PNG nor SVG
+      {"optimor", {"--picture", "png", "t.opn"}, 2},                       // no extension
+      {"optimor", {"t.opn", "--picture"}, 2},                              // no file
+      {"optimor", {"--size", "640x480", "t.opn"}, 2},                      // no picture
+      {"tunivar", {"--page", "transient", "t.tvn"}, 2},                    // no picture
       {"optimor", {"--picture", "a.png", "--page", "graph", "t.opn"}, 2},  // one page: no choice
       {"tunivar", {"--picture", "a.png", "--page", "result", "t.tvn"}, 2},
       {"tunivar", {"--picture", "a.png", "--page", "t.tvn"}, 2},  // the page's value missing
@@ -110,8 +120,8 @@ TEST(ProgramArguments, APictureOfAPageAtASizeOrWrongUsage) {
     std::string trace = std::string(c.program) + " ";
     for (const std::string& arg : c.args) trace += arg + " ";
     SCOPED_TRACE(trace);
-    const ProgramIdentity identity = std::string(c.program) == "optimor" ? minimizer::OptimorKit().identity
-                                                                         : looptuner::TunivarKit().identity;
+    const ProgramIdentity identity =
+        std::string(c.program) == "optimor" ? minimizer::OptimorKit().identity : looptuner::TunivarKit().identity;
     const auto read = Read(c.args, identity);
     if (c.status >= 0) {
       ASSERT_TRUE(std::holds_alternative<int>(read));

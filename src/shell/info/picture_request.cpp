@@ -64,9 +64,8 @@ QString PictureUsageLine(const QString& command, const QString& fileHint, std::s
 }
 
 QString PictureOptionsUsage(std::span<const PicturePageName> pages, int column) {
-  QString usage =
-      QStringLiteral("  %1run the file's task without a window and write the plot page's picture to OUT\n")
-          .arg(QStringLiteral("--picture OUT").leftJustified(column));
+  QString usage = QStringLiteral("  %1run the file's task without a window and write the plot page's picture to OUT\n")
+                      .arg(QStringLiteral("--picture OUT").leftJustified(column));
   if (pages.size() > 1) {
     QStringList others = PageNames(pages);
     const QString first = others.takeFirst();

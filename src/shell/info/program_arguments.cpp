@@ -66,8 +66,8 @@ std::variant<ProgramArguments, int> ReadProgramArguments(int argc, char** argv, 
     // A file name is taken as the system gives it, whatever its bytes.
     const QString argument = QFile::decodeName(argv[i]);
     const bool option = !optionsEnd && argument.startsWith(QLatin1Char('-')) && argument.size() > 1;
-    const QString value = option && argument != QStringLiteral("--") && i + 1 < argc ? QFile::decodeName(argv[i + 1])
-                                                                                     : QString();
+    const QString value =
+        option && argument != QStringLiteral("--") && i + 1 < argc ? QFile::decodeName(argv[i + 1]) : QString();
     std::optional<QString> wrong;
     if (option && argument == QStringLiteral("--")) {
       optionsEnd = true;
@@ -103,8 +103,7 @@ std::variant<ProgramArguments, int> ReadProgramArguments(int argc, char** argv, 
   // and no window shows that could be closed.
   if (!picture && pictureOnly != nullptr)
     return WrongUsage(identity, QStringLiteral("%1: only with --picture").arg(QString::fromLatin1(pictureOnly)));
-  if (picture && !arguments.dataFile)
-    return WrongUsage(identity, QStringLiteral("--picture: no data file to run"));
+  if (picture && !arguments.dataFile) return WrongUsage(identity, QStringLiteral("--picture: no data file to run"));
   if (picture && arguments.quitAfterMs)
     return WrongUsage(identity, QStringLiteral("--quit-after: not with --picture, which shows no window"));
   if (picture) {

@@ -39,7 +39,8 @@ struct ProgramIdentity {
 struct ProgramArguments {
   std::optional<QString> dataFile;
   std::optional<int> quitAfterMs;  // --quit-after: close the window after this many milliseconds
-  std::optional<PictureRequest> picture;  // --picture, with --page and --size
+  // --picture, with --page and --size.
+  std::optional<PictureRequest> picture;
 };
 
 // The usage text, ending with a line feed.

@@ -70,8 +70,7 @@ void SavePicture(QWidget* owner, PlotPicture& plot, const PictureTexts& texts) {
   const std::optional<QString> chosen = ui::ChooseSaveFile(owner, ui::FileKind::Picture, request);
   if (!chosen) return;
   const ui::WaitCursor wait;  // an SVG of a long path takes a moment to make
-  WritePicture(plot, ui::FilePath(*chosen), chosen->endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive),
-               texts.title);
+  WritePicture(plot, ui::FilePath(*chosen), chosen->endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive), texts.title);
 }
 
 void CopyPicture(PlotPicture& plot) {

@@ -25,9 +25,8 @@ void ConsoleDialogs::Beep(int, int) {}
 
 void ConsoleDialogs::Say(const QString& text) const {
   // A box's text may run over several lines; each stays one line here.
-  const QByteArray line = (command_ + QStringLiteral(": ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')))
-                              .toUtf8() +
-                          '\n';
+  const QByteArray line =
+      (command_ + QStringLiteral(": ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))).toUtf8() + '\n';
   std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
   std::fflush(stderr);
 }
