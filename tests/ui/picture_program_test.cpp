@@ -471,7 +471,10 @@ TEST(PictureProgram, TheSettingsAreReadAndNothingButThePictureIsWritten) {
     QFile::remove(home.Path(QStringLiteral("picture.png")));
     const QStringList listing = home.Listing();
 
-    ExpectWritten(home.Run(c.program, {QStringLiteral("--picture"), home.Path(QStringLiteral("picture.png")), data}));
+    const Outcome outcome =
+        home.Run(c.program, {QStringLiteral("--picture"), home.Path(QStringLiteral("picture.png")), data});
+    ExpectWritten(outcome);
+    EXPECT_TRUE(outcome.errorLines.isEmpty()) << "the result's save offer, like any box, waits for nobody";
     QStringList expected = listing;
     expected << home.Listing().filter(QStringLiteral("picture.png"));
     expected.sort();

@@ -49,7 +49,7 @@ void ChooseOffscreenPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
 int WritePictureOfRun(const PictureWindowMaker& makeWindow, const ProgramIdentity& identity, const QString& dataFile,
                       const PictureRequest& request) {
   // 2.
-  const ui::ConsoleDialogs dialogs(QString::fromLatin1(identity.command));
+  ui::ConsoleDialogs dialogs(QString::fromLatin1(identity.command));
   const QString pageName = QString::fromLatin1(identity.picturePages[static_cast<std::size_t>(request.page)].name);
   // 3., 4.
   const std::unique_ptr<PictureWindow> window =

@@ -12,7 +12,6 @@ ConsoleDialogs::~ConsoleDialogs() { SetDialogs(nullptr); }
 
 MessageAnswer ConsoleDialogs::Message(QWidget*, const QString&, const QString& text, MessageIcon,
                                       MessageButtons buttons) {
-  ++messages_;
   Say(text);
   return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
 }

@@ -28,12 +28,9 @@ class ConsoleDialogs final : public UserDialogs {
 
   // `text` on standard error as a box's line.
   void Say(const QString& text) const;
-  // The boxes answered so far.
-  int MessagesShown() const { return messages_; }
 
  private:
   QString command_;
-  int messages_ = 0;
 };
 
 }  // namespace veltrane::ui
