@@ -6,7 +6,8 @@
 #   check_man_page.sh PAGE TOOL_DIR...
 #
 # An example is a .EX/.EE block of the EXAMPLES section: a line "$ COMMAND" is
-# run by sh (with the TOOL_DIRs first in PATH, in an empty scratch folder), the
+# run by sh (with the TOOL_DIRs first in PATH, in an empty scratch folder, for
+# a user of its own whose settings are the programs' defaults), the
 # lines up to the next command are its standard output and standard error
 # together, and a line "\&..." matches any number of lines. The roff escapes
 # used in commands and output are \- \(aq \(ha \(dq \e \& \(ti; any other one
@@ -20,7 +21,10 @@ export PATH LC_ALL=C.UTF-8
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/scratch"
+mkdir "$work/scratch" "$work/home"
+mkdir -m 700 "$work/runtime"
+HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
+export HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR
 
 # 1. The page as man shows it, in the check that lintian makes.
 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" > /dev/null 2> "$work/warnings"

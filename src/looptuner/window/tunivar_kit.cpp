@@ -5,6 +5,10 @@
 namespace veltrane::looptuner {
 namespace {
 
+// The pages of the pictures, in the order the window adds them.
+constexpr frame::PicturePageName kPicturePages[] = {{.name = "trajectory", .absence = nullptr},
+                                                    {.name = "transient", .absence = nullptr}};
+
 frame::ProgramIdentity Identity() {
   return {.command = "tunivar",
           .dataFileHint = "FILE.tvn",
@@ -12,7 +16,8 @@ frame::ProgramIdentity Identity() {
           .application = "Tunivar",
           .desktopId = "org.veltrane.Tunivar",
           .qtLanguage = "uk",
-          .settingsKey = kTunivarApplication};
+          .settingsKey = kTunivarApplication,
+          .picturePages = kPicturePages};
 }
 
 frame::RunMenuCaptions RunMenus() {

@@ -110,7 +110,7 @@ void TfrmOptimor::miLoadClick() {
   if (chosen) OpenDataFile(*chosen);
 }
 
-void TfrmOptimor::OpenDataFile(const QString& path) {
+bool TfrmOptimor::OpenDataFile(const QString& path) {
   // The data files' folder is the one the user went to, whatever the file
   // holds; the command line's file sets it too.
   folders_->Remember(ui::FileKind::Data, path);
@@ -120,9 +120,10 @@ void TfrmOptimor::OpenDataFile(const QString& path) {
   if (load.status != store::SectionRead::Status::kRead) {
     ui::Dialogs().Message(this, QStringLiteral("Tunivar"), RefusedLoad(path, load.status, load.reason),
                           ui::MessageIcon::Warning, ui::MessageButtons::Ok);
-    return;
+    return false;
   }
   tsData->ShowLoaded(load.page);
+  return true;
 }
 
 }  // namespace veltrane::looptuner

@@ -62,6 +62,10 @@ QString Instruction() {
   return lines.join('\n');
 }
 
+// The window's one plot page.
+constexpr frame::PicturePageName kPicturePages[] = {
+    {.name = "graph", .absence = "the graph shows a function of two variables only"}};
+
 frame::ProgramIdentity Identity() {
   return {.command = "optimor",
           .dataFileHint = "FILE.opn",
@@ -69,7 +73,8 @@ frame::ProgramIdentity Identity() {
           .application = "Optimor",
           .desktopId = "org.veltrane.Optimor",
           .qtLanguage = "ru",
-          .settingsKey = kOptimorApplication};
+          .settingsKey = kOptimorApplication,
+          .picturePages = kPicturePages};
 }
 
 frame::RunMenuCaptions RunMenus() {

@@ -120,7 +120,7 @@ void TfrmOptimor::miLoadClick() {
   if (chosen) OpenDataFile(*chosen);
 }
 
-void TfrmOptimor::OpenDataFile(const QString& path) {
+bool TfrmOptimor::OpenDataFile(const QString& path) {
   // The data files' folder is the one the user went to, whatever the file
   // holds; the command line's file sets it too.
   folders_->Remember(ui::FileKind::Data, path);
@@ -129,9 +129,10 @@ void TfrmOptimor::OpenDataFile(const QString& path) {
   const DataFileLoad load = LoadDataFile(store::TdIniFile(ui::FilePath(path)), tsData->Contents());
   if (load.status != store::SectionRead::Status::kRead) {
     ShowInputError(LoadFailureText(path, load));
-    return;
+    return false;
   }
   tsData->ShowLoaded(load.page);
+  return true;
 }
 
 }  // namespace veltrane::minimizer

@@ -74,9 +74,13 @@ class TfrmOptimor : public QMainWindow {
   void miLoadClick();
   // The load command after its dialog, also for a file named on the command
   // line: a file that cannot be read or holds no inputs of this program is
-  // reported and changes nothing.
-  void OpenDataFile(const QString& path);
+  // reported and changes nothing (false).
+  bool OpenDataFile(const QString& path);
   void OnMaxStepClick(int tag, const QString& caption);
+
+  // The picture commands and their plot pages (a picture made from the
+  // command line writes one of them).
+  plot::PictureCommands& PagePictures() const { return *pictures_; }
 
   // What the window's controls have set, read-only.
   bool Running() const { return state_.running; }

@@ -36,11 +36,14 @@ QString ProgramUsage(const ProgramIdentity& identity) {
   const QString command = QString::fromLatin1(identity.command);
   const QString file = QString::fromLatin1(identity.dataFileHint);
   constexpr int kColumn = 18;
-  return QStringLiteral("usage:\n  %1 [--quit-after MS] [%2]\n  %1 --help | --version\n").arg(command, file) +
+  return QStringLiteral("usage:\n  %1 [--quit-after MS] [%2]\n").arg(command, file) +
+         PictureUsageLine(command, file, identity.picturePages) +
+         QStringLiteral("  %1 --help | --version\n").arg(command) +
          QStringLiteral("  %1a data file with %2, opened as the load command opens it\n")
              .arg(file.leftJustified(kColumn), QString::fromLatin1(identity.dataFileWhat)) +
          QStringLiteral("  %1close the window by itself after MS milliseconds (for scripted checks)\n")
-             .arg(QStringLiteral("--quit-after MS").leftJustified(kColumn));
+             .arg(QStringLiteral("--quit-after MS").leftJustified(kColumn)) +
+         PictureOptionsUsage(identity.picturePages, kColumn);
 }
 
 std::variant<ProgramArguments, int> ReadProgramArguments(int argc, char** argv, const ProgramIdentity& identity) {
@@ -54,28 +57,59 @@ std::variant<ProgramArguments, int> ReadProgramArguments(int argc, char** argv, 
     return Write(stdout, line) ? kSuccess : kFailure;
   }
   ProgramArguments arguments;
+  std::optional<PictureRequest> picture;
+  PictureRequest pictureOptions;      // --page and --size, wherever they stand
+  const char* pictureOnly = nullptr;  // the last of them given
+  const bool pageChoice = identity.picturePages.size() > 1;
   bool optionsEnd = false;
   for (int i = 1; i < argc; ++i) {
     // A file name is taken as the system gives it, whatever its bytes.
     const QString argument = QFile::decodeName(argv[i]);
-    if (!optionsEnd && argument == QStringLiteral("--")) {
+    const bool option = !optionsEnd && argument.startsWith(QLatin1Char('-')) && argument.size() > 1;
+    const QString value =
+        option && argument != QStringLiteral("--") && i + 1 < argc ? QFile::decodeName(argv[i + 1]) : QString();
+    std::optional<QString> wrong;
+    if (option && argument == QStringLiteral("--")) {
       optionsEnd = true;
-    } else if (!optionsEnd && argument == QStringLiteral("--quit-after")) {
-      const QString value = i + 1 < argc ? QFile::decodeName(argv[++i]) : QString();
+      continue;
+    } else if (option && argument == QStringLiteral("--picture")) {
+      picture.emplace();
+      wrong = ReadPictureFile(value, *picture);
+    } else if (option && argument == QStringLiteral("--page") && pageChoice) {
+      wrong = ReadPicturePage(value, identity.picturePages, pictureOptions);
+      pictureOnly = "--page";
+    } else if (option && argument == QStringLiteral("--size")) {
+      wrong = ReadPicturePageSize(value, pictureOptions);
+      pictureOnly = "--size";
+    } else if (option && argument == QStringLiteral("--quit-after")) {
       const std::optional<std::int32_t> ms = TryParseInteger(value.toStdString());
-      if (!ms || *ms < 0 || *ms > kLongestQuitAfterMs) {
-        return WrongUsage(identity, QStringLiteral("--quit-after: '%1' is not a number of milliseconds from 0 to %2")
-                                        .arg(value)
-                                        .arg(kLongestQuitAfterMs));
-      }
-      arguments.quitAfterMs = *ms;
-    } else if (!optionsEnd && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+      if (!ms || *ms < 0 || *ms > kLongestQuitAfterMs)
+        wrong = QStringLiteral("--quit-after: '%1' is not a number of milliseconds from 0 to %2")
+                    .arg(value)
+                    .arg(kLongestQuitAfterMs);
+      arguments.quitAfterMs = ms;
+    } else if (option) {
       return WrongUsage(identity, QStringLiteral("%1: unknown option").arg(argument));
     } else if (arguments.dataFile) {
       return WrongUsage(identity, QStringLiteral("'%1': only one data file can be opened").arg(argument));
     } else {
       arguments.dataFile = argument;
+      continue;
     }
+    if (wrong) return WrongUsage(identity, *wrong);
+    ++i;  // the option's value
+  }
+  // The picture's own options ask for a picture; a picture is of a task,
+  // and no window shows that could be closed.
+  if (!picture && pictureOnly != nullptr)
+    return WrongUsage(identity, QStringLiteral("%1: only with --picture").arg(QString::fromLatin1(pictureOnly)));
+  if (picture && !arguments.dataFile) return WrongUsage(identity, QStringLiteral("--picture: no data file to run"));
+  if (picture && arguments.quitAfterMs)
+    return WrongUsage(identity, QStringLiteral("--quit-after: not with --picture, which shows no window"));
+  if (picture) {
+    picture->page = pictureOptions.page;
+    picture->pageSize = pictureOptions.pageSize;
+    arguments.picture = std::move(picture);
   }
   return arguments;
 }

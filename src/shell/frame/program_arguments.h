@@ -1,14 +1,19 @@
 // The command line of both window programs: at most one data file, which
 // is opened as the load command opens it (a file manager passes it on a
-// double click), --help and --version, and for scripted checks a time after
-// which the window closes by itself. Read before the application object
-// exists, so that --help works without a display.
+// double click), --help and --version, for scripted checks a time after
+// which the window closes by itself, and --picture, which runs the file's
+// task without showing a window and writes a plot page's picture
+// (picture_program.h). Read before the application object exists, so that
+// --help works without a display.
 #pragma once
 
 #include <QString>
 #include <functional>
 #include <optional>
+#include <span>
 #include <variant>
+
+#include "shell/frame/picture_request.h"
 
 class QWidget;
 
@@ -27,11 +32,15 @@ struct ProgramIdentity {
   const char* desktopId;     // "org.veltrane.Example": the desktop file's name and the theme icon's
   const char* qtLanguage;    // "ru": the language of Qt's own dialogs, that of the window
   const char* settingsKey;   // the settings store's application (store::TdRegistry)
+  // The plot pages --picture writes, the first when --page is not given.
+  std::span<const PicturePageName> picturePages;
 };
 
 struct ProgramArguments {
   std::optional<QString> dataFile;
   std::optional<int> quitAfterMs;  // --quit-after: close the window after this many milliseconds
+  // --picture, with --page and --size.
+  std::optional<PictureRequest> picture;
 };
 
 // The usage text, ending with a line feed.

@@ -10,9 +10,17 @@ SettingsLocation SettingsLocation::UserStore(std::string_view application) {
 
 SettingsLocation SettingsLocation::File(std::filesystem::path path) { return SettingsLocation({}, std::move(path)); }
 
+SettingsLocation SettingsLocation::ReadOnly() const {
+  SettingsLocation location = *this;
+  location.readOnly_ = true;
+  return location;
+}
+
 std::unique_ptr<store::TdRegistry> SettingsLocation::Open() const {
-  if (file_) return std::make_unique<store::TdRegistry>(store::TdRegistry::InFile(*file_));
-  return std::make_unique<store::TdRegistry>(application_);
+  auto registry = file_ ? std::make_unique<store::TdRegistry>(store::TdRegistry::InFile(*file_))
+                        : std::make_unique<store::TdRegistry>(application_);
+  if (readOnly_) registry->SetReadOnly();
+  return registry;
 }
 
 std::unique_ptr<store::TdRegistry> SettingsLocation::Open(QWidget* window, BrokenSettingsReport report,

@@ -33,6 +33,9 @@ class SettingsLocation {
   static SettingsLocation UserStore(std::string_view application);
   // The file `path`, kept as the user's store would keep it.
   static SettingsLocation File(std::filesystem::path path);
+  // The same settings, read as a window reads them and never written
+  // (store::TdRegistry::SetReadOnly).
+  SettingsLocation ReadOnly() const;
 
   // The store, opened for the window's life.
   std::unique_ptr<store::TdRegistry> Open() const;
@@ -52,6 +55,7 @@ class SettingsLocation {
 
   std::string application_;
   std::optional<std::filesystem::path> file_;
+  bool readOnly_ = false;
 };
 
 }  // namespace veltrane::frame

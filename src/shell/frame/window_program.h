@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <variant>
 
 #include "shell/core/file_size_signal.h"
 #include "shell/frame/guarded_application.h"
+#include "shell/frame/picture_program.h"
 #include "shell/frame/program_arguments.h"
 #include "shell/frame/session_end.h"
 #include "shell/frame/settings_location.h"
@@ -18,14 +20,17 @@ namespace veltrane::frame {
 void SetUpApplication(GuardedApplication& app, const ProgramIdentity& identity);
 
 // `Window` is built on the user's settings store and opens a data file by
-// OpenDataFile(path).
+// OpenDataFile(path); for --picture it is run as picture_program.h says.
 template <class Window>
 int RunWindowProgram(int argc, char** argv, const ProgramIdentity& identity) {
   IgnoreFileSizeSignal();
   const auto arguments = ReadProgramArguments(argc, argv, identity);
   if (const int* status = std::get_if<int>(&arguments)) return *status;
+  const std::optional<PictureRequest>& picture = std::get<ProgramArguments>(arguments).picture;
+  if (picture) ChooseOffscreenPlatform();
   GuardedApplication app(argc, argv);
   SetUpApplication(app, identity);
+  if (picture) return WritePictureOfRun<Window>(identity, *std::get<ProgramArguments>(arguments).dataFile, *picture);
   Window window(SettingsLocation::UserStore(identity.settingsKey));
   window.show();
   SessionEnd sessionEnd(window);

@@ -89,6 +89,14 @@ void LevelLinesLayer::Redraw(PlotCanvas& canvas, const PictureFrame& frame) cons
 
 void LevelLinesLayer::PassEnded(std::uint64_t pass) {
   std::shared_ptr<const MadeLevelLines> lines = passes_->CollectEndedPass(pass);
+  // The pass of this picture failed: no lines will come, and nothing is
+  // kept white for them any more.
+  if (!lines && awaited_ && !passes_->Running()) {
+    if (PlotCanvas* drawing = picture_.DrawingCanvas()) drawing->KeepWhiteIn(nullptr);
+    awaited_ = false;
+    keepWhite_.clear();
+    return;
+  }
   if (!lines || !awaited_ || !(lines->request == request_)) return;
   // An event pass of the drawing: its canvas has let go of the picture
   // (and takes it up again after the pass); what it draws from now on

@@ -53,6 +53,11 @@ QByteArray PictureToSvg(const PlotPicture& plot, const QString& title) {
   return bytes;
 }
 
+void WritePicture(const PlotPicture& plot, const std::filesystem::path& path, bool svg, const QString& title) {
+  const QByteArray bytes = svg ? PictureToSvg(plot, title) : PictureToPng(plot.Picture());
+  store::ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
 void SavePicture(QWidget* owner, PlotPicture& plot, const PictureTexts& texts) {
   if (!plot.PreparePicture()) return;
   ui::FileDialogRequest request;
@@ -65,10 +70,7 @@ void SavePicture(QWidget* owner, PlotPicture& plot, const PictureTexts& texts) {
   const std::optional<QString> chosen = ui::ChooseSaveFile(owner, ui::FileKind::Picture, request);
   if (!chosen) return;
   const ui::WaitCursor wait;  // an SVG of a long path takes a moment to make
-  const bool svg = chosen->endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
-  const QByteArray bytes = svg ? PictureToSvg(plot, texts.title) : PictureToPng(plot.Picture());
-  store::ReplaceFile(ui::FilePath(*chosen),
-                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  WritePicture(plot, ui::FilePath(*chosen), chosen->endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive), texts.title);
 }
 
 void CopyPicture(PlotPicture& plot) {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <filesystem>
 #include <vector>
 
 class QAction;
@@ -46,6 +47,9 @@ class PlotPicture {
   // The same picture drawn again through `painter`, onto a white area of
   // the picture's size in pixels.
   virtual void DrawPicture(QPainter& painter) const = 0;
+  // The picture still waits for a part made later, away from the drawing
+  // (level lines); one saved meanwhile lacks it.
+  virtual bool PictureAwaited() const { return false; }
 };
 
 // The picture's PNG file, with its resolution.
@@ -53,6 +57,10 @@ QByteArray PictureToPng(const QImage& picture);
 // The picture's SVG document: DrawPicture on Qt's SVG generator, the view
 // box the picture's size in pixels, at the picture's resolution.
 QByteArray PictureToSvg(const PlotPicture& plot, const QString& title);
+
+// The picture written to `path` all or nothing, as SVG or as PNG; a failed
+// write raises EFileWriteError (the file that was there is then unchanged).
+void WritePicture(const PlotPicture& plot, const std::filesystem::path& path, bool svg, const QString& title);
 
 // The save command: the dialog (through ui::Dialogs(); "graph_" and the
 // date and time as the proposed name, the PNG filter first, in the folder of
@@ -78,6 +86,11 @@ QMenu* ShowPictureMenu(QWidget* owner, PlotPicture& plot, const PictureTexts& te
 class PictureCommands : public QObject {
   Q_OBJECT
  public:
+  struct Page {
+    QWidget* page;
+    PlotPicture* plot;
+  };
+
   PictureCommands(QWidget* window, QTabWidget* pages, PictureTexts texts);
 
   // `plot` is the picture of `page`; both outlive the commands' use.
@@ -92,13 +105,13 @@ class PictureCommands : public QObject {
   void UpdateItems();
   // The plot of the page shown, or null.
   PlotPicture* CurrentPlot() const;
+  // The plot pages in the order they were added, in the page control
+  // PageControl; what the pictures say.
+  const std::vector<Page>& PlotPages() const { return plots_; }
+  QTabWidget* PageControl() const { return pages_; }
+  const PictureTexts& Texts() const { return texts_; }
 
  private:
-  struct Page {
-    QWidget* page;
-    PlotPicture* plot;
-  };
-
   QWidget* window_;
   QTabWidget* pages_;
   PictureTexts texts_;

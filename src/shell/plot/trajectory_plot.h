@@ -164,6 +164,7 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   bool HasPicture() const override;
   bool PreparePicture() override;
   void DrawPicture(QPainter& painter) const override;
+  bool PictureAwaited() const override { return LevelLinesAwaited(); }
   const GraphConfig& Config() const { return config_; }
   bool PlotStale() const { return *plotStale_; }
   void SetPlotStale(bool stale) { *plotStale_ = stale; }

@@ -126,6 +126,7 @@ void TdRegistry::SetBrokenSettingsHandler(BrokenSettingsHandler handler) {
 void TdRegistry::SetProgramKeys(std::span<const SettingsKey> keys) { programKeys_.assign(keys.begin(), keys.end()); }
 
 void TdRegistry::Write(std::string_view name, const QVariant& value) {
+  if (readOnly_) return;
   // QSettings keeps its first error for the rest of its life, so a write
   // after a failed one starts on a fresh object. (The new one shares the
   // file's cache, so a value that did not reach the disk goes with it.)

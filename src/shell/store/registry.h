@@ -103,6 +103,11 @@ class TdRegistry {
   // all that a broken settings file hands on to the one written anew.
   void SetProgramKeys(std::span<const SettingsKey> keys);
 
+  // From now on every write changes nothing, on the disk or in what reads
+  // give, and never fails: a session that only reads the user's settings
+  // (a picture made from the command line).
+  void SetReadOnly() { readOnly_ = true; }
+
  private:
   // The settings kept in `path`, in the native format or in Qt's INI layout.
   TdRegistry(std::string path, bool nativeFormat);
@@ -122,6 +127,7 @@ class TdRegistry {
   bool lastWriteFailed_ = false;
   BrokenSettingsHandler brokenSettingsHandler_;
   std::vector<SettingsKey> programKeys_;
+  bool readOnly_ = false;
 };
 
 // The options both programs keep under the same names, read when the

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 
 #include "plot_fixture.h"
 #include "shell/core/errors.h"
@@ -245,6 +246,21 @@ TEST_F(LevelLinesTest, AnObjectiveUndefinedEverywhereDrawsNoLinesAndSaysNothing)
     WaitForLines();
     EXPECT_EQ(LevelInkPixels(plot->Picture()), 0);
   }
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A pass that fails outright (not a point where F is undefined) makes no
+// lines: the picture stops waiting for them, as a picture saved or written
+// from the command line waits.
+TEST_F(LevelLinesTest, APassThatFailsLeavesThePictureWithoutLinesAndNoLongerAwaited) {
+  plot->SetLevelObjective(
+      FunctionObjective([](long double, long double) -> long double { throw std::runtime_error("no memory left"); }),
+      "failing");
+  plot->DrawGraph(true);
+  const QImage drawn = plot->Picture();
+  EXPECT_TRUE(veltrane::testing::WaitForLevelLines(*plot, 5000)) << "still awaited after its pass ended";
+  EXPECT_EQ(plot->PictureLevelLines(), nullptr);
+  EXPECT_EQ(plot->Picture(), drawn);
   EXPECT_TRUE(dialogs.messages.empty());
 }
 

@@ -175,6 +175,35 @@ TEST_F(RegistryTest, ABrokenFileIsMovedAsideByTheFirstWrite) {
   EXPECT_EQ(moves.size(), 1u) << "the new file is sound";
 }
 
+// A store that only reads: its writes change nothing, neither the file (a
+// sound one, a broken one, or none at all) nor what it reads, and a write
+// where none could be made does not fail.
+TEST_F(RegistryTest, AReadOnlyStoreWritesNothing) {
+  const std::string sound = "[General]\nStep=0.5\n";
+  const std::string broken = "[General]\nStep=0.5\n[Acc\nuracy=3\n";
+  for (const std::string* content : {&sound, &broken, static_cast<const std::string*>(nullptr)}) {
+    SCOPED_TRACE(content == nullptr ? "no file" : *content);
+    std::filesystem::remove(Path("Optimor.conf"));
+    if (content != nullptr) WriteBytes(Path("Optimor.conf"), *content);
+    TdRegistry registry = Open();
+    registry.SetReadOnly();
+    int moves = 0;
+    registry.SetBrokenSettingsHandler([&moves](const BrokenSettingsMoved&) { ++moves; });
+    EXPECT_NO_THROW(registry.WriteString("Step", "0.25"));
+    EXPECT_NO_THROW(registry.WriteInteger("Method", 4));
+    EXPECT_NO_THROW(registry.WriteBool("AutoSave", true));
+    EXPECT_EQ(registry.ReadStringDef("Step", "0.1"), content != nullptr ? "0.5" : "0.1");
+    EXPECT_EQ(registry.ReadIntegerDef("Method", 0), 0);
+    EXPECT_EQ(moves, 0);
+    if (content != nullptr) {
+      EXPECT_EQ(ReadBytes(Path("Optimor.conf")), *content);
+      EXPECT_EQ(Entries(), (std::vector<std::string>{"Optimor.conf"}));
+    } else {
+      EXPECT_TRUE(Entries().empty());
+    }
+  }
+}
+
 // 3 000 random bytes around a few lines QSettings can read: the file written
 // anew holds the known keys only (the shell's and the program's), each with
 // the broken file's value where it is of the key's kind, and the value of
