@@ -33,13 +33,18 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
   RunState& state = run.state;
   const PointStoreView& store = run.store;
   const int n = detail::CoordinateCount(run);
+  WorkCounts work;
+  const auto objective = [&run, &work](const long double* point) {
+    ++work.evaluations;
+    return run.objective(point);
+  };
   try {
     ClearFpFaults();
     // Setup.
     // 1.
     state.currentIteration = 0;
     // 2.
-    store.values[0] = run.objective(store.Point(0));
+    store.values[0] = objective(store.Point(0));
     // 3.
     bool newDirection = true;
     long double unitDirection[kMaxCoordinates] = {};
@@ -47,7 +52,10 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
     state.criterionReached = false;
     LogLine line;
     // 4. A negative limit leaves no iteration.
-    if (settings.maxIterations < 0) return MethodEnd::kBeforeIterations;
+    if (settings.maxIterations < 0) {
+      ReportWork(run.host, state, work);
+      return MethodEnd::kBeforeIterations;
+    }
 
     for (int k = 0;; ++k) {
       const long double* point = store.Point(k);
@@ -61,6 +69,7 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
       DiscardStrayFpFlags();
       // 4. In this order: the criterion of the last trial, the limit, the stop request.
       if (state.criterionReached || k >= detail::IterationLimit(run) || state.abortRequested) {
+        ReportWork(run.host, state, work);
         return MethodEnd::kByIterationChecks;
       }
       // 5.
@@ -76,7 +85,7 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
           CheckFinite(trial[i]);
         }
         // 6.3
-        store.values[k + 1] = run.objective(trial);
+        store.values[k + 1] = objective(trial);
         if (store.values[k + 1] < store.values[k]) {
           // 6.4 Success (strictly better).
           newDirection = false;
@@ -106,6 +115,7 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
     }
   } catch (const EAppError& error) {
     LogMethodError(run.host, run.style.errorPrefix, error);
+    ReportWork(run.host, state, work);
     return MethodEnd::kFailed;
   }
 }
