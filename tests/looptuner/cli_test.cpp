@@ -102,6 +102,7 @@ const std::string kUsage =
     "  tunivar-cli criterion [options]   the quality criterion I of the task's Kp, Tp\n"
     "  tunivar-cli suggest [options]     Kp and Tp of the engineering rule, one per line\n"
     "  tunivar-cli run [options]         one search; prints the result log\n"
+    "  tunivar-cli compare [options]     each method on the same task; a table\n"
     "  tunivar-cli --help | --version    this text, or the version\n"
     "options (defaults in brackets; numbers are texts as typed):\n"
     "  --kobj [1.23]  --tobj [145]  --delay [15]  --kp [5.5]  --tp [100]\n"
@@ -110,8 +111,10 @@ const std::string kUsage =
     "  --method blind|simplex|0|1 [blind]  --seed N (generator state; the clock without it)\n"
     "  --data FILE.tvn (the task, step and accuracy from a data file; options beside it override)\n"
     "  --export FILE.csv (run: the iterations as a table: k, Kp, Tp, I)\n"
-    "exit status: run 0 criterion reached, 1 not reached; criterion/suggest 0, 1 on a fault;\n"
-    "  2 bad input or wrong usage\n";
+    "  --methods [blind,simplex] (compare: the methods, in this order)\n"
+    "  --csv FILE.csv (compare: the table also as a file: method, verdict, ..., gap, ms)\n"
+    "exit status: run 0 criterion reached, 1 not reached; compare 0 every method reached it, 1 not;\n"
+    "  criterion/suggest 0, 1 on a fault; 2 bad input or wrong usage\n";
 
 TEST(TunivarCli, UsageIsOneTextOnStandardOutputForHelpAndOnStandardErrorForWrongUsage) {
   const Outcome help = RunCli({"--help"});

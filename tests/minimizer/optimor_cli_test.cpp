@@ -85,12 +85,15 @@ const std::string kUsage =
     "  optimor-cli diff FORMULA VARIABLE       the simplified derivative\n"
     "  optimor-cli eval FORMULA [V1 ... V8]    the value at x1..x8 (missing ones 0)\n"
     "  optimor-cli run [options]               one search; prints the result log\n"
+    "  optimor-cli compare [options]           each method on the same inputs; a table\n"
     "  optimor-cli --help | --version          this text, or the version\n"
-    "run options:\n"
+    "run and compare options:\n"
     "  --formula TEXT  --variables N  --x V1,V2,...  --method 1|2|4|5|gradient|steepest|blind|simplex\n"
     "  --step TEXT  --accuracy I  --criterion delta|epsilon  --max-iterations N  --seed N\n"
     "  --data FILE.opn  the inputs from a data file; options beside it override\n"
-    "  --export FILE.csv  the iterations as a table: k, x1..xn, F\n";
+    "  --export FILE.csv  run: the iterations as a table: k, x1..xn, F\n"
+    "  --methods gradient,steepest,blind,simplex  compare: these methods, in this order; all without it\n"
+    "  --csv FILE.csv  compare: the table also as a file: method, verdict, iterations, ..., gap, ms\n";
 
 TEST(OptimorCli, UsageIsOneTextOnStandardOutputForHelpAndOnStandardErrorForWrongUsage) {
   struct Case {

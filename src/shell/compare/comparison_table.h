@@ -15,9 +15,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "shell/run/method_list.h"
 #include "shell/run/run_sequence.h"
+#include "shell/run/run_settings.h"
 #include "shell/search/work_counts.h"
 #include "shell/store/iteration_table.h"
 
@@ -56,6 +59,18 @@ struct ComparisonTable {
   std::string numberFormat;         // the fixed form of the text's reals, the log's: "0.000000"
   std::vector<ComparisonRow> rows;  // in the order the methods ran
 };
+
+// A table without rows for a program's columns: a column for derivative
+// evaluations when a method of its list needs the gradient, whichever
+// methods a series runs, and the reals in the format of `accuracyItem`.
+template <class Entry, std::size_t N>
+ComparisonTable EmptyTable(store::IterationColumns columns, const std::array<Entry, N>& methods,
+                           const run::AccuracyList& accuracy, int accuracyItem) {
+  bool derivatives = false;
+  for (const Entry& entry : methods) derivatives = derivatives || entry.needs.gradient;
+  const std::string_view format = accuracy.formats[static_cast<std::size_t>(accuracy.Checked(accuracyItem))];
+  return {std::move(columns), derivatives, std::string(format), {}};
+}
 
 // The smallest value of the rows that have one.
 std::optional<long double> BestValue(const ComparisonTable& table);
