@@ -48,7 +48,8 @@ int ReportingFaults(Compute&& compute) {
 }
 
 looptuner::SearchSettings Settings(const CliOptions& options) {
-  return looptuner::PageSettings(options.page, options.maxIterations);
+  return run::PageSettings(looptuner::TunivarSearchSettings(), looptuner::kAccuracyList, options.page.accuracy,
+                           options.maxIterations);
 }
 
 int CriterionCommand(const CliOptions& options) {

@@ -6,15 +6,9 @@
 
 namespace veltrane::looptuner {
 
-SearchSettings PageSettings(const InputPage& page, int maxIterations) {
-  SearchSettings settings = TunivarSearchSettings();
-  run::SetAccuracy(settings, kAccuracyList, page.accuracy);
-  settings.maxIterations = maxIterations;
-  return settings;
-}
-
 StandaloneTuning::StandaloneTuning(InputPage page, int maxIterations)
-    : page_(std::move(page)), settings_(PageSettings(page_, maxIterations)) {}
+    : page_(std::move(page)),
+      settings_(run::PageSettings(TunivarSearchSettings(), kAccuracyList, page_.accuracy, maxIterations)) {}
 
 run::RunOutcome StandaloneTuning::Run(run::RunHost& host) {
   return RunTuning({task_, settings_, state_, ProcessTrajectory()}, page_, host);

@@ -14,12 +14,9 @@
 
 namespace veltrane::looptuner {
 
-// The settings of a run of `page`: Tunivar's initial ones with its accuracy
-// and the iteration limit.
-SearchSettings PageSettings(const InputPage& page, int maxIterations);
-
-// A run of the page on data of its own: a fresh task record, PageSettings
-// and fresh run flags; the trajectory is the process's store.
+// A run of the page on data of its own: a fresh task record, Tunivar's
+// initial settings with the page's accuracy and the iteration limit, fresh
+// run flags; the trajectory is the process's store.
 class StandaloneTuning {
  public:
   StandaloneTuning(InputPage page, int maxIterations);

@@ -7,15 +7,9 @@
 
 namespace veltrane::minimizer {
 
-SearchSettings PageSettings(const InputPage& page, int maxIterations) {
-  SearchSettings settings = InitialSettings();
-  run::SetAccuracy(settings, kAccuracyList, page.accuracy);
-  settings.maxIterations = maxIterations;
-  return settings;
-}
-
 StandaloneRun::StandaloneRun(InputPage page, int maxIterations)
-    : page_(std::move(page)), settings_(PageSettings(page_, maxIterations)) {
+    : page_(std::move(page)),
+      settings_(run::PageSettings(InitialSettings(), kAccuracyList, page_.accuracy, maxIterations)) {
   // As the input page sets the objective: variables x1..xn, then the formula.
   function_.SetVariables(VariableNames(page_.variableCount));
   function_.SetFormula(page_.formula);

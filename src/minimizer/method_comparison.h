@@ -17,13 +17,10 @@
 
 namespace veltrane::minimizer {
 
-// The settings of a run of `page`: the initial ones with its accuracy and
-// the iteration limit.
-SearchSettings PageSettings(const InputPage& page, int maxIterations);
-
 // A run of the page on data of its own: the objective of the page's
 // variables and formula, a phi' evaluator and a differentiator of its own,
-// PageSettings and fresh run flags; the trajectory is the process's store.
+// the initial settings with the page's accuracy and the iteration limit,
+// fresh run flags; the trajectory is the process's store.
 class StandaloneRun {
  public:
   StandaloneRun(InputPage page, int maxIterations);

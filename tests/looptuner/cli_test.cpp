@@ -18,6 +18,7 @@
 #include "shell/core/numtext.h"
 #include "support/csv_table.h"
 #include "support/method_words.h"
+#include "support/table_text.h"
 
 namespace veltrane::looptuner {
 namespace {
@@ -428,14 +429,6 @@ TEST_F(TunivarCliData, ExportWritesTheIterationsOrSaysWhyNot) {
   }
 }
 
-// The blank-separated words of a line.
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
 // compare: both methods on the same task, each run as run runs it; the
 // table on standard output, its rows in the CSV file.
 TEST_F(TunivarCliData, CompareRunsEachMethodAsRunRunsIt) {
@@ -447,7 +440,7 @@ TEST_F(TunivarCliData, CompareRunsEachMethodAsRunRunsIt) {
   EXPECT_EQ(compared.err, "");
   const std::vector<std::string> lines = Lines(compared.out);
   ASSERT_EQ(lines.size(), 3u) << compared.out;
-  EXPECT_EQ(Words(lines[0]),
+  EXPECT_EQ(testing::Words(lines[0]),
             (std::vector<std::string>{"method", "verdict", "iterations", "evaluations", "Kp", "Tp", "I", "gap", "ms"}));
   const testing::CsvTable table = testing::ParseCsv(ReadFile(series));
   EXPECT_EQ(table.header,
@@ -459,7 +452,7 @@ TEST_F(TunivarCliData, CompareRunsEachMethodAsRunRunsIt) {
     const std::vector<std::string>& row = table.rows[i];
     EXPECT_EQ(row[0], methods[i]);
     EXPECT_EQ(row[1], "reached");
-    const std::vector<std::string> words = Words(lines[i + 1]);
+    const std::vector<std::string> words = testing::Words(lines[i + 1]);
     ASSERT_EQ(words.size(), row.size());
     EXPECT_EQ(std::vector<std::string>(words.begin(), words.begin() + 4),
               std::vector<std::string>(row.begin(), row.begin() + 4));
@@ -518,12 +511,7 @@ TEST_F(TunivarCliData, CompareSaysWhetherEveryMethodReachedItsCriterion) {
     if (c.error.empty()) {
       EXPECT_EQ(o.err, "");
     }
-    const std::vector<std::string> lines = Lines(o.out);
-    ASSERT_EQ(lines.size(), c.rows.empty() ? 0 : c.rows.size() + 1) << o.out;
-    for (std::size_t i = 0; i < c.rows.size(); ++i) {
-      const std::vector<std::string> words = Words(lines[i + 1]);
-      EXPECT_EQ(words[0] + " " + words[1], c.rows[i]) << lines[i + 1];
-    }
+    EXPECT_EQ(testing::MethodsAndVerdicts(o.out), c.rows);
   }
 }
 

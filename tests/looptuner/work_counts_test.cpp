@@ -9,9 +9,12 @@
 #include "looptuner/toolbox.h"
 #include "looptuner/tuning_run.h"
 #include "shell/core/rng.h"
+#include "support/iteration_lines.h"
 
 namespace veltrane::looptuner {
 namespace {
+
+using veltrane::testing::LastIterationIndex;
 
 // Keeps the lines; asks for the stop in the event pass after line `stopAfter`.
 class StoppingHost : public run::RunHost {
@@ -28,13 +31,6 @@ class StoppingHost : public run::RunHost {
   RunState& state_;
   std::string stopPrefix_;
 };
-
-int LastLineIteration(const std::vector<std::string>& lines) {
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-    if (line->starts_with("k=")) return std::stoi(line->substr(2));
-  }
-  return -1;
-}
 
 TEST(TuningWorkCounts, EachMethodReportsWhatTheCriterionCountedHoweverItEnds) {
   enum class Outcome { kReached, kLimit, kStopped, kFault };
@@ -81,24 +77,19 @@ TEST(TuningWorkCounts, EachMethodReportsWhatTheCriterionCountedHoweverItEnds) {
     EXPECT_EQ(work.evaluations, static_cast<std::int64_t>(CriterionRunsOnThisThread() - runsBefore));
     EXPECT_EQ(work.derivatives, 0);
     EXPECT_EQ(work.iterations, state.currentIteration);
-    switch (c.outcome) {
-      case Outcome::kReached:
-        EXPECT_EQ(outcome.verdict, run::Verdict::kCriterionReached);
-        EXPECT_EQ(work.iterations, LastLineIteration(host.lines));
-        break;
-      case Outcome::kLimit:
-        EXPECT_EQ(work.iterations, 5);
-        EXPECT_EQ(LastLineIteration(host.lines), 5);
-        break;
-      case Outcome::kStopped:
-        EXPECT_EQ(outcome.verdict, run::Verdict::kAborted);
-        EXPECT_EQ(work.iterations, 3);
-        break;
-      case Outcome::kFault:
-        EXPECT_EQ(outcome.methodEnd, search::MethodEnd::kFailed);
-        EXPECT_EQ(host.lines[host.lines.size() - 5], "ПОМИЛКА! Floating point overflow");
-        EXPECT_GE(LastLineIteration(host.lines), 1) << "the fault came mid-run";
-        break;
+    if (c.outcome == Outcome::kFault) {
+      EXPECT_EQ(outcome.methodEnd, search::MethodEnd::kFailed);
+      EXPECT_EQ(host.lines[host.lines.size() - 5], "ПОМИЛКА! Floating point overflow");
+      EXPECT_GE(LastIterationIndex(host.lines), 1) << "the fault came mid-run";
+      continue;
+    }
+    EXPECT_EQ(work.iterations, LastIterationIndex(host.lines)) << "the final point is the last one logged";
+    const run::Verdict verdicts[] = {run::Verdict::kCriterionReached, run::Verdict::kNotReached,
+                                     run::Verdict::kAborted};
+    EXPECT_EQ(outcome.verdict, verdicts[static_cast<int>(c.outcome)]);
+    const int iterations[] = {-1, 5, 3};  // by outcome; -1: where the criterion held
+    if (iterations[static_cast<int>(c.outcome)] >= 0) {
+      EXPECT_EQ(work.iterations, iterations[static_cast<int>(c.outcome)]);
     }
   }
 }

@@ -9,17 +9,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "minimizer/method_list.h"
 #include "support/csv_table.h"
 #include "support/method_words.h"
+#include "support/table_text.h"
 
 namespace {
 
+using veltrane::testing::MethodsAndVerdicts;
 using veltrane::testing::MethodWord;
+using veltrane::testing::Words;
 
 struct Outcome {
   int status = -1;
@@ -36,14 +38,6 @@ std::string Capture(const std::string& command, int* status) {
   const int raw = pclose(pipe);
   if (status != nullptr) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return text;
-}
-
-// The blank-separated words of a line.
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
 }
 
 // Arguments are given shell-quoted.
@@ -544,12 +538,7 @@ TEST_F(OptimorCliData, CompareSaysWhetherEveryMethodReachedItsCriterion) {
     if (c.error.empty()) {
       EXPECT_EQ(outcome.err, "");
     }
-    const std::vector<std::string> lines = Lines(outcome.out);
-    ASSERT_EQ(lines.size(), c.rows.empty() ? 0 : c.rows.size() + 1) << outcome.out;
-    for (std::size_t i = 0; i < c.rows.size(); ++i) {
-      const std::vector<std::string> words = Words(lines[i + 1]);
-      EXPECT_EQ(words[0] + " " + words[1], c.rows[i]) << lines[i + 1];
-    }
+    EXPECT_EQ(MethodsAndVerdicts(outcome.out), c.rows);
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
 }

@@ -8,18 +8,14 @@
 
 #include "minimizer/method_list.h"
 #include "minimizer_fixture.h"
+#include "support/iteration_lines.h"
 
 namespace veltrane::minimizer::testing {
 namespace {
 
-using WorkCountsTest = MinimizerTest;
+using veltrane::testing::LastIterationIndex;
 
-int LastLineIteration(const std::vector<std::string>& lines) {
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-    if (line->starts_with("k=")) return std::stoi(line->substr(2));
-  }
-  return -1;
-}
+using WorkCountsTest = MinimizerTest;
 
 TEST_F(WorkCountsTest, EachMethodReportsWhatTheEvaluatorsCountedOnceHoweverItEnds) {
   enum class Outcome { kReached, kLimit, kStopped, kFault };
@@ -27,12 +23,13 @@ TEST_F(WorkCountsTest, EachMethodReportsWhatTheEvaluatorsCountedOnceHoweverItEnd
     Outcome outcome;
     const char* name;
     const char* formula;
+    int iterations;  // where the run ends; -1: where the criterion holds, or the fault comes
   } outcomes[] = {
-      {Outcome::kReached, "criterion", "(x1-1)^2+4*(x2-1)^2"},
-      {Outcome::kLimit, "iteration limit", "(x1-1)^2+4*(x2-1)^2"},
-      {Outcome::kStopped, "stopped", "(x1-1)^2+4*(x2-1)^2"},
+      {Outcome::kReached, "criterion", "(x1-1)^2+4*(x2-1)^2", -1},
+      {Outcome::kLimit, "iteration limit", "(x1-1)^2+4*(x2-1)^2", 5},
+      {Outcome::kStopped, "stopped", "(x1-1)^2+4*(x2-1)^2", 3},
       // ln of a negative x1, which every method reaches after a few iterations.
-      {Outcome::kFault, "fault mid-run", "ln(x1)+x2^2"},
+      {Outcome::kFault, "fault mid-run", "ln(x1)+x2^2", -1},
   };
   for (const MethodEntry& method : kMethodList) {
     if (method.IsGroupHeader()) continue;
@@ -62,24 +59,16 @@ TEST_F(WorkCountsTest, EachMethodReportsWhatTheEvaluatorsCountedOnceHoweverItEnd
       EXPECT_EQ(work.derivatives, others);
       EXPECT_EQ(work.derivatives > 0, method.needs.gradient);
       EXPECT_EQ(work.iterations, state.currentIteration);
-      switch (o.outcome) {
-        case Outcome::kReached:
-          EXPECT_TRUE(state.criterionReached);
-          EXPECT_EQ(work.iterations, LastLineIteration(host.lines));
-          break;
-        case Outcome::kLimit:
-          EXPECT_EQ(work.iterations, 5);
-          EXPECT_EQ(LastLineIteration(host.lines), 5);
-          break;
-        case Outcome::kStopped:
-          EXPECT_EQ(work.iterations, 3);
-          EXPECT_EQ(LastLineIteration(host.lines), 3);
-          break;
-        case Outcome::kFault:
-          EXPECT_EQ(end, MethodEnd::kFailed);
-          EXPECT_EQ(LastLine(), "ОШИБКА! Invalid floating point operation");
-          EXPECT_GE(work.iterations, 2) << "the fault came mid-run";
-          break;
+      if (o.outcome == Outcome::kFault) {
+        EXPECT_EQ(end, MethodEnd::kFailed);
+        EXPECT_EQ(LastLine(), "ОШИБКА! Invalid floating point operation");
+        EXPECT_GE(work.iterations, 2) << "the fault came mid-run";
+        continue;
+      }
+      EXPECT_EQ(work.iterations, LastIterationIndex(host.lines)) << "the final point is the last one logged";
+      EXPECT_EQ(state.criterionReached, o.outcome == Outcome::kReached);
+      if (o.iterations >= 0) {
+        EXPECT_EQ(work.iterations, o.iterations);
       }
     }
   }
