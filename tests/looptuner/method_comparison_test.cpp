@@ -34,7 +34,8 @@ TEST(TuningComparison, EachRunLogsWhatItsSingleRunLogs) {
   const std::vector<int> items = {kBlindSearchItem, kSimplexItem, kBlindSearchItem, kSimplexItem};
   const InputPage page;
   SeriesLog log;
-  const compare::ComparisonTable table = CompareMethods(page, items, 10000, [] { Random::SetState(kSeed); }, log);
+  const compare::ComparisonTable table = CompareMethods(
+      page, items, 10000, [] { Random::SetState(kSeed); }, log);
   ASSERT_EQ(log.runs.size(), items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
     SCOPED_TRACE(i);
@@ -63,7 +64,8 @@ TEST(TuningComparison, AFaultIsItsRowsVerdictAndTheSeriesGoesOn) {
   page.task.StopTime = "20000";
   SeriesLog log;
   const std::vector<int> items = {kBlindSearchItem, kSimplexItem};
-  const compare::ComparisonTable table = CompareMethods(page, items, 100, [] { Random::SetState(kSeed); }, log);
+  const compare::ComparisonTable table = CompareMethods(
+      page, items, 100, [] { Random::SetState(kSeed); }, log);
   ASSERT_EQ(table.rows.size(), 2u);
   EXPECT_EQ(table.rows[0].verdict, ComparisonVerdict::kFault);
   EXPECT_EQ(log.runs[0][log.runs[0].size() - 5], "ПОМИЛКА! Floating point overflow");

@@ -41,14 +41,15 @@ std::vector<std::string> SingleRunLog(InputPage page, int item, int maxIteration
 TEST(MethodComparison, EachRunLogsWhatItsSingleRunLogs) {
   // Every method twice and the blind search between the others: the halved
   // step, the generator, phi' and the store of one run must not reach the next.
-  const std::vector<int> items = {kBlindSearchItem,     kSteepestDescentItem, kBlindSearchItem, kSimplexItem,
+  const std::vector<int> items = {kBlindSearchItem,      kSteepestDescentItem, kBlindSearchItem, kSimplexItem,
                                   kSimplestGradientItem, kSteepestDescentItem, kSimplexItem,     kSimplestGradientItem};
   for (const bool pointChange : {false, true}) {
     SCOPED_TRACE(pointChange ? "point change criterion" : "gradient criterion");
     InputPage page = Valley();
     page.pointChange = pointChange;
     SeriesLog log(pointChange);
-    const MethodSeries series = CompareMethods(page, items, 2000, [] { Random::SetState(kSeed); }, log);
+    const MethodSeries series = CompareMethods(
+        page, items, 2000, [] { Random::SetState(kSeed); }, log);
     ASSERT_FALSE(series.inputError);
     ASSERT_EQ(log.runs.size(), items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -65,7 +66,8 @@ TEST(MethodComparison, RowsSayHowEachRunEndedAndWhereInTheOrderGiven) {
   page.step = "0.1";
   const std::vector<int> items = {kSimplexItem, kSimplestGradientItem, kBlindSearchItem};
   SeriesLog log;
-  const MethodSeries series = CompareMethods(page, items, 10000, [] { Random::SetState(kSeed); }, log);
+  const MethodSeries series = CompareMethods(
+      page, items, 10000, [] { Random::SetState(kSeed); }, log);
   ASSERT_FALSE(series.inputError);
   const compare::ComparisonTable& table = series.table;
   EXPECT_EQ(table.columns.coordinates, (std::vector<std::string>{"x1", "x2"}));
