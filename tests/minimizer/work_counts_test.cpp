@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "minimizer/method_list.h"
 #include "minimizer_fixture.h"
 #include "support/iteration_lines.h"
 

@@ -18,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "shell/run/method_list.h"
 #include "shell/run/run_sequence.h"
 #include "shell/run/run_settings.h"
 #include "shell/search/work_counts.h"
