@@ -29,6 +29,17 @@ std::string UsageChoices(const ItemWords& words) {
   return text;
 }
 
+std::vector<std::string> SplitAtCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', from);
+    parts.push_back(text.substr(from, comma - from));
+    if (comma == std::string::npos) return parts;
+    from = comma + 1;
+  }
+}
+
 void SeedGenerator(std::optional<std::uint32_t> seed) {
   if (seed) {
     Random::SetState(*seed);

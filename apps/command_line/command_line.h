@@ -62,6 +62,9 @@ ItemWords MethodWords(const std::array<Entry, N>& list, WordOrder order) {
 // "a|b|c", as the usage text lists the words.
 std::string UsageChoices(const ItemWords& words);
 
+// The parts of "a,b,,c" between its commas: "a", "b", "", "c".
+std::vector<std::string> SplitAtCommas(const std::string& text);
+
 // `--help` or `--version` as the only argument: the usage text, or the
 // program's name and version, on standard output, and status 0 (or 1 when
 // standard output cannot be written). Nothing for any other arguments.

@@ -47,6 +47,20 @@ ValueReader<int> OneOf(const ItemWords& words) {
           ExpectedChoices(words)};
 }
 
+ValueReader<std::vector<int>> ListOf(const ItemWords& words) {
+  const ValueReader<int> one = OneOf(words);
+  return {[read = one.read](const std::string& text) -> std::optional<std::vector<int>> {
+            std::vector<int> items;
+            for (const std::string& part : SplitAtCommas(text)) {
+              const std::optional<int> item = read(part);
+              if (!item) return std::nullopt;
+              items.push_back(*item);
+            }
+            return items;
+          },
+          "a list of " + one.expected + ", separated by commas"};
+}
+
 ValueReader<std::uint32_t> GeneratorState() {
   return {[](const std::string& text) -> std::optional<std::uint32_t> {
             std::uint32_t value = 0;

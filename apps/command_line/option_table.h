@@ -38,6 +38,9 @@ ValueReader<std::int32_t> AnyInteger();
 ValueReader<int> IntegerFromTo(std::string_view what, int lowest, int highest);
 // The item of one of `words`: "a, b or c".
 ValueReader<int> OneOf(const ItemWords& words);
+// The items of one or more of `words` separated by commas, in their order:
+// "a list of a, b or c, separated by commas".
+ValueReader<std::vector<int>> ListOf(const ItemWords& words);
 // --seed: a generator state, a decimal integer from 0 to 4294967295.
 ValueReader<std::uint32_t> GeneratorState();
 

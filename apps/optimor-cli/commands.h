@@ -13,10 +13,11 @@ namespace veltrane::cli {
 int DiffCommand(const std::vector<std::string>& args);
 int EvalCommand(const std::vector<std::string>& args);
 int RunCommand(const std::vector<std::string>& args);
+int CompareCommand(const std::vector<std::string>& args);
 
 // The words --method takes: the items' numbers, then the methods' names.
 ItemWords MethodOptionWords();
-// The options of run, as the usage text lists them.
+// The options of run and compare, as the usage text lists them.
 std::string RunOptionsUsage();
 
 // Prints `error` (when there is one) after the program's name, then the

@@ -18,12 +18,13 @@ constexpr Command<CommandRun> kCommands[] = {
     {"diff", "FORMULA VARIABLE", "the simplified derivative", DiffCommand},
     {"eval", "FORMULA [V1 ... V8]", "the value at x1..x8 (missing ones 0)", EvalCommand},
     {"run", "[options]", "one search; prints the result log", RunCommand},
+    {"compare", "[options]", "each method on the same inputs; a table", CompareCommand},
 };
 constexpr std::size_t kSummaryColumn = 42;  // where the usage's commands are told what they do
 
 const std::string& UsageText() {
   static const std::string usage =
-      CommandsUsage("optimor-cli", kCommands, kSummaryColumn) + "run options:\n" + RunOptionsUsage();
+      CommandsUsage("optimor-cli", kCommands, kSummaryColumn) + "run and compare options:\n" + RunOptionsUsage();
   return usage;
 }
 

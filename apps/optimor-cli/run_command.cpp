@@ -1,12 +1,14 @@
 // run: one search without a window; prints the result log as the result
 // page shows it (UTF-8), line by line as the run makes it, so reference logs
-// can be made and checked.
+// can be made and checked. compare: every method (or those of --methods) on
+// the same inputs, each run as run runs it; prints the comparison table.
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "command_line/comparison.h"
 #include "command_line/option_table.h"
 #include "commands.h"
 #include "formula/formula_differentiator.h"
@@ -14,6 +16,7 @@
 #include "minimizer/minimization_run.h"
 #include "minimizer/optimor_data_file.h"
 #include "minimizer/optimor_iteration_table.h"
+#include "minimizer/optimor_method_comparison.h"
 #include "shell/core/numtext.h"
 
 namespace veltrane::cli {
@@ -25,15 +28,18 @@ using namespace veltrane::minimizer;
 struct RunOptions {
   InputPage page;
   int maxIterations = run::kInitialIterationLimit;
-  std::optional<std::uint32_t> seed;      // without it the clock seeds the generator
-  std::optional<std::string> exportFile;  // --export: the iteration table's file
-  std::optional<std::string> startList;   // --x as typed, split when the number of variables is known
-  std::optional<std::string> dataFile;    // --data
+  std::optional<std::uint32_t> seed;        // without it the clock seeds the generator
+  std::optional<std::string> exportFile;    // --export: the iteration table's file
+  std::optional<std::string> startList;     // --x as typed, split when the number of variables is known
+  std::optional<std::string> dataFile;      // --data
+  std::optional<std::vector<int>> methods;  // --methods (compare): the items to run, in this order
+  std::optional<std::string> csvFile;       // --csv (compare): the comparison table's file
 };
 
-// The options of run, in the order of the usage text.
+// The options of run and compare, in the order of the usage text.
 const OptionTable<RunOptions>& RunOptionTable() {
   static const ItemWords methodWords = MethodOptionWords();
+  static const ItemWords methodNames = MethodNameWords(kMethodList);
   static const ItemWords criterionWords = {{"delta", 0}, {"epsilon", 1}};
   static const OptionTable<RunOptions> table = {
       {"--formula", "TEXT", AnyText(), [](RunOptions& o, std::string text) { o.page.formula = std::move(text); }},
@@ -52,21 +58,14 @@ const OptionTable<RunOptions>& RunOptionTable() {
       {"--seed", "N", GeneratorState(), &RunOptions::seed, UsageLine::kEnds},
       {"--data", "FILE.opn  the inputs from a data file; options beside it override", AnyText(), &RunOptions::dataFile,
        UsageLine::kEnds},
-      {"--export", "FILE.csv  the iterations as a table: k, x1..xn, F", AnyText(), &RunOptions::exportFile,
+      {"--export", "FILE.csv  run: the iterations as a table: k, x1..xn, F", AnyText(), &RunOptions::exportFile,
        UsageLine::kEnds},
+      {"--methods", MethodsChoice(methodNames) + "  compare: these methods, in this order; all without it",
+       ListOf(methodNames), &RunOptions::methods, UsageLine::kEnds},
+      {"--csv", "FILE.csv  compare: the table also as a file: method, verdict, iterations, ..., gap, ms", AnyText(),
+       &RunOptions::csvFile, UsageLine::kEnds},
   };
   return table;
-}
-
-std::vector<std::string> SplitAtCommas(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t comma = text.find(',', from);
-    parts.push_back(text.substr(from, comma - from));
-    if (comma == std::string::npos) return parts;
-    from = comma + 1;
-  }
 }
 
 // The method list after a change of its item: a group header passes the
@@ -91,16 +90,21 @@ void TakeFromDataFile(const InputPage& loaded, const GivenOptions& given, InputP
   if (!keep("--criterion")) page.pointChange = loaded.pointChange;
 }
 
-// Every option of the command, "--name value" each. Wrong usage or a data
-// file that cannot be read gives nothing and the reason in `error`;
-// `usage` tells whether the usage text should follow it. An option beside
-// --data wins over the file wherever it stands.
-std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error, bool& usage) {
+// Every option of `command` (run or compare), "--name value" each. Wrong
+// usage or a data file that cannot be read gives nothing and the reason in
+// `error`; `usage` tells whether the usage text should follow it. An option
+// beside --data wins over the file wherever it stands.
+std::optional<RunOptions> ParseRunOptions(std::string_view command, const std::vector<std::string>& args,
+                                          std::string& error, bool& usage) {
   RunOptions options;
   InputPage& page = options.page;
   usage = true;
   const std::optional<GivenOptions> given = ReadOptions(RunOptionTable(), args, options, error);
   if (!given) return std::nullopt;
+  if (const std::optional<std::string> foreign = CompareOptionError(command, *given)) {
+    error = *foreign;
+    return std::nullopt;
+  }
   if (options.dataFile) {
     // A file named on the command line must be there and readable; one
     // without the section reads as the load command reads it.
@@ -139,40 +143,35 @@ std::string RunOptionsUsage() { return OptionsUsage(RunOptionTable()); }
 int RunCommand(const std::vector<std::string>& args) {
   std::string error;
   bool usage = false;
-  const std::optional<RunOptions> options = ParseRunOptions(args, error, usage);
+  const std::optional<RunOptions> options = ParseRunOptions("run", args, error, usage);
   if (!options) return usage ? Usage(error) : ReportInputError(error);
-  const InputPage& page = options->page;
 
-  // The objective as the input page sets it: variables x1..xn, then the formula.
-  formula::TFormulaEvaluator function;
-  bool formulaRejected = false;
-  function.SetRejectHandler([&formulaRejected](const std::string&) { formulaRejected = true; });
-  function.SetVariables(VariableNames(page.variableCount));
-  function.SetFormula(page.formula);
-  if (formulaRejected || !function.IsValid()) return ReportInputError("Ошибка в формуле!");
-  formula::TFormulaEvaluator function2;
-  function2.SetVariables({"s"});
-  formula::TFormulaDifferentiator differentiator;
-
-  SearchSettings settings = InitialSettings();
-  run::SetAccuracy(settings, kAccuracyList, page.accuracy);
-  settings.maxIterations = options->maxIterations;
-  RunState state;
   SeedGenerator(options->seed);
-
-  PrintingHost host(page.pointChange);
-  const RunResult result =
-      RunMinimization({function, function2, differentiator, settings, state, Trajectory()}, page, host);
+  StandaloneRun single(options->page, options->maxIterations);
+  PrintingHost host(options->page.pointChange);
+  const RunResult result = single.Run(host);
   if (result.inputError) return ReportInputError(*result.inputError);
   int status = result.outcome.verdict == run::Verdict::kCriterionReached ? kSuccess : kFailure;
   if (options->exportFile) {
     std::optional<store::IterationTable> table;
-    if (result.outcome.methodEnd)
-      table = OptimorIterationTable(
-          Trajectory(), {function.Formula(), VariableNames(settings.variableCount), state.currentIteration});
+    if (result.outcome.methodEnd) table = single.Iterations();
     if (!ExportTable(*options->exportFile, table)) status = kFailure;
   }
   return OutputWritten(status);
+}
+
+int CompareCommand(const std::vector<std::string>& args) {
+  std::string error;
+  bool usage = false;
+  const std::optional<RunOptions> options = ParseRunOptions("compare", args, error, usage);
+  if (!options) return usage ? Usage(error) : ReportInputError(error);
+
+  const std::vector<int> items = options->methods.value_or(EveryItem(MethodNameWords(kMethodList)));
+  QuietHost host(options->page.pointChange);
+  const MethodSeries series = CompareMethods(
+      options->page, items, options->maxIterations, [&] { SeedGenerator(options->seed); }, host);
+  if (series.inputError) return ReportInputError(*series.inputError);
+  return ReportComparison(series.table, options->csvFile);
 }
 
 }  // namespace veltrane::cli

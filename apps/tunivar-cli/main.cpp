@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "command_line/comparison.h"
 #include "command_line/option_table.h"
 #include "looptuner/toolbox.h"
 #include "looptuner/tuning.h"
 #include "looptuner/tuning_run.h"
 #include "looptuner/tunivar_iteration_table.h"
+#include "looptuner/tunivar_method_comparison.h"
 #include "options.h"
 #include "shell/core/errors.h"
 #include "shell/core/file_size_signal.h"
@@ -47,10 +49,8 @@ int ReportingFaults(Compute&& compute) {
 }
 
 looptuner::SearchSettings Settings(const CliOptions& options) {
-  looptuner::SearchSettings settings = looptuner::TunivarSearchSettings();
-  run::SetAccuracy(settings, looptuner::kAccuracyList, options.page.accuracy);
-  settings.maxIterations = options.maxIterations;
-  return settings;
+  return run::PageSettings(looptuner::TunivarSearchSettings(), looptuner::kAccuracyList, options.page.accuracy,
+                           options.maxIterations);
 }
 
 int CriterionCommand(const CliOptions& options) {
@@ -75,26 +75,34 @@ int SuggestCommand(const CliOptions& options) {
 }
 
 int RunCommand(const CliOptions& options) {
-  looptuner::TuningTask task;
-  looptuner::SearchSettings settings = Settings(options);
-  looptuner::RunState state;
   SeedGenerator(options.seed);
+  looptuner::StandaloneTuning single(options.page, options.maxIterations);
   PrintingHost host;
   try {
-    const run::RunOutcome outcome =
-        looptuner::RunTuning({task, settings, state, looptuner::ProcessTrajectory()}, options.page, host);
+    const run::RunOutcome outcome = single.Run(host);
     int status = outcome.verdict == run::Verdict::kCriterionReached ? kSuccess : kFailure;
     if (options.exportFile) {
       std::optional<store::IterationTable> table;
-      if (outcome.methodEnd)
-        table = looptuner::TunivarIterationTable(
-            looptuner::ProcessTrajectory(),
-            {task, state.currentIteration, *outcome.methodEnd == search::MethodEnd::kFailed});
+      if (outcome.methodEnd) table = single.Iterations(outcome);
       if (!ExportTable(*options.exportFile, table)) status = kFailure;
     }
     return OutputWritten(status);
   } catch (const EAppError& error) {
     // Only the input is read before the first line; the methods log their own errors.
+    PrintLine(stderr, error.what());
+    return kBadInput;
+  }
+}
+
+int CompareCommand(const CliOptions& options) {
+  const std::vector<int> items = options.methods.value_or(EveryItem(MethodNameWords(looptuner::kMethodList)));
+  QuietHost host(false);
+  try {
+    const compare::ComparisonTable table = looptuner::CompareMethods(
+        options.page, items, options.maxIterations, [&] { SeedGenerator(options.seed); }, host);
+    return ReportComparison(table, options.csvFile);
+  } catch (const EAppError& error) {
+    // The first run reads the input before its first line, as run does.
     PrintLine(stderr, error.what());
     return kBadInput;
   }
@@ -106,6 +114,7 @@ constexpr Command<CommandRun> kCommands[] = {
     {"criterion", "[options]", "the quality criterion I of the task's Kp, Tp", CriterionCommand},
     {"suggest", "[options]", "Kp and Tp of the engineering rule, one per line", SuggestCommand},
     {"run", "[options]", "one search; prints the result log", RunCommand},
+    {"compare", "[options]", "each method on the same task; a table", CompareCommand},
 };
 constexpr std::size_t kSummaryColumn = 36;  // where the usage's commands are told what they do
 
@@ -113,8 +122,8 @@ const std::string& UsageText() {
   static const std::string usage =
       CommandsUsage("tunivar-cli", kCommands, kSummaryColumn) +
       "options (defaults in brackets; numbers are texts as typed):\n" + OptionsUsageText() +
-      "exit status: run 0 criterion reached, 1 not reached; criterion/suggest 0, 1 on a fault;\n"
-      "  2 bad input or wrong usage\n";
+      "exit status: run 0 criterion reached, 1 not reached; compare 0 every method reached it, 1 not;\n"
+      "  criterion/suggest 0, 1 on a fault; 2 bad input or wrong usage\n";
   return usage;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "command_line/command_line.h"
+#include "command_line/comparison.h"
 #include "looptuner/tunivar_data_file.h"
 
 namespace veltrane::cli {
@@ -46,6 +47,7 @@ const OptionTable<CliOptions>& OptionsOfEveryCommand() {
         "0.." + std::to_string(lastAccuracy) + " " + Bracketed(std::to_string(page.accuracy)) + " (" +
         std::string(looptuner::kAccuracyItems.front()) + " .. " + std::string(looptuner::kAccuracyItems.back()) + ")";
     const ItemWords methodWords = MethodWords(looptuner::kMethodList, WordOrder::kNamesFirst);
+    const ItemWords methodNames = MethodNameWords(looptuner::kMethodList);
     const std::string_view defaultMethod = looptuner::kMethodList[static_cast<std::size_t>(page.method)].cliName;
 
     OptionTable<CliOptions> options;
@@ -73,6 +75,10 @@ const OptionTable<CliOptions>& OptionsOfEveryCommand() {
                         AnyText(), &CliOptions::dataFile, UsageLine::kEnds},
                        {"--export", "FILE.csv (run: the iterations as a table: k, Kp, Tp, I)", AnyText(),
                         &CliOptions::exportFile, UsageLine::kEnds},
+                       {"--methods", Bracketed(MethodsChoice(methodNames)) + " (compare: the methods, in this order)",
+                        ListOf(methodNames), &CliOptions::methods, UsageLine::kEnds},
+                       {"--csv", "FILE.csv (compare: the table also as a file: method, verdict, ..., gap, ms)",
+                        AnyText(), &CliOptions::csvFile, UsageLine::kEnds},
                    });
     return options;
   }();
@@ -91,6 +97,10 @@ std::optional<CliOptions> ParseOptions(std::string_view command, std::span<const
   options.given = std::move(*given);
   if (options.exportFile && command != "run") {
     error = "--export: only run has iterations to write";
+    return std::nullopt;
+  }
+  if (const std::optional<std::string> foreign = CompareOptionError(command, options.given)) {
+    error = *foreign;
     return std::nullopt;
   }
   return options;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "command_line/option_table.h"
 #include "looptuner/tunivar_inputs.h"
@@ -17,13 +18,16 @@ namespace veltrane::cli {
 struct CliOptions {
   looptuner::InputPage page;  // the texts as typed, the step, the accuracy item and the method item
   int maxIterations = run::kInitialIterationLimit;
-  std::optional<std::uint32_t> seed;      // generator state before a run; the clock without it
-  std::optional<std::string> dataFile;    // --data: a "*.tvn" file the task texts, step and accuracy come from
-  std::optional<std::string> exportFile;  // --export (run only): the iteration table's file
-  GivenOptions given;                     // the options on the command line, which win over the data file
+  std::optional<std::uint32_t> seed;        // generator state before a run; the clock without it
+  std::optional<std::string> dataFile;      // --data: a "*.tvn" file the task texts, step and accuracy come from
+  std::optional<std::string> exportFile;    // --export (run only): the iteration table's file
+  std::optional<std::vector<int>> methods;  // --methods (compare only): the items to run, in this order
+  std::optional<std::string> csvFile;       // --csv (compare only): the comparison table's file
+  GivenOptions given;                       // the options on the command line, which win over the data file
 };
 
-// Reads the options that follow `command` (criterion, suggest or run).
+// Reads the options that follow `command` (criterion, suggest, run or
+// compare).
 // Wrong usage gives nullopt and the reason in `error`, naming the option
 // and its value.
 std::optional<CliOptions> ParseOptions(std::string_view command, std::span<const std::string> args, std::string& error);

@@ -11,6 +11,7 @@ struct TFormulaEvaluator::Impl {
   RejectHandler onReject;
   Program program;
   bool valid = false;
+  std::uint64_t evaluations = 0;
 
   // Parses the stored formula; a failure empties the program and tells the
   // handler, once.
@@ -53,6 +54,8 @@ bool TFormulaEvaluator::IsValid() const { return impl_->valid; }
 
 namespace {
 
+thread_local std::uint64_t evaluationsOnThisThread = 0;
+
 // The error paths, out of line so that Evaluate stays a few checks and a
 // jump to the program.
 [[noreturn, gnu::cold, gnu::noinline]] void ThrowInvalidFormula() { throw EAppError("Error in formula."); }
@@ -66,6 +69,8 @@ namespace {
 }  // namespace
 
 long double TFormulaEvaluator::Evaluate(const long double* values, int high) const {
+  ++impl_->evaluations;
+  ++evaluationsOnThisThread;
   if (!impl_->valid) ThrowInvalidFormula();
   const Program& program = impl_->program;
   if (values == nullptr) high = -1;
@@ -74,5 +79,9 @@ long double TFormulaEvaluator::Evaluate(const long double* values, int high) con
   if (program.highestSlot > high) ThrowMissingValue(program, high);
   return RunProgram(program, values);
 }
+
+std::uint64_t TFormulaEvaluator::Evaluations() const { return impl_->evaluations; }
+
+std::uint64_t EvaluationsOnThisThread() { return evaluationsOnThisThread; }
 
 }  // namespace veltrane::formula

@@ -82,9 +82,18 @@ class TFormulaEvaluator {
     return Evaluate(values.data(), static_cast<int>(values.size()) - 1);
   }
 
+  // The calls of Evaluate so far, those that raised included: an objective
+  // that counts its own work, which a method's counts are held against.
+  std::uint64_t Evaluations() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The calls of Evaluate of every evaluator on the calling thread so far:
+// with Evaluations(), the count of evaluators a method makes for itself
+// (its derivatives).
+std::uint64_t EvaluationsOnThisThread();
 
 }  // namespace veltrane::formula

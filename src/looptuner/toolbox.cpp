@@ -268,10 +268,15 @@ ECapacityError WithTaskNumbers(const ECapacityError& error, double StopTime, con
                                            ". Зменшіть час симуляції або збільшіть період квантування.");
 }
 
+thread_local std::uint64_t criterionRunsOnThisThread = 0;
+
 }  // namespace
+
+std::uint64_t CriterionRunsOnThisThread() { return criterionRunsOnThisThread; }
 
 long double QualityCriterion(double Kobj, double Tobj, double Delay, double Kp, double Tp, double StopTime, double Z,
                              double V, const LoopSettings& settings) {
+  ++criterionRunsOnThisThread;
   // 1. The fast run; the plant's construction raises its own fault at once.
   try {
     const long double result = Simulation::Run<Unchecked>(Kobj, Tobj, Delay, Kp, Tp, StopTime, Z, V, settings);

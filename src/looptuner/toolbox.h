@@ -167,6 +167,11 @@ inline long double QualityCriterion(double Kobj, double Tobj, double Delay, doub
   return QualityCriterion(Kobj, Tobj, Delay, Kp, Tp, StopTime, Z, V, SimulationSettings());
 }
 
+// The calls of QualityCriterion on the calling thread so far, those that
+// raised included: the criterion counting its own work, which a method's
+// counts are held against.
+std::uint64_t CriterionRunsOnThisThread();
+
 namespace detail {
 // The loop in its plainest form, for the differential test: the plant's
 // whole history of kPlantStepCapacity + 1 values, zero from the start, each

@@ -33,8 +33,19 @@ void PrepareDerivatives(RunContext& context, int n, DerivativeEvaluators& deriva
   }
 }
 
-void EvaluateGradient(const DerivativeEvaluators& derivatives, const PointVector& point, PointVector& gradient) {
-  for (std::size_t j = 0; j < derivatives.size(); ++j) gradient[j] = derivatives[j]->Evaluate(point.data(), 7);
+// Each partial derivative counts as one evaluation, the one that raises too.
+void EvaluateGradient(const DerivativeEvaluators& derivatives, const PointVector& point, PointVector& gradient,
+                      search::WorkCounts& work) {
+  for (std::size_t j = 0; j < derivatives.size(); ++j) {
+    ++work.derivatives;
+    gradient[j] = derivatives[j]->Evaluate(point.data(), 7);
+  }
+}
+
+// F at points[k], for the line.
+long double ObjectiveAt(const RunContext& context, int k, search::WorkCounts& work) {
+  ++work.evaluations;
+  return context.function.Evaluate(context.store.points[k].data(), 7);
 }
 
 // "k=..:     X=(x1, .., xn);   grad=(g1, .., gn)", the start of both methods' lines.
@@ -88,6 +99,7 @@ MethodEnd RunSimplestGradient(RunContext& context) {
   const int n = std::clamp(context.settings.variableCount, 1, 8);
   DerivativeEvaluators derivatives;
   LogLine line;
+  search::WorkCounts work;
   try {
     ClearFpFaults();
     // Preparation: iteration 0, then the derivatives.
@@ -97,16 +109,18 @@ MethodEnd RunSimplestGradient(RunContext& context) {
       // The criterion was met by the move of the previous iteration.
       if (state.criterionReached) break;
       state.currentIteration = k;
-      EvaluateGradient(derivatives, store.points[k], store.gradients[k]);
+      EvaluateGradient(derivatives, store.points[k], store.gradients[k], work);
       // The objective's value is computed for the line only.
-      GradientLine(line, context, k, n).Text(");   F=").Number(context.function.Evaluate(store.points[k].data(), 7));
+      GradientLine(line, context, k, n).Text(");   F=").Number(ObjectiveAt(context, k, work));
       context.host.AppendLine(line.View());
       if (EndsAfterLine(context, k)) break;
       StepAgainstGradient(context, k, n);
     }
+    search::ReportWork(context.host, state, work);
     return MethodEnd::kByIterationChecks;
   } catch (const EAppError& error) {
     search::LogMethodError(context.host, kOptimorLogStyle.errorPrefix, error);
+    search::ReportWork(context.host, state, work);
     return MethodEnd::kFailed;
   }
 }
@@ -118,6 +132,7 @@ MethodEnd RunSteepestDescent(RunContext& context) {
   const int n = std::clamp(settings.variableCount, 1, 8);
   DerivativeEvaluators derivatives;
   LogLine line;
+  search::WorkCounts work;
   try {
     ClearFpFaults();
     // Preparation: as the simplest gradient method, then no step yet.
@@ -129,15 +144,15 @@ MethodEnd RunSteepestDescent(RunContext& context) {
     for (int k = 0;; ++k) {
       if (state.criterionReached) break;
       state.currentIteration = k;
-      EvaluateGradient(derivatives, store.points[k], store.gradients[k]);
+      EvaluateGradient(derivatives, store.points[k], store.gradients[k], work);
       // "h" is the step that produced this point: 0 on line 0.
       GradientLine(line, context, k, n).Text(");   h=").Number(settings.step);
-      line.Text(";   F=").Number(context.function.Evaluate(store.points[k].data(), 7));
+      line.Text(";   F=").Number(ObjectiveAt(context, k, work));
       context.host.AppendLine(line.View());
       if (EndsAfterLine(context, k)) break;
       // The gradient once more, and the line x - s g as text, with the
       // numbers in the general form (15 significant digits).
-      EvaluateGradient(derivatives, store.points[k], store.gradients[k]);
+      EvaluateGradient(derivatives, store.points[k], store.gradients[k], work);
       for (int j = 0; j < n; ++j) {
         substitutions[j] =
             "(" + FormatGeneral(store.points[k][j]) + ")-s*(" + FormatGeneral(store.gradients[k][j]) + ")";
@@ -147,13 +162,18 @@ MethodEnd RunSteepestDescent(RunContext& context) {
       context.function2.SetFormula(context.differentiator.Differentiate("s"));
       // The step: where phi' changes sign along the line.
       const formula::TFormulaEvaluator& phiPrime = context.function2;
-      settings.step = LineSearch([&phiPrime](long double s) { return phiPrime.Evaluate(&s, 0); }, settings.accuracy,
-                                 settings.accuracy, 1.0L);
+      const auto countedPhiPrime = [&phiPrime, &work](long double s) {
+        ++work.derivatives;
+        return phiPrime.Evaluate(&s, 0);
+      };
+      settings.step = LineSearch(countedPhiPrime, settings.accuracy, settings.accuracy, 1.0L);
       StepAgainstGradient(context, k, n);
     }
+    search::ReportWork(context.host, state, work);
     return MethodEnd::kByIterationChecks;
   } catch (const EAppError& error) {
     search::LogMethodError(context.host, kOptimorLogStyle.errorPrefix, error);
+    search::ReportWork(context.host, state, work);
     return MethodEnd::kFailed;
   }
 }

@@ -9,10 +9,13 @@
 # run by sh (with the TOOL_DIRs first in PATH, in an empty scratch folder, for
 # a user of its own whose settings are the programs' defaults), the
 # lines up to the next command are its standard output and standard error
-# together, and a line "\&..." matches any number of lines. The roff escapes
-# used in commands and output are \- \(aq \(ha \(dq \e \& \(ti; any other one
-# is an error here, so that no example is compared in a form that the reader
-# does not see. A page without an EXAMPLES section is only read.
+# together, and a line "\&..." matches any number of lines. A word in italics
+# in an output line (\fI...\fP), which the reader takes for a placeholder,
+# matches any one word, and the blanks before it any run of blanks: a time,
+# say, which no two runs share. The roff escapes used in commands and output
+# are \- \(aq \(ha \(dq \e \& \(ti; any other one is an error here, so that no
+# example is compared in a form that the reader does not see. A page without
+# an EXAMPLES section is only read.
 set -u
 page=$1
 shift
@@ -53,7 +56,9 @@ awk -v out="$work" '
   /^\$ / { n++; printf "%s\n", unescape(substr($0, 3)) > (out "/" n ".cmd"); printf "" > (out "/" n ".want"); next }
   {
     if (!n) { printf "%s:%d: output before the first command\n", FILENAME, FNR; bad = 1; next }
-    printf "%s\n", unescape($0) > (out "/" n ".want")
+    line = $0
+    gsub(/\\fI[^\\]*\\f[PR]/, "\002", line)
+    printf "%s\n", unescape(line) > (out "/" n ".want")
   }
   END { if (section && !n) { printf "%s: an EXAMPLES section without examples\n", FILENAME; bad = 1 } exit bad }
 ' "$page" || exit 1
@@ -63,6 +68,25 @@ awk -v out="$work" '
 # "..." stands there.
 match() {
   awk '
+    function esc(s,    out, i, c) {
+      out = ""
+      for (i = 1; i <= length(s); i++) {
+        c = substr(s, i, 1)
+        out = out (index("\\^$.[]|()*+?{}/", c) ? "\\" c : c)
+      }
+      return out
+    }
+    # A want line against a got line; \002 is a placeholder.
+    function same(w, g,    parts, n, i, p, re) {
+      if (index(w, "\002") == 0) return w == g
+      n = split(w, parts, "\002")
+      re = "^"
+      for (i = 1; i < n; i++) {
+        p = parts[i]
+        if (p ~ / +$/) { sub(/ +$/, "", p); re = re esc(p) " +[^ ]+" } else re = re esc(p) "[^ ]+"
+      }
+      return g ~ (re esc(parts[n]) "$")
+    }
     FNR == NR { want[++nw] = $0; next }
     { got[++ng] = $0 }
     END {
@@ -74,7 +98,7 @@ match() {
         found = 0
         for (start = g; start + len - 1 <= ng; start++) {
           ok = 1
-          for (i = 0; i < len; i++) if (got[start + i] != want[w + i]) { ok = 0; break }
+          for (i = 0; i < len; i++) if (!same(want[w + i], got[start + i])) { ok = 0; break }
           # The last part is anchored at the end unless "..." follows it.
           if (ok && end > nw && start + len - 1 != ng) ok = 0
           if (ok) { found = 1; break }
@@ -100,7 +124,7 @@ while [ -f "$work/$i.cmd" ]; do
     failed=$((failed + 1))
     printf "FAIL: $ %s\n" "$command"
     echo "--- the page shows"
-    cat "$work/$i.want"
+    awk '{ gsub(/\002/, "<word>"); print }' "$work/$i.want"
     echo "--- the tool printed"
     head -n 40 "$work/$i.got"
   fi

@@ -25,6 +25,8 @@ x-y^2
 ~
 $ printf \(aqab\en\(aq >&2
 ab
+$ printf \(aqtime     12 ms\en\(aq
+time  \fIn\fP ms
 $ true
 .EE
 .SH SEE ALSO
@@ -41,6 +43,12 @@ cases='
 1|a command that prints where none is shown|s/^\$ true$/$ echo z/
 1|an escape that the checker does not know|s/^\$ true$/$ echo \\fBz\\fP/
 1|a request inside an example|s/^\$ true$/.B z/
+0|an italic word stands for any word, its blanks for any blanks|s/^time  \\fIn\\fP/time \\fIxyz\\fR/
+1|the text around an italic word differs|s/^time  \\fIn\\fP ms$/time  \\fIn\\fP s/
+1|an italic word stands for one word, not two|s/^time  \\fIn\\fP ms$/time  \\fIn\\fP/
+1|an italic word needs a word|s/^time  \\fIn\\fP ms$/time \\fIn\\fP  \\fIn\\fP ms/
+1|an italic word stands for a word, not for a blank before it|s/^time  \\fIn\\fP ms$/time\\fIn\\fP ms/
+1|an italic word in a command|s/^\$ true$/$ echo \\fIz\\fP/
 1|an EXAMPLES section without examples|/^\.EX$/,/^\.EE$/d
 0|a page without EXAMPLES|/^\.SH EXAMPLES$/,/^\.EE$/d
 1|a page that man warns about|s/^\.SH SEE ALSO$/.XYZ\n&/

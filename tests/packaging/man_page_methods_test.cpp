@@ -1,7 +1,8 @@
 // Each command-line tool's manual page names, in its --method entry, every
 // word the tool takes for a method, the item's number and its name from the
-// program's method table, and no other word: a method added to the table
-// without the page, or left on the page, fails here.
+// program's method table, and no other word, and gives every method's name
+// as the default of --methods: a method added to the table without the
+// page, or left on the page, fails here.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -35,6 +36,43 @@ std::set<std::string> PageWords(const std::string& path) {
     }
   }
   return words;
+}
+
+// The default of the entry that begins with `entry`: the text between the
+// first "[" and the next "]", "\-" read as "-".
+std::string PageDefault(const std::string& path, std::string_view entry) {
+  std::ifstream page(path);
+  EXPECT_TRUE(page) << path;
+  bool inEntry = false;
+  for (std::string line; std::getline(page, line);) {
+    if (line.starts_with(entry)) {
+      inEntry = true;
+    } else if (inEntry && (line.starts_with(".TP") || line.starts_with(".PP") || line.starts_with(".SH"))) {
+      break;
+    } else if (const std::size_t open = line.find('['); inEntry && open != std::string::npos) {
+      std::string text = line.substr(open + 1, line.find(']', open) - open - 1);
+      for (std::size_t dash; (dash = text.find("\\-")) != std::string::npos;) text.erase(dash, 1);
+      return text;
+    }
+  }
+  return "";
+}
+
+// The methods' names separated by commas, in the table's order.
+template <class List>
+std::string NameList(const List& list) {
+  std::string names;
+  for (const auto& entry : list) {
+    if (!entry.IsGroupHeader()) names += (names.empty() ? "" : ",") + std::string(entry.cliName);
+  }
+  return names;
+}
+
+TEST(ManPages, CompareRunsEveryMethodOfTheTableByDefault) {
+  EXPECT_EQ(PageDefault(std::string(MAN_DIR) + "/optimor-cli.1", ".BI \\-\\-methods "),
+            NameList(minimizer::kMethodList));
+  EXPECT_EQ(PageDefault(std::string(MAN_DIR) + "/tunivar-cli.1", ".BI \\-\\-methods "),
+            NameList(looptuner::kMethodList));
 }
 
 TEST(ManPages, NameEveryMethodOfTheTableAndNoOther) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "shell/search/search_host.h"
 #include "shell/search/zero_order.h"
@@ -39,10 +40,20 @@ class RunHost : public search::SearchHost {
   virtual void AfterVerdict() {}
   // The millisecond tick count the run time is measured with.
   virtual std::uint32_t Ticks();
+
+  // The method's report is kept for RunSequence, which hands it on in the
+  // run's outcome: that is where every host finds it.
+  void WorkDone(const search::WorkCounts& work) final { work_ = work; }
+  // The report since the last call, and none again until the next one.
+  std::optional<search::WorkCounts> TakeWork() { return std::exchange(work_, std::nullopt); }
+
+ private:
+  std::optional<search::WorkCounts> work_;
 };
 
 // A run without a window: every hook does nothing; the lines, the events and
-// the criterion choice go to `host` (a BufferHost in tests and benchmarks).
+// the criterion choice go to `host` (a BufferHost in tests and benchmarks),
+// the method's report into the run's outcome.
 class WindowlessHost : public RunHost {
  public:
   explicit WindowlessHost(search::SearchHost& host) : host_(host) {}

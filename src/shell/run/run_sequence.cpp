@@ -48,7 +48,9 @@ RunOutcome RunSequence(const RunPlan& plan, const RunTexts& texts, search::Searc
     settings.variableCount = plan.variableCount;
     host.BeforeMethod();
     // 6.
+    (void)host.TakeWork();  // a report from before this run is not its own
     if (plan.method) outcome.methodEnd = plan.method();
+    outcome.work = host.TakeWork();
     host.MethodReturned(outcome.methodEnd);
   }
   // 7.
@@ -63,6 +65,7 @@ RunOutcome RunSequence(const RunPlan& plan, const RunTexts& texts, search::Searc
   host.AfterVerdict();
   // 9. The tick count wraps: the difference is taken modulo 2^32.
   const std::uint32_t elapsed = host.Ticks() - state.startTicks;
+  outcome.milliseconds = elapsed;
   host.AppendLine(std::string(texts.timePrefix) + std::to_string(elapsed) + " мсек.");
   return outcome;
 }

@@ -9,14 +9,17 @@
 //   4. host.LetEventsRun(): pending events run once.
 //   5. iterationsAtLastTick := 0, startTicks := host.Ticks(),
 //      variableCount := n; host.BeforeMethod().
-//   6. The method; host.MethodReturned(how it ended).
+//   6. The method; host.MethodReturned(how it ended). The work it reported
+//      goes into the outcome.
 //   7. running := false; host.EndRun().
 //   8. An empty line, the verdict, an empty line; host.AfterVerdict().
-//   9. The time line: the program's prefix + milliseconds + " мсек.".
+//   9. The time line: the program's prefix + milliseconds + " мсек.", the
+//      milliseconds also into the outcome.
 //
 // `running` is cleared whatever ends the run, an exception from a hook too.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -43,6 +46,8 @@ struct RunTexts {
 struct RunOutcome {
   Verdict verdict = Verdict::kNotReached;
   std::optional<search::MethodEnd> methodEnd;  // none when no method ran
+  std::optional<search::WorkCounts> work;      // what the method reported; none when no method ran
+  std::uint32_t milliseconds = 0;              // the run time of the time line
 
   // A method ran and no error ended it.
   bool EndedWithoutError() const { return methodEnd && *methodEnd != search::MethodEnd::kFailed; }

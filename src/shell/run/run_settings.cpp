@@ -16,6 +16,13 @@ void SetAccuracy(search::SearchSettings& settings, const AccuracyList& list, int
   settings.numberFormat = std::string(list.formats[static_cast<std::size_t>(item)]);
 }
 
+search::SearchSettings PageSettings(search::SearchSettings initial, const AccuracyList& list, int item,
+                                    int maxIterations) {
+  SetAccuracy(initial, list, item);
+  initial.maxIterations = maxIterations;
+  return initial;
+}
+
 void SetStep(search::SearchSettings& settings, std::string_view text) { settings.step = ParseFloat(text); }
 
 const char* InitialIterationLimitCaption() {

@@ -35,6 +35,11 @@ struct AccuracyList {
 // numberFormat := formats[i], for the item i = list.Checked(item).
 void SetAccuracy(search::SearchSettings& settings, const AccuracyList& list, int item);
 
+// A program's `initial` settings with the accuracy of `item` in `list` and
+// the iteration limit: what a run of an input page starts from.
+search::SearchSettings PageSettings(search::SearchSettings initial, const AccuracyList& list, int item,
+                                    int maxIterations);
+
 // step := the text as a number with "." as the decimal separator. A text
 // that is not a number raises EConvertError and leaves the step as it was.
 void SetStep(search::SearchSettings& settings, std::string_view text);

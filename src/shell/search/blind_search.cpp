@@ -33,13 +33,18 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
   RunState& state = run.state;
   const PointStoreView& store = run.store;
   const int n = detail::CoordinateCount(run);
+  WorkCounts work;
+  const auto objective = [&run, &work](const long double* point) {
+    ++work.evaluations;
+    return run.objective(point);
+  };
   try {
     ClearFpFaults();
     // Setup.
     // 1. Iteration 0.
     state.currentIteration = 0;
     // 2. The start point's value.
-    store.values[0] = run.objective(store.Point(0));
+    store.values[0] = objective(store.Point(0));
     // 3. The first trial draws a direction; the failure limit is 10 n; the
     // criterion is cleared.
     bool newDirection = true;
@@ -48,7 +53,10 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
     state.criterionReached = false;
     LogLine line;
     // 4. A negative limit leaves no iteration.
-    if (settings.maxIterations < 0) return MethodEnd::kBeforeIterations;
+    if (settings.maxIterations < 0) {
+      ReportWork(run.host, state, work);
+      return MethodEnd::kBeforeIterations;
+    }
 
     for (int k = 0;; ++k) {
       const long double* point = store.Point(k);
@@ -62,6 +70,7 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
       DiscardStrayFpFlags();
       // 4. In this order: the criterion of the last trial, the limit, the stop request.
       if (state.criterionReached || k >= detail::IterationLimit(run) || state.abortRequested) {
+        ReportWork(run.host, state, work);
         return MethodEnd::kByIterationChecks;
       }
       // 5. The failures of this iteration, counted from 1.
@@ -77,7 +86,7 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
           CheckFinite(trial[i]);
         }
         // 6.3 Its value.
-        store.values[k + 1] = run.objective(trial);
+        store.values[k + 1] = objective(trial);
         if (store.values[k + 1] < store.values[k]) {
           // 6.4 Success (strictly better).
           newDirection = false;
@@ -107,6 +116,7 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
     }
   } catch (const EAppError& error) {
     LogMethodError(run.host, run.style.errorPrefix, error);
+    ReportWork(run.host, state, work);
     return MethodEnd::kFailed;
   }
 }

@@ -14,6 +14,11 @@ void LogMethodError(SearchHost& host, std::string_view errorPrefix, const EAppEr
   host.AppendLine(line);
 }
 
+void ReportWork(SearchHost& host, const RunState& state, WorkCounts work) {
+  work.iterations = state.currentIteration;
+  host.WorkDone(work);
+}
+
 int IterationLimit(const SearchSettings& settings, int storeEntries) {
   return std::min(settings.maxIterations, std::min(storeEntries, kStoreEntries) - 2);
 }

@@ -86,6 +86,10 @@ class LogLine {
 // prefix (such as "ОШИБКА! ") and the message.
 void LogMethodError(SearchHost& host, std::string_view errorPrefix, const EAppError& error);
 
+// The last thing a method does, however it ends: its work, with the
+// iterations taken from `state`, reported to the host.
+void ReportWork(SearchHost& host, const RunState& state, WorkCounts work);
+
 // The iteration limit a method obeys: the setting, but never beyond what a
 // store of `storeEntries` entries holds (a method may write entry limit + 1).
 int IterationLimit(const SearchSettings& settings, int storeEntries = kStoreEntries);

@@ -1,11 +1,14 @@
 // What a search method may reach outside its data: the result log, the
-// event loop, and the criterion choice of the gradient methods.
+// event loop, the criterion choice of the gradient methods, and the report
+// of the work it did.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shell/search/work_counts.h"
 
 namespace veltrane::search {
 
@@ -27,6 +30,10 @@ class SearchHost {
   // |x(k+1) - x(k)| < eps (rbEpsilon), false for the gradient norm (rbDelta).
   // Read once per iteration; the zero-order methods never read it.
   virtual bool PointChangeCriterion() { return false; }
+
+  // The work the method did, once, as it returns, whatever ended it (after
+  // its error line, when an error did). It must not throw.
+  virtual void WorkDone(const WorkCounts& work) { (void)work; }
 };
 
 // A host that keeps the log in memory: tests, benchmarks, the command line.
@@ -38,6 +45,7 @@ class BufferHost : public SearchHost {
   // sets the stop request from here.
   std::function<void(BufferHost&)> onProcessEvents;
   int eventPasses = 0;
+  std::vector<WorkCounts> workReports;
 
   void AppendLine(std::string_view line) override { lines.emplace_back(line); }
   void ProcessEvents() override {
@@ -45,6 +53,7 @@ class BufferHost : public SearchHost {
     if (onProcessEvents) onProcessEvents(*this);
   }
   bool PointChangeCriterion() override { return pointChange; }
+  void WorkDone(const WorkCounts& work) override { workReports.push_back(work); }
 };
 
 }  // namespace veltrane::search

@@ -89,6 +89,11 @@ MethodEnd RunSimplex(const ZeroOrderRun& run) {
   const PointStoreView& store = run.store;
   Simplex simplex;
   const int n = simplex.n = detail::CoordinateCount(run);
+  WorkCounts work;
+  const auto objective = [&run, &work](const long double* point) {
+    ++work.evaluations;
+    return run.objective(point);
+  };
   try {
     ClearFpFaults();
     // Initial simplex (its vertices start zeroed).
@@ -119,7 +124,7 @@ MethodEnd RunSimplex(const ZeroOrderRun& run) {
     simplex.best = 0;
     // Each vertex's value, logged in the programs that log the simplex.
     for (int i = 0; i <= n; ++i) {
-      simplex.values[i] = run.objective(simplex.vertices[i]);
+      simplex.values[i] = objective(simplex.vertices[i]);
       if (run.style.logInitialSimplex) {
         log(line.Start(settings.numberFormat)
                 .Text("S[")
@@ -152,7 +157,7 @@ MethodEnd RunSimplex(const ZeroOrderRun& run) {
         bool accepted = false;
         for (;;) {
           simplex.Reflect(simplex.worst, trial);
-          store.values[k] = run.objective(trial);
+          store.values[k] = objective(trial);
           // Strictly better than the reflected vertex: it takes the trial.
           if (store.values[k] < simplex.values[simplex.worst]) {
             simplex.values[simplex.worst] = store.values[k];
@@ -184,11 +189,13 @@ MethodEnd RunSimplex(const ZeroOrderRun& run) {
       run.host.AppendLine(detail::PointLine(line, run, k, trial, nullptr, store.values[k]));
       run.host.ProcessEvents();
       DiscardStrayFpFlags();
-      if (state.abortRequested || state.criterionReached) return MethodEnd::kByIterationChecks;
+      if (state.abortRequested || state.criterionReached) break;
     }
+    ReportWork(run.host, state, work);
     return limit >= 1 ? MethodEnd::kByIterationChecks : MethodEnd::kBeforeIterations;
   } catch (const EAppError& error) {
     LogMethodError(run.host, run.style.errorPrefix, error);
+    ReportWork(run.host, state, work);
     return MethodEnd::kFailed;
   }
 }

@@ -13,11 +13,15 @@
 #include <vector>
 
 #include "minimizer/optimor_methods.h"
+#include "support/csv_table.h"
 #include "support/method_words.h"
+#include "support/table_text.h"
 
 namespace {
 
+using veltrane::testing::MethodsAndVerdicts;
 using veltrane::testing::MethodWord;
+using veltrane::testing::Words;
 
 struct Outcome {
   int status = -1;
@@ -85,12 +89,15 @@ const std::string kUsage =
     "  optimor-cli diff FORMULA VARIABLE       the simplified derivative\n"
     "  optimor-cli eval FORMULA [V1 ... V8]    the value at x1..x8 (missing ones 0)\n"
     "  optimor-cli run [options]               one search; prints the result log\n"
+    "  optimor-cli compare [options]           each method on the same inputs; a table\n"
     "  optimor-cli --help | --version          this text, or the version\n"
-    "run options:\n"
+    "run and compare options:\n"
     "  --formula TEXT  --variables N  --x V1,V2,...  --method 1|2|4|5|gradient|steepest|blind|simplex\n"
     "  --step TEXT  --accuracy I  --criterion delta|epsilon  --max-iterations N  --seed N\n"
     "  --data FILE.opn  the inputs from a data file; options beside it override\n"
-    "  --export FILE.csv  the iterations as a table: k, x1..xn, F\n";
+    "  --export FILE.csv  run: the iterations as a table: k, x1..xn, F\n"
+    "  --methods gradient,steepest,blind,simplex  compare: these methods, in this order; all without it\n"
+    "  --csv FILE.csv  compare: the table also as a file: method, verdict, iterations, ..., gap, ms\n";
 
 TEST(OptimorCli, UsageIsOneTextOnStandardOutputForHelpAndOnStandardErrorForWrongUsage) {
   struct Case {
@@ -443,4 +450,95 @@ TEST_F(OptimorCliData, ExportWritesTheIterationsOrSaysWhyNot) {
   std::size_t iterationLines = 0;
   for (const std::string& line : Lines(simplex.out)) iterationLines += line.starts_with("k=") ? 1 : 0;
   EXPECT_EQ(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')), 1 + 1 + iterationLines);
+}
+
+// compare: every method on the same inputs, each run as run runs it; the
+// table on standard output, its rows in the CSV file.
+TEST_F(OptimorCliData, CompareRunsEachMethodAsRunRunsIt) {
+  const std::string inputs = " --formula '(x1-1)^2+4*(x2-1)^2' --step 0.05 --accuracy 3 --seed 7";
+  const std::string series = (dir_ / "series.csv").string();
+  const Outcome compared = RunTool("compare" + inputs + " --csv " + series);
+  EXPECT_EQ(compared.status, 0) << compared.out;
+  EXPECT_EQ(compared.err, "");
+  const std::vector<std::string> lines = Lines(compared.out);
+  ASSERT_EQ(lines.size(), 5u) << compared.out;
+  EXPECT_EQ(Words(lines[0]), (std::vector<std::string>{"method", "verdict", "iterations", "evaluations", "gradients",
+                                                       "x1", "x2", "F", "gap", "ms"}));
+
+  std::ifstream in(series, std::ios::binary);
+  const veltrane::testing::CsvTable table =
+      veltrane::testing::ParseCsv(std::string(std::istreambuf_iterator<char>(in), {}));
+  EXPECT_EQ(table.header, (std::vector<std::string>{"method", "verdict", "iterations", "evaluations", "gradients", "x1",
+                                                    "x2", "F", "gap", "ms"}));
+  const std::vector<std::string> methods = {"gradient", "steepest", "blind", "simplex"};
+  ASSERT_EQ(table.rows.size(), methods.size());
+  std::size_t best = 0;
+  for (std::size_t i = 0; i < methods.size(); ++i) {
+    SCOPED_TRACE(methods[i]);
+    const std::vector<std::string>& row = table.rows[i];
+    EXPECT_EQ(row[0], methods[i]);
+    EXPECT_EQ(row[1], "reached");
+    // The text's words and counts are the file's; its reals have the log's form.
+    const std::vector<std::string> words = Words(lines[i + 1]);
+    ASSERT_EQ(words.size(), row.size());
+    EXPECT_EQ(std::vector<std::string>(words.begin(), words.begin() + 5),
+              std::vector<std::string>(row.begin(), row.begin() + 5));
+    EXPECT_EQ(row[4] != "0", methods[i] == "gradient" || methods[i] == "steepest") << "derivatives counted";
+    // The single run's last exported row: its index, point and F.
+    const std::string single = (dir_ / (methods[i] + ".csv")).string();
+    EXPECT_EQ(RunCli("--method " + methods[i] + inputs + " --export " + single).status, 0);
+    std::ifstream exported(single, std::ios::binary);
+    const veltrane::testing::CsvTable iterations =
+        veltrane::testing::ParseCsv(std::string(std::istreambuf_iterator<char>(exported), {}));
+    ASSERT_FALSE(iterations.rows.empty());
+    EXPECT_EQ(row[2], iterations.rows.back()[0]) << "the iterations: k of the last row";
+    EXPECT_EQ(std::vector<std::string>(row.begin() + 5, row.begin() + 8),
+              std::vector<std::string>(iterations.rows.back().begin() + 1, iterations.rows.back().end()));
+    if (std::stold(row[7]) < std::stold(table.rows[best][7])) best = i;
+  }
+  EXPECT_EQ(table.rows[best][8], "0") << "the best F has no gap";
+}
+
+TEST_F(OptimorCliData, CompareSaysWhetherEveryMethodReachedItsCriterion) {
+  const std::string valley = " --formula '100*(x2-x1^2)^2+(1-x1)^2' --x -1.2,1 --seed 7";
+  const std::string missing = (dir_ / "missing/series.csv").string();
+  const std::string names = "gradient, steepest, blind or simplex, separated by commas";
+  struct Case {
+    std::string arguments;
+    int status;
+    std::vector<std::string> rows;  // each row's method and verdict, as the text starts it
+    std::string error;              // the start of standard error
+  };
+  const Case cases[] = {
+      {"compare --formula '(x1-1)^2+4*(x2-1)^2' --methods simplex,blind --max-iterations 3",
+       1,
+       {"simplex not-reached", "blind not-reached"},
+       ""},
+      // The fixed step throws the gradient method out of the valley: a fault, and the series goes on.
+      {"compare --methods gradient,blind" + valley, 1, {"gradient fault", "blind reached"}, ""},
+      {"compare --methods steepest", 0, {"steepest reached"}, ""},
+      {"compare --methods blind --csv " + missing, 1, {"blind reached"}, "Cannot create file \"" + missing + "\"."},
+      {"compare --methods simplx", 2, {}, "optimor-cli: --methods: 'simplx' is not a list of " + names + "\nusage:"},
+      {"compare --methods ''", 2, {}, "optimor-cli: --methods: '' is not a list of " + names + "\nusage:"},
+      {"compare --methods blind,,simplex", 2, {}, "optimor-cli: --methods: 'blind,,simplex' is not a list of"},
+      {"compare --methods 4", 2, {}, "optimor-cli: --methods: '4' is not a list of"},
+      {"compare --method blind", 2, {}, "optimor-cli: --method: compare takes its methods from --methods\nusage:"},
+      {"compare --export x.csv", 2, {}, "optimor-cli: --export: only run has iterations to write\nusage:"},
+      {"run --methods blind", 2, {}, "optimor-cli: --methods: only compare runs several methods\nusage:"},
+      {"run --csv x.csv", 2, {}, "optimor-cli: --csv: only compare writes a comparison table\nusage:"},
+      {"compare --x 1,a", 2, {}, "Ошибка! Вы ввели недопустимое значение переменной \"x2\"\n"},
+      {"compare --formula 'x1+'", 2, {}, "Ошибка в формуле!\n"},
+      {"compare --step 0,1", 2, {}, "'0,1' is not a valid floating point value\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome outcome = RunTool(c.arguments);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.err.rfind(c.error, 0), 0u) << outcome.err;
+    if (c.error.empty()) {
+      EXPECT_EQ(outcome.err, "");
+    }
+    EXPECT_EQ(MethodsAndVerdicts(outcome.out), c.rows);
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
 }

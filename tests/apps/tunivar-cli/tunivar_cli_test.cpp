@@ -16,7 +16,9 @@
 #include "looptuner/toolbox.h"
 #include "looptuner/tunivar_methods.h"
 #include "shell/core/numtext.h"
+#include "support/csv_table.h"
 #include "support/method_words.h"
+#include "support/table_text.h"
 
 namespace veltrane::looptuner {
 namespace {
@@ -102,6 +104,7 @@ const std::string kUsage =
     "  tunivar-cli criterion [options]   the quality criterion I of the task's Kp, Tp\n"
     "  tunivar-cli suggest [options]     Kp and Tp of the engineering rule, one per line\n"
     "  tunivar-cli run [options]         one search; prints the result log\n"
+    "  tunivar-cli compare [options]     each method on the same task; a table\n"
     "  tunivar-cli --help | --version    this text, or the version\n"
     "options (defaults in brackets; numbers are texts as typed):\n"
     "  --kobj [1.23]  --tobj [145]  --delay [15]  --kp [5.5]  --tp [100]\n"
@@ -110,8 +113,10 @@ const std::string kUsage =
     "  --method blind|simplex|0|1 [blind]  --seed N (generator state; the clock without it)\n"
     "  --data FILE.tvn (the task, step and accuracy from a data file; options beside it override)\n"
     "  --export FILE.csv (run: the iterations as a table: k, Kp, Tp, I)\n"
-    "exit status: run 0 criterion reached, 1 not reached; criterion/suggest 0, 1 on a fault;\n"
-    "  2 bad input or wrong usage\n";
+    "  --methods [blind,simplex] (compare: the methods, in this order)\n"
+    "  --csv FILE.csv (compare: the table also as a file: method, verdict, ..., gap, ms)\n"
+    "exit status: run 0 criterion reached, 1 not reached; compare 0 every method reached it, 1 not;\n"
+    "  criterion/suggest 0, 1 on a fault; 2 bad input or wrong usage\n";
 
 TEST(TunivarCli, UsageIsOneTextOnStandardOutputForHelpAndOnStandardErrorForWrongUsage) {
   const Outcome help = RunCli({"--help"});
@@ -421,6 +426,92 @@ TEST_F(TunivarCliData, ExportWritesTheIterationsOrSaysWhyNot) {
     for (const std::string& line : Lines(o.out)) iterationLines += line.starts_with("k=") ? 1 : 0;
     EXPECT_EQ(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')),
               1 + std::max<std::size_t>(iterationLines, 1));
+  }
+}
+
+// compare: both methods on the same task, each run as run runs it; the
+// table on standard output, its rows in the CSV file.
+TEST_F(TunivarCliData, CompareRunsEachMethodAsRunRunsIt) {
+  const std::vector<std::string> task = {"--seed", "7", "--accuracy", "1"};
+  const std::string series = dir_ + "/series.csv";
+  written_.push_back(series);
+  const Outcome compared = RunCli(Plus(Plus({"compare"}, task), {"--csv", series}));
+  EXPECT_EQ(compared.status, 0) << compared.out;
+  EXPECT_EQ(compared.err, "");
+  const std::vector<std::string> lines = Lines(compared.out);
+  ASSERT_EQ(lines.size(), 3u) << compared.out;
+  EXPECT_EQ(testing::Words(lines[0]),
+            (std::vector<std::string>{"method", "verdict", "iterations", "evaluations", "Kp", "Tp", "I", "gap", "ms"}));
+  const testing::CsvTable table = testing::ParseCsv(ReadFile(series));
+  EXPECT_EQ(table.header,
+            (std::vector<std::string>{"method", "verdict", "iterations", "evaluations", "Kp", "Tp", "I", "gap", "ms"}));
+  const std::vector<std::string> methods = {"blind", "simplex"};
+  ASSERT_EQ(table.rows.size(), methods.size());
+  for (std::size_t i = 0; i < methods.size(); ++i) {
+    SCOPED_TRACE(methods[i]);
+    const std::vector<std::string>& row = table.rows[i];
+    EXPECT_EQ(row[0], methods[i]);
+    EXPECT_EQ(row[1], "reached");
+    const std::vector<std::string> words = testing::Words(lines[i + 1]);
+    ASSERT_EQ(words.size(), row.size());
+    EXPECT_EQ(std::vector<std::string>(words.begin(), words.begin() + 4),
+              std::vector<std::string>(row.begin(), row.begin() + 4));
+    // The single run's last exported row: its index, setting and criterion.
+    const std::string single = dir_ + "/" + methods[i] + ".csv";
+    written_.push_back(single);
+    EXPECT_EQ(RunCli(Plus(Plus({"run", "--method", methods[i]}, task), {"--export", single})).status, 0);
+    const testing::CsvTable iterations = testing::ParseCsv(ReadFile(single));
+    ASSERT_FALSE(iterations.rows.empty());
+    EXPECT_EQ(row[2], iterations.rows.back()[0]) << "the iterations: k of the last row";
+    EXPECT_EQ(std::vector<std::string>(row.begin() + 4, row.begin() + 7),
+              std::vector<std::string>(iterations.rows.back().begin() + 1, iterations.rows.back().end()));
+  }
+  EXPECT_TRUE(table.rows[0][7] == "0" || table.rows[1][7] == "0") << "the best I has no gap";
+}
+
+TEST_F(TunivarCliData, CompareSaysWhetherEveryMethodReachedItsCriterion) {
+  const std::string plain = WriteDataFile("plain", "");
+  const std::string names = "blind or simplex, separated by commas";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> rows;  // each row's method and verdict
+    std::string error;              // the start of standard error
+  };
+  const Case cases[] = {
+      {{"compare", "--max-iterations", "3"}, 1, {"blind not-reached", "simplex not-reached"}, ""},
+      // An unstable setting's long simulation overflows: a fault, and the series goes on.
+      {{"compare", "--kp", "-5", "--step", "14", "--stop-time", "20000", "--max-iterations", "100", "--seed", "12345"},
+       1,
+       {"blind fault", "simplex not-reached"},
+       ""},
+      {{"compare", "--methods", "simplex"}, 0, {"simplex reached"}, ""},
+      {{"compare", "--methods", "simplex", "--csv", plain + "/series.csv"},
+       1,
+       {"simplex reached"},
+       "Cannot create file \"" + plain + "/series.csv\". Not a directory\n"},
+      {{"compare", "--methods", "annealing"},
+       2,
+       {},
+       "tunivar-cli: --methods: 'annealing' is not a list of " + names + "\nusage:"},
+      {{"compare", "--methods", ""}, 2, {}, "tunivar-cli: --methods: '' is not a list of " + names + "\nusage:"},
+      {{"compare", "--method", "blind"}, 2, {}, "tunivar-cli: --method: compare takes its methods from --methods\n"},
+      {{"compare", "--export", "t.csv"}, 2, {}, "tunivar-cli: --export: only run has iterations to write\n"},
+      {{"run", "--methods", "blind"}, 2, {}, "tunivar-cli: --methods: only compare runs several methods\n"},
+      {{"criterion", "--csv", "t.csv"}, 2, {}, "tunivar-cli: --csv: only compare writes a comparison table\n"},
+      {{"compare", "--kobj", "abc"}, 2, {}, "'abc' is not a valid floating point value\n"},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& arg : c.args) trace += arg + " ";
+    SCOPED_TRACE(trace);
+    const Outcome o = RunCli(c.args);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.err.rfind(c.error, 0), 0u) << o.err;
+    if (c.error.empty()) {
+      EXPECT_EQ(o.err, "");
+    }
+    EXPECT_EQ(testing::MethodsAndVerdicts(o.out), c.rows);
   }
 }
 

@@ -128,6 +128,34 @@ TEST_F(RunSequenceTest, TheTimeLineSurvivesTheTickWrap) {
   EXPECT_EQ(host.events.back(), "line time: 512 мсек.");
 }
 
+TEST_F(RunSequenceTest, TheOutcomeCarriesTheMethodsReportAndTheRunTime) {
+  const search::WorkCounts counted{3, 40, 500};
+  struct Case {
+    const char* name;
+    bool ranMethod;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"a method that reported", true, true},
+      {"a method that did not", true, false},
+      {"no method", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.WorkDone({9, 9, 9});  // left from an earlier run
+    std::function<std::optional<MethodEnd>()> method;
+    if (c.ranMethod) {
+      method = [&]() -> std::optional<MethodEnd> {
+        if (c.reported) host.WorkDone(counted);
+        return MethodEnd::kFailed;
+      };
+    }
+    const RunOutcome outcome = Run(method);
+    EXPECT_EQ(outcome.work, c.reported ? std::optional(counted) : std::nullopt);
+    EXPECT_EQ(outcome.milliseconds, 250u);
+  }
+}
+
 TEST_F(RunSequenceTest, AnExceptionEndsTheRunWithRunningCleared) {
   EXPECT_THROW(Run([]() -> std::optional<MethodEnd> { throw std::runtime_error("lost"); }), std::runtime_error);
   EXPECT_FALSE(state.running);
