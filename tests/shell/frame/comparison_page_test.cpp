@@ -256,7 +256,8 @@ TEST_F(ComparisonPageTest, TheExportWritesThePageWhileItShowsThroughTheSameDialo
   miExport->trigger();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].icon, ui::MessageIcon::Error);
-  EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Не удалось"))) << dialogs.messages[0].text.toStdString();
+  EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Не удалось")))
+      << dialogs.messages[0].text.toStdString();
   EXPECT_TRUE(testing::FileBytes(path).startsWith("method,start_x1"));
 
   menus.SetExportPage(nullptr);
