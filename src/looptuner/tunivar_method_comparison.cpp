@@ -35,7 +35,10 @@ compare::ComparisonTable CompareMethods(const InputPage& page, std::span<const i
     // An item outside the list runs the first method, as a single run does.
     const MethodEntry* entry = run::EntryAt(kMethodList, item);
     const MethodEntry& method = entry != nullptr ? *entry : kMethodList[kBlindSearchItem];
-    table.rows.push_back(compare::FinishedRun(method.cliName, method.caption, outcome, single.Iterations(outcome)));
+    compare::ComparisonRow row =
+        compare::FinishedRun(method.cliName, method.caption, outcome, single.Iterations(outcome));
+    compare::SetPageInputs(row, method.needs.step, page.step, kAccuracyList, page.accuracy);
+    table.rows.push_back(std::move(row));
   }
   return table;
 }

@@ -42,9 +42,11 @@ MethodSeries CompareMethods(const InputPage& page, std::span<const int> items, i
     const RunResult result = single.Run(host);
     if (result.inputError) return {result.inputError, std::move(series.table)};
     const MethodEntry* entry = run::EntryAt(kMethodList, item);
-    series.table.rows.push_back(compare::FinishedRun(entry != nullptr ? entry->cliName : "",
-                                                     entry != nullptr ? entry->caption : "", result.outcome,
-                                                     single.Iterations()));
+    compare::ComparisonRow row =
+        compare::FinishedRun(entry != nullptr ? entry->cliName : "", entry != nullptr ? entry->caption : "",
+                             result.outcome, single.Iterations());
+    compare::SetPageInputs(row, entry != nullptr && entry->needs.step, page.step, kAccuracyList, page.accuracy);
+    series.table.rows.push_back(std::move(row));
   }
   return series;
 }

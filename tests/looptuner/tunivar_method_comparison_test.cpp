@@ -52,6 +52,10 @@ TEST(TuningComparison, EachRunLogsWhatItsSingleRunLogs) {
   for (const compare::ComparisonRow& row : table.rows) {
     EXPECT_EQ(row.verdict, ComparisonVerdict::kReached);
     EXPECT_EQ(row.work.derivatives, 0);
+    EXPECT_EQ(row.start.size(), 2u);
+    EXPECT_EQ(row.step, 10.0L);
+    ASSERT_TRUE(row.accuracy);
+    EXPECT_NEAR(static_cast<double>(*row.accuracy), 1e-3, 1e-18);
   }
 }
 

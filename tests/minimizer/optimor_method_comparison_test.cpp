@@ -87,6 +87,11 @@ TEST(MethodComparison, RowsSayHowEachRunEndedAndWhereInTheOrderGiven) {
     const compare::ComparisonRow& row = table.rows[i];
     EXPECT_GT(row.work.evaluations, row.work.iterations);
     EXPECT_EQ(row.work.derivatives > 0, row.method == "gradient");
+    // What it started from, as the page gave it.
+    EXPECT_EQ(row.start, (std::vector<long double>{-1.2L, 1}));
+    EXPECT_EQ(row.step, 0.1L);
+    ASSERT_TRUE(row.accuracy);
+    EXPECT_NEAR(static_cast<double>(*row.accuracy), 1e-6, 1e-20);
     if (row.verdict == ComparisonVerdict::kFault) continue;
     // The final point and F are those of the last line of its log.
     const std::string& last = log.runs[i][log.runs[i].size() - 5];

@@ -81,10 +81,34 @@ frame::BrokenSettingsReport BrokenSettings() {
                                  "налаштування записано заново.")};
 }
 
+frame::ComparisonPageTexts Comparison() {
+  return {.caption = QStringLiteral("Порівняння"),
+          .method = QStringLiteral("Метод"),
+          .start = QStringLiteral("Початкова точка"),
+          .step = QStringLiteral("Крок"),
+          .accuracy = QStringLiteral("Точність"),
+          .verdict = QStringLiteral("Підсумок"),
+          .iterations = QStringLiteral("Ітерації"),
+          .evaluations = QStringLiteral("Обчислення I"),
+          .gradients = QStringLiteral("Обчислення похідних"),
+          .gap = QStringLiteral("Відхилення від найкращого"),
+          .time = QStringLiteral("Час, мс"),
+          .reached = QStringLiteral("критерій досягнуто"),
+          .notReached = QStringLiteral("критерій не досягнуто"),
+          .fault = QStringLiteral("помилка"),
+          .stopped = QStringLiteral("перервано"),
+          .copy = QStringLiteral("Копіювати"),
+          .sortBy = QStringLiteral("Сортувати за")};
+}
+
 }  // namespace
 
 frame::ProgramKit TunivarKit() {
-  return {.identity = Identity(), .runMenus = RunMenus(), .graph = Graph(), .brokenSettings = BrokenSettings()};
+  return {.identity = Identity(),
+          .runMenus = RunMenus(),
+          .graph = Graph(),
+          .brokenSettings = BrokenSettings(),
+          .comparison = Comparison()};
 }
 
 }  // namespace veltrane::looptuner

@@ -136,10 +136,34 @@ frame::BrokenSettingsReport BrokenSettings() {
               "Файл настроек «%1» не удалось прочитать; он сохранён как «%2», настройки записаны заново.")};
 }
 
+frame::ComparisonPageTexts Comparison() {
+  return {.caption = QStringLiteral("Сравнение"),
+          .method = QStringLiteral("Метод"),
+          .start = QStringLiteral("Начальная точка"),
+          .step = QStringLiteral("Шаг"),
+          .accuracy = QStringLiteral("Точность"),
+          .verdict = QStringLiteral("Итог"),
+          .iterations = QStringLiteral("Итерации"),
+          .evaluations = QStringLiteral("Вычисления F"),
+          .gradients = QStringLiteral("Вычисления производных"),
+          .gap = QStringLiteral("Отличие от лучшего"),
+          .time = QStringLiteral("Время, мс"),
+          .reached = QStringLiteral("критерий достигнут"),
+          .notReached = QStringLiteral("критерий не достигнут"),
+          .fault = QStringLiteral("ошибка"),
+          .stopped = QStringLiteral("прервано"),
+          .copy = QStringLiteral("Копировать"),
+          .sortBy = QStringLiteral("Сортировать по")};
+}
+
 }  // namespace
 
 frame::ProgramKit OptimorKit() {
-  return {.identity = Identity(), .runMenus = RunMenus(), .graph = Graph(), .brokenSettings = BrokenSettings()};
+  return {.identity = Identity(),
+          .runMenus = RunMenus(),
+          .graph = Graph(),
+          .brokenSettings = BrokenSettings(),
+          .comparison = Comparison()};
 }
 
 }  // namespace veltrane::minimizer

@@ -25,20 +25,27 @@ struct Field {
 using RealText = std::function<std::string(long double)>;
 
 // A row's fields in the order of ColumnNames, its reals written by `real`.
-std::vector<Field> RowFields(const ComparisonTable& table, const ComparisonRow& row, const RealText& real) {
+std::vector<Field> RowFields(const ComparisonTable& table, const ComparisonRow& row, ComparisonColumns columns,
+                             const RealText& real) {
   const auto optionalReal = [&real](std::optional<long double> value) {
     return Field{value ? real(*value) : std::string(), true};
   };
-  std::vector<Field> fields = {
-      {row.method, false},
-      {std::string(VerdictWord(row.verdict)), false},
-      {std::to_string(row.work.iterations), true},
-      {std::to_string(row.work.evaluations), true},
+  const auto appendPoint = [&](std::vector<Field>& fields, const std::vector<long double>& point) {
+    for (std::size_t j = 0; j < table.columns.coordinates.size(); ++j) {
+      fields.push_back(optionalReal(j < point.size() ? std::optional(point[j]) : std::nullopt));
+    }
   };
-  if (table.countsDerivatives) fields.push_back({std::to_string(row.work.derivatives), true});
-  for (std::size_t j = 0; j < table.columns.coordinates.size(); ++j) {
-    fields.push_back(optionalReal(j < row.point.size() ? std::optional(row.point[j]) : std::nullopt));
+  std::vector<Field> fields = {{row.method, false}};
+  if (columns == ComparisonColumns::kInputsAndOutcome) {
+    appendPoint(fields, row.start);
+    fields.push_back(optionalReal(row.step));
+    fields.push_back(optionalReal(row.accuracy));
   }
+  fields.push_back({std::string(VerdictWord(row.verdict)), false});
+  fields.push_back({std::to_string(row.work.iterations), true});
+  fields.push_back({std::to_string(row.work.evaluations), true});
+  if (table.countsDerivatives) fields.push_back({std::to_string(row.work.derivatives), true});
+  appendPoint(fields, row.point);
   fields.push_back(optionalReal(row.value));
   fields.push_back(optionalReal(Gap(table, row)));
   fields.push_back({std::to_string(row.milliseconds), true});
@@ -80,11 +87,31 @@ ComparisonRow FinishedRun(std::string_view method, std::string_view caption, con
   row.caption = caption;
   row.verdict = VerdictOf(outcome);
   row.work = outcome.work.value_or(search::WorkCounts{});
+  const std::size_t n = iterations.columns.coordinates.size();
+  if (iterations.lastRow >= 0) {
+    const long double* start = iterations.point(0);
+    row.start.assign(start, start + n);
+  }
   const long double* point = iterations.point(iterations.lastRow);
-  row.point.assign(point, point + iterations.columns.coordinates.size());
+  row.point.assign(point, point + n);
   row.value = iterations.value(iterations.lastRow);
   row.milliseconds = outcome.milliseconds;
   return row;
+}
+
+void SetPageInputs(ComparisonRow& row, bool readsStep, std::string_view stepText, const run::AccuracyList& accuracy,
+                   int accuracyItem) {
+  search::SearchSettings settings;
+  run::SetAccuracy(settings, accuracy, accuracyItem);
+  row.accuracy = settings.accuracy;
+  row.step.reset();
+  if (!readsStep) return;
+  try {
+    run::SetStep(settings, stepText);
+    row.step = settings.step;
+  } catch (const EConvertError&) {
+    // the run refuses it; the row has no step to show
+  }
 }
 
 std::optional<long double> BestValue(const ComparisonTable& table) {
@@ -105,8 +132,14 @@ std::optional<long double> Gap(const ComparisonTable& table, const ComparisonRow
   }
 }
 
-std::vector<std::string> ColumnNames(const ComparisonTable& table) {
-  std::vector<std::string> names = {"method", "verdict", "iterations", "evaluations"};
+std::vector<std::string> ColumnNames(const ComparisonTable& table, ComparisonColumns columns) {
+  std::vector<std::string> names = {"method"};
+  if (columns == ComparisonColumns::kInputsAndOutcome) {
+    for (const std::string& coordinate : table.columns.coordinates) names.push_back("start_" + coordinate);
+    names.emplace_back("step");
+    names.emplace_back("accuracy");
+  }
+  names.insert(names.end(), {"verdict", "iterations", "evaluations"});
   if (table.countsDerivatives) names.emplace_back("gradients");
   names.insert(names.end(), table.columns.coordinates.begin(), table.columns.coordinates.end());
   names.push_back(table.columns.value);
@@ -121,7 +154,9 @@ std::string ComparisonText(const ComparisonTable& table) {
   for (const std::string& name : ColumnNames(table)) header.push_back({name, true});
   header[0].number = header[1].number = false;  // over the words
   std::vector<std::vector<Field>> lines = {header};
-  for (const ComparisonRow& row : table.rows) lines.push_back(RowFields(table, row, fixed));
+  for (const ComparisonRow& row : table.rows) {
+    lines.push_back(RowFields(table, row, ComparisonColumns::kOutcome, fixed));
+  }
 
   std::vector<std::size_t> widths(header.size(), 0);
   widths.back() = kTimeWidth;
@@ -139,17 +174,17 @@ std::string ComparisonText(const ComparisonTable& table) {
   return text;
 }
 
-std::string EncodeComparisonTable(const ComparisonTable& table) {
+std::string EncodeComparisonTable(const ComparisonTable& table, ComparisonColumns columns) {
   const RealText significant = [](long double value) { return store::TableNumber(value); };
   std::string text;
   const auto appendLine = [&text](const std::vector<std::string>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) text += (i > 0 ? "," : "") + fields[i];
     text += kCsvLineEnd;
   };
-  appendLine(ColumnNames(table));
+  appendLine(ColumnNames(table, columns));
   for (const ComparisonRow& row : table.rows) {
     std::vector<std::string> fields;
-    for (Field& field : RowFields(table, row, significant)) fields.push_back(std::move(field.text));
+    for (Field& field : RowFields(table, row, columns, significant)) fields.push_back(std::move(field.text));
     appendLine(fields);
   }
   return text;

@@ -44,13 +44,26 @@ struct ComparisonRow {
   std::vector<long double> point;    // the final point, one value per coordinate column
   std::optional<long double> value;  // the objective there; none where it is undefined
   std::uint32_t milliseconds = 0;    // the run time of the log's time line
+  // What the run started from, as its maker knows it: the start point (one
+  // value per coordinate column; empty when unknown), the first step (none
+  // for a method that reads no step), the accuracy of the stop criterion.
+  std::vector<long double> start{};
+  std::optional<long double> step{};
+  std::optional<long double> accuracy{};
 };
 
 // The row of a finished run: the method's names, the verdict, work and time
-// of its outcome, and the final point and value from the last row of its
-// iteration table, as the export writes that row.
+// of its outcome, the start point from the first row of its iteration table
+// and the final point and value from its last row, as the export writes
+// those rows.
 ComparisonRow FinishedRun(std::string_view method, std::string_view caption, const run::RunOutcome& outcome,
                           const store::IterationTable& iterations);
+
+// The row's step and accuracy from the input page's texts, as a run reads
+// them: the step only for a method that `readsStep`, none for a text that
+// is no number; the accuracy of `accuracyItem` in `accuracy`.
+void SetPageInputs(ComparisonRow& row, bool readsStep, std::string_view stepText, const run::AccuracyList& accuracy,
+                   int accuracyItem);
 
 struct ComparisonTable {
   store::IterationColumns columns;  // the coordinates and the objective: "x1", "x2" and "F"
@@ -79,10 +92,17 @@ std::optional<long double> BestValue(const ComparisonTable& table);
 // extended range.
 std::optional<long double> Gap(const ComparisonTable& table, const ComparisonRow& row);
 
-// The columns in the order both views write them: method, verdict,
+// Which columns a view writes: the outcome of each run (the command line's
+// text and CSV), or before it also what the run started from (a window's
+// export of its table).
+enum class ComparisonColumns { kOutcome, kInputsAndOutcome };
+
+// The columns in the order the views write them: method, then with the
+// inputs "start_" and each coordinate, step, accuracy; then verdict,
 // iterations, evaluations, gradients (when counted), the coordinates, the
 // objective, gap, ms.
-std::vector<std::string> ColumnNames(const ComparisonTable& table);
+std::vector<std::string> ColumnNames(const ComparisonTable& table,
+                                     ComparisonColumns columns = ComparisonColumns::kOutcome);
 
 // Aligned text, "\n" after each line: the column names, then a line per
 // row. Columns are two blanks apart, the words left-aligned, the numbers
@@ -94,7 +114,8 @@ std::string ComparisonText(const ComparisonTable& table);
 // between fields, CR LF after each line, the reals with 17 significant
 // digits and "." as the decimal point): the column names, then a line per
 // row; a missing value leaves its field empty.
-std::string EncodeComparisonTable(const ComparisonTable& table);
+std::string EncodeComparisonTable(const ComparisonTable& table,
+                                  ComparisonColumns columns = ComparisonColumns::kOutcome);
 
 // Replaces the file with EncodeComparisonTable, all or nothing
 // (ReplaceFile); EFileWriteError when that fails, the old file unchanged.

@@ -4,6 +4,7 @@
 // be handed again (a window in another language, say).
 #pragma once
 
+#include "shell/frame/comparison_model.h"
 #include "shell/frame/program_arguments.h"
 #include "shell/frame/run_menus.h"
 #include "shell/frame/settings_location.h"
@@ -16,6 +17,7 @@ struct ProgramKit {
   RunMenuCaptions runMenus;             // the run menus, the instruction and About windows
   plot::GraphConfig graph;              // the trajectory plot; graph.picture serves the window's other plots too
   BrokenSettingsReport brokenSettings;  // a settings file that could not be read, moved aside
+  ComparisonPageTexts comparison;       // the comparison page (WindowFrameTexts::comparison)
 };
 
 }  // namespace veltrane::frame

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/frame/comparison_page.h"
 #include "shell/frame/instruction_window.h"
+#include "shell/store/file_io.h"
 #include "shell/store/file_names.h"
 #include "shell/ui/dialogs.h"
 #include "shell/ui/file_folders.h"
@@ -23,7 +25,7 @@ void RunMenus::AddResultItems(QMenu* file) {
   save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   ui::ConnectGuarded(save, &QAction::triggered, window_, [this] { SaveResult(); });
   miExport = ui::Named(file->addAction(captions_.exportResult), "miExport");
-  miExport->setEnabled(exportTable_.has_value());
+  miExport->setEnabled(HasExport());
   ui::ConnectGuarded(miExport, &QAction::triggered, window_, [this] { ExportResult(); });
 }
 
@@ -78,11 +80,16 @@ void RunMenus::ApplyStoredOptions(const store::ShellOptions& options) {
 
 void RunMenus::SetExportTable(std::optional<store::IterationTable> table) {
   exportTable_ = std::move(table);
-  if (miExport != nullptr) miExport->setEnabled(exportTable_.has_value());
+  if (miExport != nullptr) miExport->setEnabled(HasExport());
+}
+
+void RunMenus::SetExportPage(const ComparisonPage* page) {
+  exportPage_ = page;
+  if (miExport != nullptr) miExport->setEnabled(HasExport());
 }
 
 void RunMenus::ExportResult() const {
-  if (!exportTable_) return;
+  if (!HasExport()) return;
   ui::FileDialogRequest request;
   request.title = captions_.exportTitle;
   request.filter = captions_.exportFilter;
@@ -93,7 +100,11 @@ void RunMenus::ExportResult() const {
   if (!chosen) return;
   // The largest run's table takes a moment to make and write.
   const ui::WaitCursor wait;
-  store::SaveIterationTable(ui::FilePath(*chosen), *exportTable_);
+  if (exportPage_ != nullptr) {
+    store::ReplaceFile(ui::FilePath(*chosen), exportPage_->Csv());
+  } else {
+    store::SaveIterationTable(ui::FilePath(*chosen), *exportTable_);
+  }
 }
 
 }  // namespace veltrane::frame

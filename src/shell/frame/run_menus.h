@@ -25,6 +25,8 @@ class LogView;
 
 namespace veltrane::frame {
 
+class ComparisonPage;
+
 // What a program's items say and show (its frame::ProgramKit's runMenus).
 struct RunMenuCaptions {
   QString saveResult;          // miSaveResult, Ctrl+R
@@ -78,6 +80,10 @@ class RunMenus : public QObject {
   // then the table as CSV, the file replaced all or nothing (EFileWriteError
   // when that fails). Cancelling writes nothing.
   void ExportResult() const;
+  // While `page` is set (the comparison page shows), miExport writes its
+  // table (ComparisonPage::Csv) in place of the last run's, with the same
+  // dialog, and is enabled; null: the last run's table again.
+  void SetExportPage(const ComparisonPage* page);
 
   // The stored options of these menus: miAutoSave's check, and the idle
   // priority, the only one that survives a restart.
@@ -90,12 +96,15 @@ class RunMenus : public QObject {
   const RunMenuCaptions& Captions() const { return captions_; }
 
  private:
+  bool HasExport() const { return exportTable_.has_value() || exportPage_ != nullptr; }
+
   QWidget* window_;
   const ui::LogView& log_;
   RunMenuCaptions captions_;
   Handlers handlers_;
   QAction* miExport = nullptr;
   std::optional<store::IterationTable> exportTable_;
+  const ComparisonPage* exportPage_ = nullptr;
   QAction* miAutoSave = nullptr;
   PriorityMenu* priority_ = nullptr;
   IterationLimitMenu* limits_ = nullptr;

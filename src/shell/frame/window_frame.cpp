@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "shell/frame/comparison_page.h"
 #include "shell/frame/progress_panel.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/dialogs.h"
@@ -102,6 +103,34 @@ void WindowFrame::AddTrajectoryPlot(plot::TrajectoryPlot* plot, QWidget* page) {
 
 void WindowFrame::WatchPage(QWidget* page, std::function<void()> shown, std::function<void()> hidden) {
   watches_.push_back({page, std::move(shown), std::move(hidden)});
+}
+
+void WindowFrame::ShowComparison(const compare::ComparisonTable* table) {
+  const int index = comparison_ != nullptr ? pageControl_->indexOf(comparison_) : -1;
+  if (table == nullptr) {
+    if (index < 0) return;
+    // Left first, so that its watchers hear it go.
+    if (pageControl_->currentIndex() == index) pageControl_->setCurrentWidget(resultPage_ ? resultPage_ : InputPage());
+    pageControl_->removeTab(pageControl_->indexOf(comparison_));
+    return;
+  }
+  if (comparison_ == nullptr) {
+    comparison_ = new ComparisonPage(texts_.comparison);
+    WatchPage(
+        comparison_,
+        [this] {
+          if (comparisonChanged_) comparisonChanged_(comparison_);
+        },
+        [this] {
+          if (comparisonChanged_) comparisonChanged_(nullptr);
+        });
+  }
+  comparison_->SetTable(*table);
+  if (index < 0) pageControl_->addTab(comparison_, texts_.comparison.caption);
+}
+
+void WindowFrame::WatchComparison(std::function<void(const ComparisonPage* shown)> changed) {
+  comparisonChanged_ = std::move(changed);
 }
 
 void WindowFrame::ShowRunning(bool running) { btnCalc->setText(running ? texts_.stop : texts_.calculate); }

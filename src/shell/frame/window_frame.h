@@ -16,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+#include "shell/frame/comparison_model.h"
+
 class QMainWindow;
 class QPushButton;
 class QTabWidget;
@@ -28,16 +30,22 @@ class LogHost;
 class LogView;
 }  // namespace veltrane::ui
 
+namespace veltrane::compare {
+struct ComparisonTable;
+}
+
 namespace veltrane::frame {
 
+class ComparisonPage;
 class ProgressPanel;
 
 struct WindowFrameTexts {
-  QString calculate;     // btnCalc while idle
-  QString stop;          // btnCalc during a run
-  QString speedSuffix;   // after the number of lblSpeed
-  QString logCopy;       // the log's context menu
-  QString logSelectAll;  // the same menu's other item
+  QString calculate;                 // btnCalc while idle
+  QString stop;                      // btnCalc during a run
+  QString speedSuffix;               // after the number of lblSpeed
+  QString logCopy;                   // the log's context menu
+  QString logSelectAll;              // the same menu's other item
+  ComparisonPageTexts comparison{};  // the comparison page (the program kit's)
 };
 
 // What a window does at its first show and when it is asked to close.
@@ -85,6 +93,19 @@ class WindowFrame : public QWidget {
   // `shown` runs when `page` becomes the current page, `hidden` when it is
   // left; every hidden of the page left runs before the shown of the next.
   void WatchPage(QWidget* page, std::function<void()> shown, std::function<void()> hidden);
+
+  // The comparison page, present while there is a table: added after the
+  // pages there are when `table` appears, its rows anew (the user's sort
+  // kept) while it stays; null: the page goes, and when it was the current
+  // page the result page becomes current. The page is not made current.
+  void ShowComparison(const compare::ComparisonTable* table);
+  // The page, also while it is not in the page control; null until the
+  // first table.
+  ComparisonPage* Comparison() const { return comparison_; }
+  // `changed` runs with the page when it becomes the current page and with
+  // null when it is left, or goes: the run menus' export follows it
+  // (RunMenus::SetExportPage).
+  void WatchComparison(std::function<void(const ComparisonPage* shown)> changed);
 
   // btnCalc's caption: the stop caption during a run.
   void ShowRunning(bool running);
@@ -148,6 +169,8 @@ class WindowFrame : public QWidget {
   plot::TrajectoryPlot* plot_ = nullptr;
   QWidget* resultPage_ = nullptr;
   QWidget* graphPage_ = nullptr;
+  ComparisonPage* comparison_ = nullptr;
+  std::function<void(const ComparisonPage*)> comparisonChanged_;
   std::vector<PageWatch> watches_;
   WindowHandlers handlers_;
   bool shown_ = false;

@@ -79,6 +79,8 @@ TEST(ComparisonTable, AFinishedRunEndsWhereItsIterationTableEnds) {
   EXPECT_EQ(row.value, std::nullopt) << "undefined at the point the fault left";
   EXPECT_EQ(row.milliseconds, 41u);
 
+  EXPECT_EQ(row.start, (std::vector<long double>{0, 0})) << "the first row";
+
   outcome.work.reset();  // no method ran
   EXPECT_EQ(FinishedRun("blind", "", outcome, iterations).work, WorkCounts{});
 }
@@ -125,6 +127,51 @@ TEST(ComparisonTable, CsvFollowsTheIterationTablesRules) {
       "blind,not-reached,10000,20001,0,0.9,0.8125,0.0125,0.012499999999,1234567\r\n"
       "simplex,stopped,7,20,0,-1.5,2.25,6.25,6.249999999999,0\r\n";
   EXPECT_EQ(EncodeComparisonTable(Series()), expected);
+}
+
+TEST(ComparisonTable, ThePageInputsComeFromItsTextsAsARunReadsThem) {
+  constexpr std::string_view kItems[] = {"1.0E-1", "1.0E-2", "1.0E-3"};
+  constexpr std::string_view kFormats[] = {"0.0", "0.00", "0.000"};
+  const run::AccuracyList accuracy{kItems, kFormats, 1};
+  struct Case {
+    bool readsStep;
+    const char* text;
+    int item;
+    std::optional<long double> step;
+    long double accuracy;
+  };
+  const Case cases[] = {
+      {true, "0.25", 2, 0.25L, 1e-3L},
+      {false, "0.25", 0, std::nullopt, 1e-1L},  // a method that chooses its own step
+      {true, "abc", 1, std::nullopt, 1e-2L},    // no number: the run refuses it
+      {true, "1", 7, 1.0L, 1e-2L},              // outside the list: the default item
+  };
+  for (const Case& c : cases) {
+    ComparisonRow row;
+    row.step = 5;
+    SetPageInputs(row, c.readsStep, c.text, accuracy, c.item);
+    EXPECT_EQ(row.step, c.step) << c.text;
+    ASSERT_TRUE(row.accuracy);
+    EXPECT_NEAR(static_cast<double>(*row.accuracy), static_cast<double>(c.accuracy), 1e-18) << c.item;
+  }
+}
+
+TEST(ComparisonTable, TheInputsStayOutOfTheOutcomeViewsAndLeadTheWindowsCsv) {
+  ComparisonTable table = Series();
+  table.rows[0].start = {0.5L, -1};
+  table.rows[0].step = 0.1L;
+  table.rows[0].accuracy = 0.001L;
+  table.rows[1].start = {0.5L, -1};
+  table.rows[1].accuracy = 0.001L;
+  EXPECT_EQ(ComparisonText(table), ComparisonText(Series()));
+  EXPECT_EQ(EncodeComparisonTable(table), EncodeComparisonTable(Series()));
+  const std::string csv = EncodeComparisonTable(table, ComparisonColumns::kInputsAndOutcome);
+  EXPECT_TRUE(csv.starts_with(
+      "method,start_x1,start_x2,step,accuracy,verdict,iterations,evaluations,gradients,x1,x2,F,gap,ms\r\n"
+      "gradient,0.5,-1,0.1,0.001,fault,12,13,26,1E30,-2,,,3\r\n"
+      "steepest,0.5,-1,,0.001,reached,15,16,1234,1,1,1E-12,0,12\r\n"
+      "blind,,,,,not-reached,"))
+      << csv;
 }
 
 TEST(ComparisonTable, WithoutDerivativesTheColumnIsLeftOut) {
