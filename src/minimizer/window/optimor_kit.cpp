@@ -127,7 +127,11 @@ plot::GraphConfig Graph() {
                       .closeCaption = QStringLiteral("Optimor"),
                       .calcStopsDrawing = false},
           .levelLinesCaption = QStringLiteral("Показывать линии уровня"),
-          .picture = Pictures()};
+          .picture = Pictures(),
+          .keptRuns = {.iterations = QStringLiteral("итераций"),
+                       .evaluations = QStringLiteral("вычислений"),
+                       .value = QStringLiteral("F"),
+                       .newTask = QStringLiteral("Новая задача: сравнение начато заново")}};
 }
 
 frame::BrokenSettingsReport BrokenSettings() {
@@ -139,7 +143,13 @@ frame::BrokenSettingsReport BrokenSettings() {
 }  // namespace
 
 frame::ProgramKit OptimorKit() {
-  return {.identity = Identity(), .runMenus = RunMenus(), .graph = Graph(), .brokenSettings = BrokenSettings()};
+  return {.identity = Identity(),
+          .runMenus = RunMenus(),
+          .graph = Graph(),
+          .brokenSettings = BrokenSettings(),
+          .comparison = {.compareRuns = QStringLiteral("Сравнивать запуски"),
+                         .clear = QStringLiteral("Очистить сравнение"),
+                         .compareMethods = QStringLiteral("Сравнить методы")}};
 }
 
 }  // namespace veltrane::minimizer

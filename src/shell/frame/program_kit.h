@@ -5,6 +5,7 @@
 #pragma once
 
 #include "shell/frame/program_arguments.h"
+#include "shell/frame/run_comparison.h"
 #include "shell/frame/run_menus.h"
 #include "shell/frame/settings_location.h"
 #include "shell/plot/graph_config.h"
@@ -16,6 +17,7 @@ struct ProgramKit {
   RunMenuCaptions runMenus;             // the run menus, the instruction and About windows
   plot::GraphConfig graph;              // the trajectory plot; graph.picture serves the window's other plots too
   BrokenSettingsReport brokenSettings;  // a settings file that could not be read, moved aside
+  ComparisonCaptions comparison;        // the comparison's items in the settings menu
 };
 
 }  // namespace veltrane::frame
