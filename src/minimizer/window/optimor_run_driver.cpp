@@ -79,14 +79,15 @@ std::optional<run::RunOutcome> TfrmOptimor::RunPage(const InputPage& page) {
   return result.outcome;
 }
 
-// The task is the formula of its variables; the plot shows two of them.
+// The task is the formula of its variables; the plot shows two of them,
+// and no path of a run that an error ended.
 void TfrmOptimor::KeepRun(const InputPage& page, const run::RunOutcome& outcome) {
   const MethodEntry* entry = run::EntryAt(kMethodList, page.method);
   if (!outcome.methodEnd || entry == nullptr) return;
   const int count = settings_.variableCount;
   comparison_->KeepRun(std::to_string(count) + " " + ceFunction.Formula(), EmptyComparison(page),
                        compare::FinishedRun(entry->cliName, entry->caption, outcome, LastRunIterations()),
-                       count == 2 ? plotSource_.get() : nullptr);
+                       count == 2 && outcome.EndedWithoutError() ? plotSource_.get() : nullptr);
 }
 
 store::IterationTable TfrmOptimor::LastRunIterations() const {

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -58,8 +59,12 @@ QRect NoticeBox(const PlotCanvas& canvas, const KeptRunsTexts& texts) {
 std::vector<compare::PathPoint> KeepPath(const TrajectorySource& source) {
   std::vector<compare::PathPoint> path;
   path.reserve(static_cast<std::size_t>(std::max(0, source.PointCount())));
-  for (int i = 0; i < source.PointCount(); ++i)
-    path.push_back({compare::PathCoordinate(source.Horizontal(i)), compare::PathCoordinate(source.Vertical(i))});
+  for (int i = 0; i < source.PointCount(); ++i) {
+    const compare::PathPoint point{compare::PathCoordinate(source.Horizontal(i)),
+                                   compare::PathCoordinate(source.Vertical(i))};
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) break;
+    path.push_back(point);
+  }
   return path;
 }
 

@@ -51,7 +51,9 @@ class KeptPathSource final : public TrajectorySource {
   const std::vector<compare::PathPoint>& path_;
 };
 
-// A source's entries as a kept path holds them.
+// A source's entries as a kept path holds them, up to the first that is
+// beyond the float range: far beyond any picture's pixels, where a fit to
+// all the paths would find no finite bounds.
 std::vector<compare::PathPoint> KeepPath(const TrajectorySource& source);
 
 // The points the picture shows: the current trajectory's, then the earlier
