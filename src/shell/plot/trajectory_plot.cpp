@@ -389,6 +389,14 @@ void TrajectoryPlot::KeptRunsChanged() {
   if (graphPageShown_) DrawGraph(false);
 }
 
+QRect TrajectoryPlot::KeptRunsLegend() const {
+  if (!picture_.Exists()) return {};
+  // Measured as the picture measures its texts, at its resolution.
+  QImage measure = picture_.Image().copy(0, 0, 1, 1);
+  const PlotCanvas canvas(measure, picture_.Font());
+  return legend_.LegendBox(canvas, picture_.Frame());
+}
+
 void TrajectoryPlot::miLevelLinesClick() {
   if (!levels_->Wanted()) levels_->Cancel();
   // The picture there is, with or without the lines now.

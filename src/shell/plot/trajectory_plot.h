@@ -169,6 +169,8 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   // The kept runs have changed outside a run (cleared, say): the picture is
   // stale, and drawn again where its page shows.
   void KeptRunsChanged();
+  // Where the last picture has the kept runs' legend (empty: none).
+  QRect KeptRunsLegend() const;
 
   // The picture as shown, saved and copied (PlotPicture): a picture that is
   // stale is drawn again first, as a press on the image draws it.
