@@ -8,40 +8,27 @@
 #include "shell/core/rng.h"
 #include "shell/plot/plot_picture.h"
 #include "shell/plot/trajectory_plot.h"
+#include "support/window_comparison.h"
 #include "tunivar_fixture.h"
 
 namespace veltrane::testing {
 namespace {
 
-std::vector<std::string> WithoutTimes(std::vector<std::string> log) {
-  for (std::string& line : log)
-    if (line.starts_with(looptuner::kRunTexts.timePrefix)) line = looptuner::kRunTexts.timePrefix;
-  return log;
-}
-
-std::vector<std::string> Methods(const compare::ComparisonTable* table) {
-  std::vector<std::string> methods;
-  if (table != nullptr)
-    for (const compare::ComparisonRow& row : table->rows) methods.push_back(row.method);
-  return methods;
-}
-
 TEST_F(TunivarWindowTest, ASeriesLogsEachSingleRunOneAfterAnotherAndEndsOnce) {
   Random::SetState(77);
-  std::vector<std::string> singles;
-  for (const int item : run::MethodItems(looptuner::kMethodList)) {
+  const std::vector<std::string> singles = SingleRunLogs(run::MethodItems(looptuner::kMethodList), [this](int item) {
     ChooseMethod(item);
     window->btnCalcClick();
-    const std::vector<std::string> log = Log();
-    singles.insert(singles.end(), log.begin(), log.end());
-  }
+    return Log();
+  });
   const looptuner::TuningTask lastSingle = window->Task();
 
   Find<QAction>("miAutoSave")->trigger();
   const std::size_t dialogsBefore = dialogs.fileDialogs.size();
   Random::SetState(77);
   Find<QAction>("miCompareMethods")->trigger();
-  EXPECT_EQ(WithoutTimes(Log()), WithoutTimes(singles));
+  EXPECT_EQ(WithoutTimes(Log(), looptuner::kRunTexts.timePrefix),
+            WithoutTimes(singles, looptuner::kRunTexts.timePrefix));
   EXPECT_EQ(dialogs.fileDialogs.size(), dialogsBefore + 1) << "one save offer for the series";
   EXPECT_EQ(Methods(window->Comparison()), (std::vector<std::string>{"blind", "simplex"}));
   // The setting copied and the transient curve are the last method's.

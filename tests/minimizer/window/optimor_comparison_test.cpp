@@ -11,24 +11,11 @@
 #include "shell/plot/plot_picture.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/store/registry.h"
+#include "support/window_comparison.h"
 #include "window_fixture.h"
 
 namespace veltrane::testing {
 namespace {
-
-// The run times differ from run to run; everything else is the same.
-std::vector<std::string> WithoutTimes(std::vector<std::string> log) {
-  for (std::string& line : log)
-    if (line.starts_with(minimizer::kRunTexts.timePrefix)) line = minimizer::kRunTexts.timePrefix;
-  return log;
-}
-
-std::vector<std::string> Methods(const compare::ComparisonTable* table) {
-  std::vector<std::string> methods;
-  if (table != nullptr)
-    for (const compare::ComparisonRow& row : table->rows) methods.push_back(row.method);
-  return methods;
-}
 
 class ComparisonWindowTest : public WindowTest {
  protected:
@@ -44,13 +31,11 @@ class ComparisonWindowTest : public WindowTest {
 TEST_F(ComparisonWindowTest, ASeriesLogsEachSingleRunOneAfterAnotherAndEndsOnce) {
   // The single runs, each from the page with its method chosen.
   Random::SetState(1234);
-  std::vector<std::string> singles;
-  for (const int item : run::MethodItems(minimizer::kMethodList)) {
+  const std::vector<std::string> singles = SingleRunLogs(run::MethodItems(minimizer::kMethodList), [this](int item) {
     ChooseMethod(item);
     window->btnCalcClick();
-    const std::vector<std::string> log = Log();
-    singles.insert(singles.end(), log.begin(), log.end());
-  }
+    return Log();
+  });
   ChooseMethod(minimizer::kSteepestDescentItem);
   EXPECT_EQ(window->Comparison(), nullptr) << "the check item is off";
 
@@ -58,7 +43,8 @@ TEST_F(ComparisonWindowTest, ASeriesLogsEachSingleRunOneAfterAnotherAndEndsOnce)
   const std::size_t dialogsBefore = dialogs.fileDialogs.size();
   Random::SetState(1234);
   Find<QAction>("miCompareMethods")->trigger();
-  EXPECT_EQ(WithoutTimes(Log()), WithoutTimes(singles));
+  EXPECT_EQ(WithoutTimes(Log(), minimizer::kRunTexts.timePrefix),
+            WithoutTimes(singles, minimizer::kRunTexts.timePrefix));
   EXPECT_EQ(dialogs.fileDialogs.size(), dialogsBefore + 1) << "one save offer for the series";
   EXPECT_EQ(Methods(window->Comparison()), (std::vector<std::string>{"gradient", "steepest", "blind", "simplex"}));
   EXPECT_TRUE(Find<QAction>("miClearComparison")->isEnabled());
