@@ -242,10 +242,13 @@ void LegendLayer::Redraw(PlotCanvas& canvas, const PictureFrame& frame) const {
   for (std::size_t shown = 0; shown < layout.captions.size(); ++shown) {
     y += layout.rowHeight;
     const std::size_t run = layout.firstRun + shown;
-    // The colour's sample, two pixels thick.
+    // The colour's sample, two pixels thick; none for an earlier run that
+    // keeps no path (an error ended it), which the picture does not show.
     const int sampleLeft = box.left() + kLegendPadding, middle = y + layout.rowHeight / 2;
     canvas.SetPen(KeptRunColour(*runs_, run));
+    const bool drawn = run + 1 == runs_->Count() || !runs_->Path(run).empty();
     for (const int row : {middle - 1, middle}) {
+      if (!drawn) break;
       canvas.MoveTo(sampleLeft, row);
       canvas.LineTo(sampleLeft + kSampleWidth, row);
     }

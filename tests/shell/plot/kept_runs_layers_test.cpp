@@ -100,6 +100,25 @@ TEST_F(KeptRunsPlotTest, TheLegendStaysInsideThePictureWithEachRunsTexts) {
   EXPECT_TRUE(svg.contains(QStringLiteral("#0072b2"), Qt::CaseInsensitive));
 }
 
+TEST_F(KeptRunsPlotTest, AnEarlierRunWithoutAPathHasNoColourInThePicture) {
+  Make(OptimorGraphConfig());
+  source.points = {{0, 0}, {1, 1}};
+  AddRun("Метод слепого поиска", 40, 81, 0.25L, PointsSource({{0, 1}, {1, 0}}));
+  AddRun("Простейший градиентный метод", 5, 6, 1e30L, PointsSource());  // an error ended it
+  AddRun("Симплексный метод оптимизации", 12, 25, 0.125L, source);
+  plot->ShowKeptRuns(&runs);
+  plot->DrawGraph(true);
+  ASSERT_FALSE(plot->KeptRunsLegend().isEmpty());
+  auto count = [&](QRgb colour) {
+    int pixels = 0;
+    for (int y = 0; y < plot->Picture().height(); ++y)
+      for (int x = 0; x < plot->Picture().width(); ++x) pixels += Pixel(x, y) == colour ? 1 : 0;
+    return pixels;
+  };
+  EXPECT_GT(count(kKeptRunColours[0]), 0);
+  EXPECT_EQ(count(kKeptRunColours[1]), 0) << "neither a path nor a sample in the legend";
+}
+
 TEST_F(KeptRunsPlotTest, ARunOfAnotherTaskSaysSoWhereTheStaleNoticeStands) {
   KeepTwoRuns(TunivarGraphConfig());
   plot->DrawGraph(true);
