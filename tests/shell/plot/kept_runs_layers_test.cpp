@@ -119,6 +119,21 @@ TEST_F(KeptRunsPlotTest, AnEarlierRunWithoutAPathHasNoColourInThePicture) {
   EXPECT_EQ(count(kKeptRunColours[1]), 0) << "neither a path nor a sample in the legend";
 }
 
+// A path that runs off beyond the float range is kept up to there: the fit
+// over all paths still finds its bounds.
+TEST_F(KeptRunsPlotTest, AKeptPathEndsBeforeAValueBeyondTheFloatRange) {
+  const PointsSource diverging({{0, 1}, {2, -1}, {1e300L, 1}, {3, 3}});
+  EXPECT_EQ(KeepPath(diverging).size(), 2u);
+  Make(OptimorGraphConfig());
+  source.points = {{0, 0}, {1, 1}};
+  AddRun("Простейший градиентный метод", 3, 4, 1, diverging);
+  AddRun("Симплексный метод оптимизации", 12, 25, 0.125L, source);
+  plot->ShowKeptRuns(&runs);
+  plot->DrawGraph(true);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(Bounds(), (QStringList{"0", "2", "-1", "1"}));
+}
+
 TEST_F(KeptRunsPlotTest, ARunOfAnotherTaskSaysSoWhereTheStaleNoticeStands) {
   KeepTwoRuns(TunivarGraphConfig());
   plot->DrawGraph(true);
