@@ -27,7 +27,9 @@
 #include "minimizer/optimor_level_objective.h"
 #include "minimizer/optimor_run_data.h"
 #include "minimizer/window/optimor_kit.h"
+#include "shell/compare/kept_runs.h"
 #include "shell/core/numtext.h"
+#include "shell/plot/kept_runs_layers.h"
 #include "shell/plot/plot_picture.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/plot_math/plot_math.h"
@@ -221,6 +223,64 @@ void BM_DrawGraph_LevelLinesFresh(benchmark::State& state) { DrawGraphWithLevelL
 void BM_DrawGraph_LevelLinesKept(benchmark::State& state) { DrawGraphWithLevelLines(state, false); }
 BENCHMARK(BM_DrawGraph_LevelLinesFresh)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_DrawGraph_LevelLinesKept)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// A comparison's eight kept runs of 250 001 points (the current spiral and
+// seven earlier ones, each turned by another angle about the centre, so
+// that each costs what the spiral costs) against the spiral drawn alone, in
+// one loop so that a busy machine slows both alike. ratio is the drawing of
+// the eight over eight drawings of the one (goal <= 1.10); kept_bytes what
+// the seven earlier paths keep (goal: 20 bytes a point at most).
+class TurnedSpiral final : public TrajectorySource {
+ public:
+  explicit TurnedSpiral(double angle) : cos_(std::cos(angle)), sin_(std::sin(angle)) {}
+  int PointCount() const override { return kPoints; }
+  long double Horizontal(int i) const override {
+    return cos_ * TheSpiral().Horizontal(i) - sin_ * TheSpiral().Vertical(i);
+  }
+  long double Vertical(int i) const override {
+    return sin_ * TheSpiral().Horizontal(i) + cos_ * TheSpiral().Vertical(i);
+  }
+
+ private:
+  long double cos_, sin_;
+};
+
+void BM_DrawGraph_EightKeptRuns(benchmark::State& state) {
+  PlotOnScreen screen(true, false);
+  TrajectoryPlot& plot = *screen.plot;
+  veltrane::compare::KeptRuns runs;
+  const veltrane::compare::ComparisonTable columns{{{"x1", "x2"}, "F"}, true, "0.000000", {}};
+  for (int run = 1; run <= 8; ++run) {
+    veltrane::compare::ComparisonRow row;
+    row.caption = "Симплексный метод оптимизации";
+    row.work = {kPoints - 1, 2 * kPoints, 0};
+    row.value = 1e-6L * run;
+    const TurnedSpiral turned(run == 8 ? 0 : run * 0.7);
+    runs.Add("spiral", columns, row, veltrane::plot::KeepPath(turned));
+  }
+  std::size_t keptBytes = 0;
+  for (std::size_t run = 0; run + 1 < runs.Count(); ++run)
+    keptBytes += runs.Path(run).capacity() * sizeof(veltrane::compare::PathPoint);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration eight{}, one{};
+  long long round = 0;
+  for (auto _ : state) {
+    for (const bool kept : {round % 2 == 0, round % 2 != 0}) {
+      plot.ShowKeptRuns(kept ? &runs : nullptr);
+      const Clock::time_point t0 = Clock::now();
+      plot.DrawGraph(true);
+      (kept ? eight : one) += Clock::now() - t0;
+    }
+    ++round;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["eight_ms"] = std::chrono::duration<double, std::milli>(eight).count() / n;
+  state.counters["one_ms"] = std::chrono::duration<double, std::milli>(one).count() / n;
+  state.counters["ratio"] = static_cast<double>(eight.count()) / (8.0 * static_cast<double>(one.count()));
+  state.counters["kept_bytes"] = static_cast<double>(keptBytes);
+  state.counters["bytes_per_point"] = static_cast<double>(keptBytes) / (7.0 * kPoints);
+}
+BENCHMARK(BM_DrawGraph_EightKeptRuns)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // One white image and one drawPolyline call per iteration.
 template <typename Polygon>

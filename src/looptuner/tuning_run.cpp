@@ -64,9 +64,7 @@ run::RunOutcome RunTuning(const TuningRunData& run, const InputPage& page, run::
   ReadTask(page.task, run.task);
   run::SetStep(run.settings, page.step);
   const std::vector<std::string> header = HeaderLines(page);
-  // No item selected, or one outside the list: the blind search, the first.
-  const MethodEntry* entry = run::EntryAt(kMethodList, page.method);
-  const MethodEntry& method = entry != nullptr ? *entry : kMethodList[kBlindSearchItem];
+  const MethodEntry& method = MethodOfItem(page.method);
   const run::RunPlan plan{header, 2, [&]() -> std::optional<search::MethodEnd> { return method.run(run, host); }};
   return run::RunSequence(plan, kRunTexts, run.settings, run.state, host);
 }

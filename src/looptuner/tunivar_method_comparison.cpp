@@ -33,8 +33,7 @@ compare::ComparisonTable CompareMethods(const InputPage& page, std::span<const i
     StandaloneTuning single(std::move(itemPage), maxIterations);
     const run::RunOutcome outcome = single.Run(host);
     // An item outside the list runs the first method, as a single run does.
-    const MethodEntry* entry = run::EntryAt(kMethodList, item);
-    const MethodEntry& method = entry != nullptr ? *entry : kMethodList[kBlindSearchItem];
+    const MethodEntry& method = MethodOfItem(item);
     compare::ComparisonRow row =
         compare::FinishedRun(method.cliName, method.caption, outcome, single.Iterations(outcome));
     compare::SetPageInputs(row, method.needs.step, page.step, kAccuracyList, page.accuracy);

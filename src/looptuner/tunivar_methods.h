@@ -33,4 +33,11 @@ inline constexpr std::array<std::string_view, kMethodList.size()> kMethodItems =
 inline constexpr int kBlindSearchItem = run::ItemNamed(kMethodList, "blind");
 inline constexpr int kSimplexItem = run::ItemNamed(kMethodList, "simplex");
 
+// The entry that a run of `item` runs: for no item selected, or one outside
+// the list, the blind search, the first.
+constexpr const MethodEntry& MethodOfItem(int item) {
+  const MethodEntry* entry = run::EntryAt(kMethodList, item);
+  return entry != nullptr ? *entry : kMethodList[kBlindSearchItem];
+}
+
 }  // namespace veltrane::looptuner

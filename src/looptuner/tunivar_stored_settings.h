@@ -18,9 +18,10 @@ inline constexpr char kAlfa[] = "Alfa";
 inline constexpr char kdT[] = "dT";
 inline constexpr char kStopTime[] = "StopTime";
 inline constexpr char kStep[] = "Step";
-inline constexpr char kAccuracy[] = "Accuracy";  // int, default 2
-inline constexpr char kMethod[] = "Method";      // int, default 0
-using namespace store::shell_settings;           // AutoScale, AutoSave, Priority (read as ShellOptions)
+inline constexpr char kAccuracy[] = "Accuracy";        // int, default 2
+inline constexpr char kMethod[] = "Method";            // int, default 0
+inline constexpr char kCompareRuns[] = "CompareRuns";  // bool, default false: the check item of the comparison
+using namespace store::shell_settings;                 // AutoScale, AutoSave, Priority (read as ShellOptions)
 
 // Every key above but the shell's (kShellKeys) with its kind: a key Tunivar
 // adds is listed here too.
@@ -30,7 +31,7 @@ inline constexpr store::SettingsKey kProgramKeys[] = {
     {kTp, store::SettingsKind::kText},        {kAlfa, store::SettingsKind::kText},
     {kdT, store::SettingsKind::kText},        {kStopTime, store::SettingsKind::kText},
     {kStep, store::SettingsKind::kText},      {kAccuracy, store::SettingsKind::kInteger},
-    {kMethod, store::SettingsKind::kInteger},
+    {kMethod, store::SettingsKind::kInteger}, {kCompareRuns, store::SettingsKind::kBool},
 };
 }  // namespace settings_keys
 

@@ -18,6 +18,7 @@ Options ReadOptions(const store::TdRegistry& registry) {
   options.bigPoints = registry.ReadBoolDef(kBigPoints, defaults.bigPoints);
   options.showPoints = registry.ReadBoolDef(kShowPoints, defaults.showPoints);
   options.showNumbers = registry.ReadBoolDef(kShowNumbers, defaults.showNumbers);
+  options.compareRuns = registry.ReadBoolDef(kCompareRuns, defaults.compareRuns);
   return options;
 }
 

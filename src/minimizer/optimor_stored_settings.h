@@ -16,6 +16,7 @@ inline constexpr char kShowNumbers[] = "ShowNumbers";  // bool, default false
 inline constexpr char kStep[] = "Step";                // text, default "0.1"
 inline constexpr char kAccuracy[] = "Accuracy";        // int, default 5
 inline constexpr char kMethod[] = "Method";            // int, default 0
+inline constexpr char kCompareRuns[] = "CompareRuns";  // bool, default false: the check item of the comparison
 
 // Every key above but the shell's (kShellKeys) with its kind: a key Optimor
 // adds is listed here too.
@@ -23,6 +24,7 @@ inline constexpr store::SettingsKey kProgramKeys[] = {
     {kBigPoints, store::SettingsKind::kBool},   {kShowPoints, store::SettingsKind::kBool},
     {kShowNumbers, store::SettingsKind::kBool}, {kStep, store::SettingsKind::kText},
     {kAccuracy, store::SettingsKind::kInteger}, {kMethod, store::SettingsKind::kInteger},
+    {kCompareRuns, store::SettingsKind::kBool},
 };
 }  // namespace settings_keys
 
@@ -31,6 +33,7 @@ struct Options : store::ShellOptions {
   bool bigPoints = false;
   bool showPoints = true;
   bool showNumbers = false;
+  bool compareRuns = false;
 };
 Options ReadOptions(const store::TdRegistry& registry);
 

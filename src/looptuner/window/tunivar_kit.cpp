@@ -1,6 +1,7 @@
 #include "looptuner/window/tunivar_kit.h"
 
 #include "looptuner/tunivar_texts.h"
+#include "looptuner/window/process_plot.h"
 
 namespace veltrane::looptuner {
 namespace {
@@ -72,7 +73,13 @@ plot::GraphConfig Graph() {
                       .closeCaption = QStringLiteral("Optimor"),  // the same caption in both programs
                       .calcStopsDrawing = true},
           .levelLinesCaption = QStringLiteral("Показувати лінії рівня"),
-          .picture = Pictures()};
+          .picture = Pictures(),
+          // The notice of a new task stands where the stale notice does.
+          .keptRuns = {.iterations = QStringLiteral("ітерацій"),
+                       .evaluations = QStringLiteral("обчислень"),
+                       .value = QStringLiteral("I"),
+                       .newTask = QStringLiteral("Нове завдання: порівняння розпочато заново"),
+                       .noticeAt = {ProcessPlot::kStaleNoticeX, ProcessPlot::kStaleNoticeY}}};
 }
 
 frame::BrokenSettingsReport BrokenSettings() {
@@ -108,7 +115,10 @@ frame::ProgramKit TunivarKit() {
           .runMenus = RunMenus(),
           .graph = Graph(),
           .brokenSettings = BrokenSettings(),
-          .comparison = Comparison()};
+          .comparison = Comparison(),
+          .comparisonItems = {.compareRuns = QStringLiteral("Порівнювати запуски"),
+                              .clear = QStringLiteral("Очистити порівняння"),
+                              .compareMethods = QStringLiteral("Порівняти методи")}};
 }
 
 }  // namespace veltrane::looptuner

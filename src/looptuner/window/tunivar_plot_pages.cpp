@@ -13,6 +13,7 @@
 #include "looptuner/window/tunivar_trajectory.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/frame/program_kit.h"
+#include "shell/frame/run_comparison.h"
 #include "shell/frame/run_menus.h"
 #include "shell/frame/window_frame.h"
 #include "shell/plot/graph_image.h"
@@ -56,6 +57,7 @@ void TfrmOptimor::BuildPlotPages(const frame::ProgramKit& kit) {
   // The transient picture is off while the trajectory draws.
   graph.enableExtraControls = [this](bool enabled) {
     if (process_ != nullptr) process_->imgProcess->setEnabled(enabled);
+    if (comparison_ != nullptr) comparison_->EnableCommands(enabled);
   };
   graph.startRun = [this] { QueueRun(); };
   graph.autoScale = [this] { return miAutoScale->isChecked(); };
@@ -67,6 +69,17 @@ void TfrmOptimor::BuildPlotPages(const frame::ProgramKit& kit) {
   ui::ConnectGuarded(levelLines, &QAction::triggered, this, [this, levelLines] {
     if (registry_) registry_->WriteBool(settings_keys::kLevelLines, levelLines->isChecked());
   });
+
+  // The comparison's items end the settings menu; a run turns them off with
+  // the plot's controls.
+  comparison_ = new frame::RunComparison(this, *plot_, kit.comparisonItems,
+                                         {.compareRunsChanged =
+                                              [this](bool checked) {
+                                                if (registry_)
+                                                  registry_->WriteBool(settings_keys::kCompareRuns, checked);
+                                              },
+                                          .compareMethods = [this] { miCompareMethodsClick(); }});
+  comparison_->AddItems(miSettings);
 
   ProcessHooks hooks;
   hooks.readTask = [this] { return ReadTaskFromPage(); };

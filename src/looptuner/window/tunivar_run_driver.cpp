@@ -1,6 +1,7 @@
 // btnCalcClick and what a run needs of the window: the steps of the window
-// around the run sequence, the progress display's tick, the deferred run of
-// a press during a drawing, and the copy of the found setting.
+// around the run sequence, the series of every method, the runs kept for
+// the comparison, the progress display's tick, the deferred run of a press
+// during a drawing, and the copy of the found setting.
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -13,12 +14,14 @@
 #include "looptuner/tuning_run.h"
 #include "looptuner/tunivar_iteration_table.h"
 #include "looptuner/tunivar_level_objective.h"
+#include "looptuner/tunivar_method_comparison.h"
 #include "looptuner/window/process_plot.h"
 #include "looptuner/window/tunivar_data_page.h"
 #include "looptuner/window/tunivar_run_host.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/core/numtext.h"
 #include "shell/frame/progress_panel.h"
+#include "shell/frame/run_comparison.h"
 #include "shell/frame/run_menus.h"
 #include "shell/frame/window_frame.h"
 #include "shell/plot/plot_canvas.h"
@@ -29,25 +32,43 @@
 namespace veltrane::looptuner {
 
 void TfrmOptimor::btnCalcClick() {
-  // A press during the run only asks the method to stop.
+  // A press during the run (of a series too) only asks the method to stop.
   if (state_.running) {
     state_.abortRequested = true;
     return;
   }
   // A press during a drawing stops it; the run follows it.
   if (plot_->RequestRunAfterDrawing()) return;
+  RunAndFinish([this] { RunPage(tsData->Contents()); });
+}
+
+void TfrmOptimor::miCompareMethodsClick() {
+  if (frame_->Busy()) return;
+  const InputPage page = tsData->Contents();
+  RunAndFinish([&] {
+    comparison_->RunSeries(run::MethodItems(kMethodList), *host_, [&](int item) {
+      InputPage itemPage = page;
+      itemPage.method = item;
+      return RunPage(itemPage).verdict != run::Verdict::kAborted;
+    });
+  });
+}
+
+void TfrmOptimor::RunAndFinish(const std::function<void()>& runs) {
   inRun_ = true;
   runBegun_ = false;
   // The task and the step are converted before anything changes (an
   // error there is reported by the caller; the window stays idle). Whatever
-  // goes wrong later, the window returns to idle.
+  // goes wrong later, the window returns to idle, and the store no longer
+  // holds the newest kept run.
   try {
-    RunTuning({task_, settings_, state_, ProcessTrajectory()}, tsData->Contents(), *host_);
+    runs();
   } catch (...) {
     inRun_ = false;
     if (runBegun_) {
       RestoreIdle();
       host_->CloseBatch(false);
+      comparison_->Forget();
     }
     if (runQueued_) QueueRun();
     throw;
@@ -56,6 +77,23 @@ void TfrmOptimor::btnCalcClick() {
   inRun_ = false;
   if (runQueued_) QueueRun();
 }
+
+// The task is what the criterion reads of the input page.
+run::RunOutcome TfrmOptimor::RunPage(const InputPage& page) {
+  const run::RunOutcome outcome = RunTuning({task_, settings_, state_, ProcessTrajectory()}, page, *host_);
+  const MethodEntry& method = MethodOfItem(page.method);
+  compare::ComparisonRow row = compare::FinishedRun(method.cliName, method.caption, outcome,
+                                                    LastRunIterations(outcome.methodEnd == search::MethodEnd::kFailed));
+  compare::SetPageInputs(row, method.needs.step, page.step, kAccuracyList, page.accuracy);
+  comparison_->KeepRun(CriterionIdentity(task_), EmptyComparison(page), std::move(row), plotSource_.get());
+  return outcome;
+}
+
+store::IterationTable TfrmOptimor::LastRunIterations(bool failed) const {
+  return TunivarIterationTable(ProcessTrajectory(), {task_, state_.currentIteration, failed});
+}
+
+const compare::ComparisonTable* TfrmOptimor::Comparison() const { return comparison_->Comparison(); }
 
 // The inputs were accepted: the level lines' objective, then the page, the
 // plot and the menus a run must not meet, the progress bar's range and the
@@ -87,8 +125,7 @@ void TfrmOptimor::AfterHeader() {
 
 void TfrmOptimor::OfferExport(std::optional<search::MethodEnd> end) {
   if (!end) return;
-  runMenus_->SetExportTable(
-      TunivarIterationTable(ProcessTrajectory(), {task_, state_.currentIteration, *end == search::MethodEnd::kFailed}));
+  runMenus_->SetExportTable(LastRunIterations(*end == search::MethodEnd::kFailed));
 }
 
 // The idle state, also when a run is abandoned by an error.

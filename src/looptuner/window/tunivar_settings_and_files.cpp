@@ -11,6 +11,7 @@
 #include "shell/core/rng.h"
 #include "shell/frame/program_kit.h"
 #include "shell/frame/progress_panel.h"
+#include "shell/frame/run_comparison.h"
 #include "shell/frame/run_menus.h"
 #include "shell/frame/window_frame.h"
 #include "shell/plot/trajectory_plot.h"
@@ -58,6 +59,7 @@ void TfrmOptimor::FormCreate(const frame::ProgramKit& kit) {
   const store::ShellOptions options = store::ReadShellOptions(*registry_);
   miAutoScale->setChecked(options.autoScale);
   plot_->LevelLinesItem()->setChecked(options.levelLines);
+  comparison_->CompareRunsItem()->setChecked(registry_->ReadBoolDef(settings_keys::kCompareRuns, false));
   // The random numbers are seeded from the clock.
   Random::SeedFromClock();
   // Automatic saving, and the priority (only the idle one survives a

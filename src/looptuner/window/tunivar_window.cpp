@@ -35,22 +35,24 @@ TfrmOptimor::TfrmOptimor(frame::SettingsLocation settings, QWidget* parent)
   setObjectName(QStringLiteral("frmOptimor"));
   setWindowTitle(QStringLiteral("Параметричний синтез одноконтурної САР v1.0"));
   const frame::ProgramKit kit = TunivarKit();
-  BuildPages();
+  BuildPages(kit);
   BuildMenu(kit);
   BuildPlotPages(kit);
   host_ = std::make_unique<RunHost>(*this);
   ui::OpenAtMinimumSize(*this, {kInitialWidth, kInitialHeight});
+  comparison_->ShowIn(*frame_, *runMenus_);
   FormCreate(kit);
 }
 
 TfrmOptimor::~TfrmOptimor() = default;
 
-void TfrmOptimor::BuildPages() {
+void TfrmOptimor::BuildPages(const frame::ProgramKit& kit) {
   frame_ = new frame::WindowFrame({.calculate = QStringLiteral("Розрахувати"),
                                    .stop = QStringLiteral("Припинити"),
                                    .speedSuffix = QStringLiteral(" ітерацій/сек"),
                                    .logCopy = QStringLiteral("Копіювати"),
-                                   .logSelectAll = QStringLiteral("Виділити все")},
+                                   .logSelectAll = QStringLiteral("Виділити все"),
+                                   .comparison = kit.comparison},
                                   this);
   tsData = new DataPage(task_, settings_);
   frame_->AddInputPage(tsData, QStringLiteral("Вхідні дані"), tsData->LastControl());

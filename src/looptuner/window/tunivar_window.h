@@ -19,6 +19,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -27,10 +28,15 @@
 #include "looptuner/tuning.h"
 #include "looptuner/tunivar_inputs.h"
 #include "shell/frame/settings_location.h"
+#include "shell/run/run_sequence.h"
+#include "shell/store/iteration_csv.h"
 
 class QAction;
 class QMenu;
 
+namespace veltrane::compare {
+struct ComparisonTable;
+}
 namespace veltrane::ui {
 class FileFolders;
 class LogView;
@@ -43,6 +49,7 @@ class TrajectorySource;
 namespace veltrane::frame {
 struct ProgramKit;
 class ProgressPanel;
+class RunComparison;
 class RunMenus;
 class WindowFrame;
 }  // namespace veltrane::frame
@@ -64,6 +71,8 @@ class TfrmOptimor : public QMainWindow {
 
   // The run.
   void btnCalcClick();
+  // miCompareMethods: every method from the page's inputs as one run.
+  void miCompareMethodsClick();
   void ShowProgress(bool visible);
   void UpdateTimerTimer();
   void miCopyClick();
@@ -84,6 +93,11 @@ class TfrmOptimor : public QMainWindow {
   // command line writes one of them).
   plot::PictureCommands& PagePictures() const { return *pictures_; }
 
+  // The runs kept to compare them as a table, the oldest first (null while
+  // none is kept); the comparison's comparisonChanged() says when it changes.
+  const compare::ComparisonTable* Comparison() const;
+  frame::RunComparison& RunsCompared() const { return *comparison_; }
+
   // What the window's controls have set, read-only.
   bool Running() const { return state_.running; }
   const SearchSettings& Settings() const { return settings_; }
@@ -97,7 +111,7 @@ class TfrmOptimor : public QMainWindow {
   class RunHost;
   class KeyPreview;
 
-  void BuildPages();
+  void BuildPages(const frame::ProgramKit& kit);
   // The parts of the window kit take their texts from `kit`.
   void BuildMenu(const frame::ProgramKit& kit);
   void BuildPlotPages(const frame::ProgramKit& kit);
@@ -114,7 +128,15 @@ class TfrmOptimor : public QMainWindow {
   // (none when no method ran).
   void OfferExport(std::optional<search::MethodEnd> end);
   void FinishRun();
-  // A press that a drawing deferred: the run starts once the handler that
+  // `runs` (a run, a series) as one press of the calculate button, with
+  // the idle state restored whatever they raise, and the steps after the
+  // time line once.
+  void RunAndFinish(const std::function<void()>& runs);
+  // One run of `page`, kept for the comparison.
+  run::RunOutcome RunPage(const InputPage& page);
+  // The last run's iterations, as the export writes them.
+  store::IterationTable LastRunIterations(
+      bool failed) const;  // A press that a drawing deferred: the run starts once the handler that
   // ran the drawing has returned, never inside it.
   void QueueRun();
   void StartQueuedRun();
@@ -139,6 +161,7 @@ class TfrmOptimor : public QMainWindow {
   QAction* miAutoScale = nullptr;
   QAction* miCopy = nullptr;
   frame::RunMenus* runMenus_ = nullptr;
+  frame::RunComparison* comparison_ = nullptr;
 
   std::unique_ptr<RunHost> host_;
   std::unique_ptr<plot::TrajectorySource> plotSource_;

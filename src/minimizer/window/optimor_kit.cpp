@@ -127,7 +127,11 @@ plot::GraphConfig Graph() {
                       .closeCaption = QStringLiteral("Optimor"),
                       .calcStopsDrawing = false},
           .levelLinesCaption = QStringLiteral("Показывать линии уровня"),
-          .picture = Pictures()};
+          .picture = Pictures(),
+          .keptRuns = {.iterations = QStringLiteral("итераций"),
+                       .evaluations = QStringLiteral("вычислений"),
+                       .value = QStringLiteral("F"),
+                       .newTask = QStringLiteral("Новая задача: сравнение начато заново")}};
 }
 
 frame::BrokenSettingsReport BrokenSettings() {
@@ -163,7 +167,10 @@ frame::ProgramKit OptimorKit() {
           .runMenus = RunMenus(),
           .graph = Graph(),
           .brokenSettings = BrokenSettings(),
-          .comparison = Comparison()};
+          .comparison = Comparison(),
+          .comparisonItems = {.compareRuns = QStringLiteral("Сравнивать запуски"),
+                              .clear = QStringLiteral("Очистить сравнение"),
+                              .compareMethods = QStringLiteral("Сравнить методы")}};
 }
 
 }  // namespace veltrane::minimizer

@@ -1,5 +1,6 @@
 // The window's side of the trajectory plot: the page with its options menu
-// and the plot's part of a run's start (the frame does the rest).
+// and the comparison's items, and the plot's part of a run's start (the
+// frame does the rest).
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include "minimizer/window/optimor_window.h"
 #include "shell/frame/program_kit.h"
 #include "shell/frame/progress_panel.h"
+#include "shell/frame/run_comparison.h"
 #include "shell/frame/window_frame.h"
 #include "shell/plot/plot_picture.h"
 #include "shell/plot/trajectory_plot.h"
@@ -32,7 +34,10 @@ void TfrmOptimor::BuildPlotPage(const frame::ProgramKit& kit) {
   hooks.plotStale = &state_.plotStale;
   hooks.running = [this] { return state_.running; };
   // A run cannot start during a drawing.
-  hooks.enableExtraControls = [this](bool enabled) { btnCalc->setEnabled(enabled); };
+  hooks.enableExtraControls = [this](bool enabled) {
+    btnCalc->setEnabled(enabled);
+    if (comparison_ != nullptr) comparison_->EnableCommands(enabled);
+  };
   hooks.showProgress = [this](bool visible) { ShowProgress(visible); };
   hooks.autoScale = [this] { return miAutoScale->isChecked(); };
   hooks.bigPoints = [this] { return miBigPoints->isChecked(); };
@@ -44,6 +49,12 @@ void TfrmOptimor::BuildPlotPage(const frame::ProgramKit& kit) {
   miSettings->insertAction(miSettings->findChild<QMenu*>(QStringLiteral("miInitial"))->menuAction(), levelLines);
   ui::ConnectGuarded(levelLines, &QAction::triggered, this,
                      [this, levelLines] { WriteBool(settings_keys::kLevelLines, levelLines->isChecked()); });
+  // The comparison's items end the settings menu.
+  comparison_ = new frame::RunComparison(
+      this, *plot_, kit.comparisonItems,
+      {.compareRunsChanged = [this](bool checked) { WriteBool(settings_keys::kCompareRuns, checked); },
+       .compareMethods = [this] { miCompareMethodsClick(); }});
+  comparison_->AddItems(miSettings);
   // The picture's save item follows the result's.
   pictures_ = new plot::PictureCommands(this, PageControl, kit.graph.picture);
   pictures_->AddPlotPage(tsGraph, *plot_);

@@ -1,6 +1,7 @@
 // btnCalcClick and what a run needs of the window: the host whose hooks are
-// the window's part of each step, the progress display's tick, the copy of
-// the final point.
+// the window's part of each step, the series of every method, the runs kept
+// for the comparison, the progress display's tick, the copy of the final
+// point.
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
@@ -8,11 +9,13 @@
 
 #include "minimizer/minimization_run.h"
 #include "minimizer/optimor_iteration_table.h"
+#include "minimizer/optimor_method_comparison.h"
 #include "minimizer/window/optimor_data_page.h"
 #include "minimizer/window/optimor_run_host.h"
 #include "minimizer/window/optimor_window.h"
 #include "shell/core/numtext.h"
 #include "shell/frame/progress_panel.h"
+#include "shell/frame/run_comparison.h"
 #include "shell/frame/run_menus.h"
 #include "shell/frame/window_frame.h"
 #include "shell/plot/trajectory_plot.h"
@@ -31,28 +34,69 @@ void TfrmOptimor::ShowInputError(const std::string& message) {
 }
 
 void TfrmOptimor::btnCalcClick() {
-  // A press during the run only asks the method to stop.
+  // A press during the run (of a series too) only asks the method to stop.
   if (state_.running) {
     state_.abortRequested = true;
     return;
   }
+  if (const std::optional<run::RunOutcome> outcome = RunPage(tsData->Contents())) FinishRun(*outcome);
+}
+
+void TfrmOptimor::miCompareMethodsClick() {
+  if (frame_->Busy()) return;
+  const InputPage page = tsData->Contents();
+  std::optional<run::RunOutcome> last;
+  comparison_->RunSeries(run::MethodItems(kMethodList), *host_, [&](int item) {
+    InputPage itemPage = page;
+    itemPage.method = item;
+    const std::optional<run::RunOutcome> outcome = RunPage(itemPage);
+    if (outcome) last = outcome;
+    return outcome && outcome->verdict != run::Verdict::kAborted;
+  });
+  // The steps after the time line once, for the whole series.
+  if (last) FinishRun(*last);
+}
+
+std::optional<run::RunOutcome> TfrmOptimor::RunPage(const InputPage& page) {
   const RunData run{ceFunction, ceFunction2, Differentiator, settings_, state_, Trajectory()};
   RunResult result;
-  // Whatever goes wrong from here on, the window returns to idle.
+  // Whatever goes wrong from here on, the window returns to idle; the
+  // store no longer holds the newest kept run.
   try {
-    result = RunMinimization(run, tsData->Contents(), *host_);
+    result = RunMinimization(run, page, *host_);
   } catch (...) {
     RestoreIdle();
     host_->CloseBatch(false);
+    comparison_->Forget();
     throw;
   }
   // Inputs that do not convert: their message, and the window is as it was.
   if (result.inputError) {
     ShowInputError(*result.inputError);
-    return;
+    return std::nullopt;
   }
-  FinishRun(result.outcome);
+  KeepRun(page, result.outcome);
+  return result.outcome;
 }
+
+// The task is the formula of its variables; the plot shows two of them,
+// and no path of a run that an error ended.
+void TfrmOptimor::KeepRun(const InputPage& page, const run::RunOutcome& outcome) {
+  const MethodEntry* entry = run::EntryAt(kMethodList, page.method);
+  if (!outcome.methodEnd || entry == nullptr) return;
+  const int count = settings_.variableCount;
+  compare::ComparisonRow row = compare::FinishedRun(entry->cliName, entry->caption, outcome, LastRunIterations());
+  compare::SetPageInputs(row, entry->needs.step, page.step, kAccuracyList, page.accuracy);
+  comparison_->KeepRun(std::to_string(count) + " " + ceFunction.Formula(), EmptyComparison(page), std::move(row),
+                       count == 2 && outcome.EndedWithoutError() ? plotSource_.get() : nullptr);
+}
+
+store::IterationTable TfrmOptimor::LastRunIterations() const {
+  return OptimorIterationTable(Trajectory(),
+                               {ceFunction.Formula(), VariableNames(settings_.variableCount), state_.currentIteration});
+}
+
+const compare::ComparisonTable* TfrmOptimor::Comparison() const { return comparison_->Comparison(); }
 
 // The inputs were accepted: the formula into its history, then the pages
 // and menus a run must not meet, the progress bar's range, the stop caption
@@ -74,8 +118,7 @@ void TfrmOptimor::BeginRun() {
 
 void TfrmOptimor::OfferExport(std::optional<search::MethodEnd> end) {
   if (!end) return;
-  runMenus_->SetExportTable(OptimorIterationTable(
-      Trajectory(), {ceFunction.Formula(), VariableNames(settings_.variableCount), state_.currentIteration}));
+  runMenus_->SetExportTable(LastRunIterations());
 }
 
 // After the time line: the frame's steps of a run's end, enabling miCopyX

@@ -12,6 +12,7 @@
 #include "shell/core/rng.h"
 #include "shell/frame/program_kit.h"
 #include "shell/frame/progress_panel.h"
+#include "shell/frame/run_comparison.h"
 #include "shell/frame/run_menus.h"
 #include "shell/frame/window_frame.h"
 #include "shell/plot/trajectory_plot.h"
@@ -38,6 +39,7 @@ void TfrmOptimor::FormCreate(const frame::ProgramKit& kit) {
   miShowNumbersDef->setChecked(options.showNumbers);
   plot_->ApplyPointDefaults(options.showPoints, options.showNumbers);
   plot_->LevelLinesItem()->setChecked(options.levelLines);
+  comparison_->CompareRunsItem()->setChecked(options.compareRuns);
   // The steepest descent's derivative along the search line is a formula of s.
   ceFunction2.SetVariables({"s"});
   ceFunction.SetRejectHandler([this](const std::string&) {

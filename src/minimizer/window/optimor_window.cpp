@@ -36,7 +36,7 @@ TfrmOptimor::TfrmOptimor(frame::SettingsLocation settings, QWidget* parent)
   setObjectName(QStringLiteral("frmOptimor"));
   setWindowTitle(QStringLiteral("Простейший градиентный метод - Optimor"));
   const frame::ProgramKit kit = OptimorKit();
-  BuildPages();
+  BuildPages(kit);
   BuildBottomPanel();
   BuildMenu(kit);
   BuildPlotPage(kit);
@@ -45,15 +45,17 @@ TfrmOptimor::TfrmOptimor(frame::SettingsLocation settings, QWidget* parent)
   // The window previews every key: Enter presses btnCalc wherever it is
   // typed, except in the plot's bound edits.
   (new ui::DefaultButton(this, btnCalc))->KeepEnterIn(tsGraph);
+  comparison_->ShowIn(*frame_, *runMenus_);
   FormCreate(kit);
 }
 
-void TfrmOptimor::BuildPages() {
+void TfrmOptimor::BuildPages(const frame::ProgramKit& kit) {
   frame_ = new frame::WindowFrame({.calculate = QStringLiteral("Рассчитать"),
                                    .stop = QStringLiteral("Прервать"),
                                    .speedSuffix = QStringLiteral(" итераций/сек"),
                                    .logCopy = QStringLiteral("Копировать"),
-                                   .logSelectAll = QStringLiteral("Выделить все")},
+                                   .logSelectAll = QStringLiteral("Выделить все"),
+                                   .comparison = kit.comparison},
                                   this);
   PageControl = frame_->PageControl();
   // The window's steps of the page's handlers: seXCountChange's 1 and 5,

@@ -24,12 +24,16 @@
 #include "minimizer/optimor_inputs.h"
 #include "minimizer/optimor_run_data.h"
 #include "shell/frame/settings_location.h"
+#include "shell/store/iteration_csv.h"
 
 class QAction;
 class QMenu;
 class QPushButton;
 class QTabWidget;
 
+namespace veltrane::compare {
+struct ComparisonTable;
+}
 namespace veltrane::ui {
 class FileFolders;
 class LogView;
@@ -42,6 +46,7 @@ class TrajectorySource;
 namespace veltrane::frame {
 struct ProgramKit;
 class ProgressPanel;
+class RunComparison;
 class RunMenus;
 class WindowFrame;
 }  // namespace veltrane::frame
@@ -64,6 +69,8 @@ class TfrmOptimor : public QMainWindow {
 
   // The run.
   void btnCalcClick();
+  // miCompareMethods: every method from the page's inputs as one run.
+  void miCompareMethodsClick();
   void ShowProgress(bool visible);
   void UpdateTimerTimer();
   void miCopyXClick();
@@ -82,6 +89,11 @@ class TfrmOptimor : public QMainWindow {
   // command line writes one of them).
   plot::PictureCommands& PagePictures() const { return *pictures_; }
 
+  // The runs kept to compare them as a table, the oldest first (null while
+  // none is kept); the comparison's comparisonChanged() says when it changes.
+  const compare::ComparisonTable* Comparison() const;
+  frame::RunComparison& RunsCompared() const { return *comparison_; }
+
   // What the window's controls have set, read-only.
   bool Running() const { return state_.running; }
   const SearchSettings& Settings() const { return settings_; }
@@ -91,7 +103,7 @@ class TfrmOptimor : public QMainWindow {
  private:
   class RunHost;
 
-  void BuildPages();
+  void BuildPages(const frame::ProgramKit& kit);
   void BuildBottomPanel();
   // The parts of the window kit take their texts from `kit`.
   void BuildMenu(const frame::ProgramKit& kit);
@@ -103,6 +115,12 @@ class TfrmOptimor : public QMainWindow {
   void BeginRun();
   void FinishRun(const run::RunOutcome& outcome);
   void RestoreIdle();
+  // One run of `page` as the calculate button runs it, kept for the
+  // comparison; none when its inputs were refused (their message shown).
+  std::optional<run::RunOutcome> RunPage(const InputPage& page);
+  void KeepRun(const InputPage& page, const run::RunOutcome& outcome);
+  // The last run's iterations, as the export writes them.
+  store::IterationTable LastRunIterations() const;
   // The last run's iterations for the export, once its method has returned
   // (none when no method ran).
   void OfferExport(std::optional<search::MethodEnd> end);
@@ -140,6 +158,7 @@ class TfrmOptimor : public QMainWindow {
   QAction* miShowNumbersDef = nullptr;
   QAction* miCopyX = nullptr;
   frame::RunMenus* runMenus_ = nullptr;
+  frame::RunComparison* comparison_ = nullptr;
 
   std::unique_ptr<RunHost> host_;
   std::unique_ptr<plot::TrajectorySource> plotSource_;

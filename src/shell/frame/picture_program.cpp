@@ -80,7 +80,13 @@ int WritePictureOfRun(const PictureWindowMaker& makeWindow, const ProgramIdentit
   }
   // 5. What the run reports, its box says; whatever fails in it, the page
   // shows what the window shows then.
-  ui::Guarded(&main, [&] { window->RunTask(); });
+  ui::Guarded(&main, [&] {
+    if (request.compare) {
+      window->CompareMethods();
+    } else {
+      window->RunTask();
+    }
+  });
   pages.setCurrentWidget(page.page);
   // 6.
   if (!CompletePicture(*page.plot)) {

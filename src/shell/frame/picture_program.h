@@ -9,7 +9,9 @@
 //      folder remembered);
 //   4. the window opened, its plot page at the size asked, the data file
 //      opened as the load command opens it;
-//   5. the task run, whatever its verdict, and the page shown;
+//   5. the task run, whatever its verdict (with --compare every method one
+//      after another, as the window's comparison of methods runs them), and
+//      the page shown;
 //   6. the picture, its level lines waited for, written all or nothing.
 // Exit status 0 when the picture is written; 1, with the reason on standard
 // error, when the file cannot be read, its task has no such page, the page
@@ -44,10 +46,12 @@ class PictureWindow {
   virtual bool OpenDataFile(const QString& path) = 0;
   // The calculate button's press.
   virtual void RunTask() = 0;
+  // The comparison of methods' command.
+  virtual void CompareMethods() = 0;
 };
 
-// `Window` made on a settings location, with OpenDataFile, btnCalcClick and
-// PagePictures.
+// `Window` made on a settings location, with OpenDataFile, btnCalcClick,
+// miCompareMethodsClick and PagePictures.
 template <class Window>
 class PictureWindowOf final : public PictureWindow {
  public:
@@ -56,6 +60,7 @@ class PictureWindowOf final : public PictureWindow {
   plot::PictureCommands& Pictures() override { return window_.PagePictures(); }
   bool OpenDataFile(const QString& path) override { return window_.OpenDataFile(path); }
   void RunTask() override { window_.btnCalcClick(); }
+  void CompareMethods() override { window_.miCompareMethodsClick(); }
 
  private:
   Window window_;

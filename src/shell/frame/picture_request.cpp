@@ -60,7 +60,7 @@ std::optional<QString> ReadPicturePageSize(const QString& value, PictureRequest&
 QString PictureUsageLine(const QString& command, const QString& fileHint, std::span<const PicturePageName> pages) {
   const QString page =
       pages.size() > 1 ? QStringLiteral(" [--page %1]").arg(PageNames(pages).join(QLatin1Char('|'))) : QString();
-  return QStringLiteral("  %1 --picture OUT.png|OUT.svg%2 [--size WxH] %3\n").arg(command, page, fileHint);
+  return QStringLiteral("  %1 --picture OUT.png|OUT.svg%2 [--size WxH] [--compare] %3\n").arg(command, page, fileHint);
 }
 
 QString PictureOptionsUsage(std::span<const PicturePageName> pages, int column) {
@@ -78,6 +78,10 @@ QString PictureOptionsUsage(std::span<const PicturePageName> pages, int column) 
                .arg(kLargestPicturePage.width())
                .arg(kSmallestPicturePage.height())
                .arg(kLargestPicturePage.height());
+  usage += QStringLiteral(
+               "  %1run every method one after another, as the comparison of methods does, and draw all their "
+               "paths\n")
+               .arg(QStringLiteral("--compare").leftJustified(column));
   return usage;
 }
 

@@ -21,6 +21,7 @@ struct PictureRequest {
   bool svg = false;               // OUT ends in .svg (else in .png; either case)
   int page = 0;                   // the index of the page among the program's PicturePageNames
   std::optional<QSize> pageSize;  // the plot page's size; none: as the window opens
+  bool compare = false;           // --compare: every method as a series, the picture with all their paths
 };
 
 // The bounds of --size: the smallest page whose plot still has room for

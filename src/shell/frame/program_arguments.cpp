@@ -78,6 +78,10 @@ std::variant<ProgramArguments, int> ReadProgramArguments(int argc, char** argv, 
     } else if (option && argument == QStringLiteral("--page") && pageChoice) {
       wrong = ReadPicturePage(value, identity.picturePages, pictureOptions);
       pictureOnly = "--page";
+    } else if (option && argument == QStringLiteral("--compare")) {
+      pictureOptions.compare = true;
+      pictureOnly = "--compare";
+      continue;  // no value
     } else if (option && argument == QStringLiteral("--size")) {
       wrong = ReadPicturePageSize(value, pictureOptions);
       pictureOnly = "--size";
@@ -109,6 +113,7 @@ std::variant<ProgramArguments, int> ReadProgramArguments(int argc, char** argv, 
   if (picture) {
     picture->page = pictureOptions.page;
     picture->pageSize = pictureOptions.pageSize;
+    picture->compare = pictureOptions.compare;
     arguments.picture = std::move(picture);
   }
   return arguments;

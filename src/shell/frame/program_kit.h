@@ -6,6 +6,7 @@
 
 #include "shell/frame/comparison_model.h"
 #include "shell/frame/program_arguments.h"
+#include "shell/frame/run_comparison.h"
 #include "shell/frame/run_menus.h"
 #include "shell/frame/settings_location.h"
 #include "shell/plot/graph_config.h"
@@ -18,6 +19,7 @@ struct ProgramKit {
   plot::GraphConfig graph;              // the trajectory plot; graph.picture serves the window's other plots too
   BrokenSettingsReport brokenSettings;  // a settings file that could not be read, moved aside
   ComparisonPageTexts comparison;       // the comparison page (WindowFrameTexts::comparison)
+  ComparisonCaptions comparisonItems;   // the comparison's items in the settings menu
 };
 
 }  // namespace veltrane::frame

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/plot/cursor_readout.h"
+#include "shell/plot/kept_runs_layers.h"
 #include "shell/plot/plot_interaction.h"
 #include "shell/plot/plot_picture.h"
 #include "shell/plot/point_options.h"
@@ -44,6 +45,7 @@ struct GraphConfig {
   DrawingConfig drawing;          // the close question, btnCalc during a drawing
   QString levelLinesCaption;      // miLevelLines, the check item of the level lines (LevelLinesLayer)
   PictureTexts picture;           // the picture's save and copy commands
+  KeptRunsTexts keptRuns;         // the legend and notice of a comparison's kept runs
 };
 
 // What the plot reads of the program, and where it acts on the program.

@@ -7,7 +7,11 @@
 // styles.
 #pragma once
 
+#include <QRgb>
+#include <QString>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +31,62 @@ struct PathStyle {
   bool bigPoints = false;    // circles instead of squares (miBigPoints)
   friend bool operator==(const PathStyle&, const PathStyle&) = default;
 };
+
+// The colours a path is drawn in: the current run's red with blue markers,
+// a kept earlier run's its own colour for both.
+struct PathColours {
+  QRgb line = kRed;
+  QRgb marker = kBlue;
+};
+
+// The trajectory pass over entries 0 .. count - 1, drawn in `style` and
+// `colours`: each point's number, the segment to it and its marker. After
+// each drawn point `afterPoint(i)` runs: false ends the pass; it may change
+// the style. Returns how many entries the pass went through.
+template <class AfterPoint>
+int TrajectoryPass(PlotCanvas& canvas, const PlotAxes& axes, const TrajectorySource& source, int count,
+                   const PathStyle& style, PathColours colours, AfterPoint&& afterPoint) {
+  bool anyDrawn = false;  // the last drawn pixel starts where no point maps
+  std::int64_t lastX = 0, lastY = 0;
+  for (int i = 0; i < count; ++i) {
+    // A value beyond the 64-bit pixel range ends the pass.
+    const std::optional<std::int64_t> gx = GraphX(axes, source.Horizontal(i));
+    const std::optional<std::int64_t> gy = GraphY(axes, source.Vertical(i));
+    if (!gx || !gy) return i;
+    // Same pixel as the last drawn point: nothing at all.
+    if (anyDrawn && *gx == lastX && *gy == lastY) continue;
+    const int px = ClampPixel(*gx), py = ClampPixel(*gy);
+    // The number.
+    if (style.showNumbers) canvas.TextOut(ShiftPixel(px, 4), ShiftPixel(py, -14), QString::number(i));
+    // The segment from the previous point (none for the first).
+    canvas.MoveTo(anyDrawn ? ClampPixel(lastX) : px, anyDrawn ? ClampPixel(lastY) : py);
+    canvas.SetPen(colours.line);
+    canvas.LineTo(px, py);
+    // The marker.
+    if (style.showPoints) {
+      canvas.SetPen(colours.marker);
+      if (style.bigPoints) {
+        canvas.SmallCircle(px, py);
+      } else {
+        canvas.Rectangle(ShiftPixel(px, -1), ShiftPixel(py, -1), ShiftPixel(px, 2), ShiftPixel(py, 2));
+      }
+    }
+    if (!afterPoint(i)) return i + 1;
+    // The next segment starts here.
+    lastX = *gx;
+    lastY = *gy;
+    anyDrawn = true;
+  }
+  return count;
+}
+
+// What a whole path puts over the layers under it in `style`: its
+// segments, and the boxes of its markers and numbers as outlines (a label
+// that overlaps a box reaches its outline, being the larger). The same
+// pixels as the trajectory pass, and all of them: a drawing may not have
+// reached them yet.
+void CoverPath(PlotCanvas& canvas, const PlotAxes& axes, const TrajectorySource& source, const PathStyle& style,
+               PathColours colours);
 
 class PathLayer final : public PlotLayer {
  public:

@@ -35,9 +35,13 @@ bool OwnEnabled(const QWidget* widget) { return !widget->testAttribute(Qt::WA_Fo
 }  // namespace
 
 TrajectoryPlot::TrajectoryPlot(GraphConfig config, const TrajectorySource& source, GraphHooks hooks, QWidget* parent)
-    : QWidget(parent), config_(std::move(config)), source_(source), hooks_(std::move(hooks)), path_(source_, [this] {
-        return points_->Style();
-      }) {
+    : QWidget(parent),
+      config_(std::move(config)),
+      source_(source),
+      hooks_(std::move(hooks)),
+      earlier_(keptRuns_, [this] { return points_->Style(); }),
+      path_(source_, [this] { return points_->Style(); }),
+      legend_(keptRuns_, source_, config_.keptRuns) {
   if (hooks_.plotStale != nullptr) plotStale_ = hooks_.plotStale;
   if (!hooks_.processEvents) hooks_.processEvents = [] { QCoreApplication::processEvents(); };
   if (!hooks_.widgetUnderCursor) hooks_.widgetUnderCursor = [] { return QApplication::widgetAt(QCursor::pos()); };
@@ -97,7 +101,7 @@ void TrajectoryPlot::BuildControls() {
 
   levels_ = std::make_unique<LevelLinesLayer>(picture_, config_.levelLinesCaption, this);
   connect(levels_->Item(), &QAction::toggled, this, [this] { miLevelLinesClick(); });
-  picture_.SetLayers({levels_.get(), &background_, &path_});
+  picture_.SetLayers({levels_.get(), &background_, &earlier_, &path_, &legend_});
 
   interaction_ = std::make_unique<PlotInteraction>(config_.interaction, view_,
                                                    PlotInteraction::Controls{*imgGraph, *edits_, *catcher_, *readout_},
@@ -207,7 +211,7 @@ void TrajectoryPlot::StartRequestedDrawing() {
 
 void TrajectoryPlot::Render(bool autoFit) {
   // Bounds: fitted, or the four edits (all parsed before any is taken).
-  const PlotBounds bounds = autoFit ? FittedBounds(source_) : edits_->Parse();
+  const PlotBounds bounds = autoFit ? FittedBounds(ShownPoints(source_, keptRuns_)) : edits_->Parse();
   // Grid steps, and fitted bounds rounded.
   view_.Frame(bounds, autoFit);
   if (autoFit) edits_->Write(view_.Bounds());
@@ -378,6 +382,20 @@ QAction* TrajectoryPlot::LevelLinesItem() const { return levels_->Item(); }
 const LevelLines* TrajectoryPlot::PictureLevelLines() const { return levels_->PictureLines(); }
 
 bool TrajectoryPlot::LevelLinesAwaited() const { return levels_->Awaited(); }
+
+void TrajectoryPlot::KeptRunsChanged() {
+  if (!view_.Scaled()) return;
+  SetPlotStale(true);
+  if (graphPageShown_) DrawGraph(false);
+}
+
+QRect TrajectoryPlot::KeptRunsLegend() const {
+  if (!picture_.Exists()) return {};
+  // Measured as the picture measures its texts, at its resolution.
+  QImage measure = picture_.Image().copy(0, 0, 1, 1);
+  const PlotCanvas canvas(measure, picture_.Font());
+  return legend_.LegendBox(canvas, picture_.Frame());
+}
 
 void TrajectoryPlot::miLevelLinesClick() {
   if (!levels_->Wanted()) levels_->Cancel();

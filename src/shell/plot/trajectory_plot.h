@@ -6,7 +6,9 @@
 // - PlotView (plot_view.h): the view state, bounds, steps and scales;
 // - LayeredPicture (plot_layers.h) with its layers, bottom first: the
 //   LevelLinesLayer (level_lines_layer.h, the level lines' passes and
-//   option), the BackgroundLayer and the PathLayer (path_layer.h);
+//   option), the BackgroundLayer, the EarlierPathsLayer of a comparison's
+//   kept runs, the PathLayer (path_layer.h) and the kept runs' LegendLayer
+//   (kept_runs_layers.h);
 // - the interaction: PlotInteraction (plot_interaction.h, mouse and keys),
 //   BoundEdits and the FocusCatcher (bound_edits.h), CursorReadout
 //   (cursor_readout.h) and PointOptions (point_options.h).
@@ -49,6 +51,7 @@
 
 #include "shell/plot/cursor_readout.h"
 #include "shell/plot/graph_config.h"
+#include "shell/plot/kept_runs_layers.h"
 #include "shell/plot/path_layer.h"
 #include "shell/plot/plot_interaction.h"
 #include "shell/plot/plot_layers.h"
@@ -158,6 +161,17 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   // The picture waits for the lines a pass is making.
   bool LevelLinesAwaited() const;
 
+  // The runs a comparison keeps, the newest of them the current one: the
+  // earlier paths under the current one, the legend over them, the fitted
+  // bounds over all of them. Null (as at first): the trajectory alone.
+  // `runs` stays the caller's.
+  void ShowKeptRuns(const compare::KeptRuns* runs) { keptRuns_ = runs; }
+  // The kept runs have changed outside a run (cleared, say): the picture is
+  // stale, and drawn again where its page shows.
+  void KeptRunsChanged();
+  // Where the last picture has the kept runs' legend (empty: none).
+  QRect KeptRunsLegend() const;
+
   // The picture as shown, saved and copied (PlotPicture): a picture that is
   // stale is drawn again first, as a press on the image draws it.
   const QImage& Picture() const override { return picture_.Image(); }
@@ -228,7 +242,10 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   // The picture's layers, bottom first.
   std::unique_ptr<LevelLinesLayer> levels_;
   BackgroundLayer background_;
+  const compare::KeptRuns* keptRuns_ = nullptr;
+  EarlierPathsLayer earlier_;
   PathLayer path_;
+  LegendLayer legend_;
 
   BoundEdits* edits_ = nullptr;
   FocusCatcher* catcher_ = nullptr;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace veltrane::run {
 
@@ -35,6 +36,15 @@ struct MethodEntry {
 template <class Entry, std::size_t N>
 constexpr const Entry* EntryAt(const std::array<Entry, N>& list, int item) {
   return item >= 0 && item < static_cast<int>(N) ? &list[static_cast<std::size_t>(item)] : nullptr;
+}
+
+// The items of the list's methods, group headers left out, in its order.
+template <class Entry, std::size_t N>
+std::vector<int> MethodItems(const std::array<Entry, N>& list) {
+  std::vector<int> items;
+  for (std::size_t i = 0; i < N; ++i)
+    if (!list[i].IsGroupHeader()) items.push_back(static_cast<int>(i));
+  return items;
 }
 
 // The captions in the list's order, as the box shows them.

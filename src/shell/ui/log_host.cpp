@@ -14,7 +14,9 @@ void LogHost::ProcessEvents() { pump_.Pump(); }
 
 void LogHost::LetEventsRun() { pump_.Force(); }
 
-void LogHost::ClearLog() { log_.Clear(); }
+void LogHost::ClearLog() {
+  if (clearsLog_) log_.Clear();
+}
 
 void LogHost::OpenBatch() { log_.BeginUpdate(); }
 

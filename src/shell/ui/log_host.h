@@ -25,7 +25,10 @@ class LogHost : public run::RunHost {
   void ProcessEvents() override;
   // The run's one event pass before its method, whatever the time.
   void LetEventsRun() override;
+  // Clears the log unless SetClearsLog(false) said otherwise: the runs of
+  // a series after the first add their logs to the first's.
   void ClearLog() override;
+  void SetClearsLog(bool clears) { clearsLog_ = clears; }
 
   // The update batch of a run: opened before the method; ShowBatch lets the
   // lines gathered so far appear (the progress tick); CloseBatch ends it,
@@ -41,6 +44,7 @@ class LogHost : public run::RunHost {
  private:
   LogView& log_;
   EventPump pump_;
+  bool clearsLog_ = true;
 };
 
 }  // namespace veltrane::ui

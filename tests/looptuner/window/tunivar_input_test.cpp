@@ -82,7 +82,8 @@ TEST_F(TunivarWindowTest, MenuCaptionsShortcutsAndHiddenItems) {
                          "Завантажити дані...", "Зберегти дані..."}));
   EXPECT_EQ(Captions(Find<QMenu>("miSettings")),
             (QStringList{"Підгоняти графік траекторії автоматично", "Показувати лінії рівня",
-                         "Запит на збереження результату", "-", "Пріорітет процесу", "Max кількість ітерацій"}));
+                         "Запит на збереження результату", "-", "Пріорітет процесу", "Max кількість ітерацій", "-",
+                         "Порівнювати запуски", "Очистити порівняння", "Порівняти методи"}));
   EXPECT_EQ(Captions(Find<QMenu>("N1")),
             (QStringList{"Високий", "Вище середнього (hidden)", "Середній", "Нижче середнього (hidden)", "Низький"}));
   EXPECT_EQ(Captions(Find<QMenu>("miMax")),
@@ -97,6 +98,9 @@ TEST_F(TunivarWindowTest, MenuCaptionsShortcutsAndHiddenItems) {
   EXPECT_EQ(Find<QAction>("miSaveResult")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
   EXPECT_EQ(Find<QAction>("miLoad")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
   EXPECT_EQ(Find<QAction>("miSave")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(Find<QAction>("miCompareMethods")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+  EXPECT_FALSE(Find<QAction>("miCompareRuns")->isChecked());
+  EXPECT_FALSE(Find<QAction>("miClearComparison")->isEnabled());
 }
 
 // A field left with a text that is not a number: the box, the old number

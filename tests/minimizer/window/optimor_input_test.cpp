@@ -64,7 +64,8 @@ TEST_F(WindowTest, MenuCaptionsShortcutsAndHiddenItems) {
   EXPECT_EQ(
       captions(Find<QMenu>("miSettings")),
       (QStringList{"Подгонять график автоматически", "Большие точки", "Показывать линии уровня", "Начальные установки",
-                   "-", "Запрос на сохранение результата", "-", "Приоритет процесса", "Max количество итераций"}));
+                   "-", "Запрос на сохранение результата", "-", "Приоритет процесса", "Max количество итераций", "-",
+                   "Сравнивать запуски", "Очистить сравнение", "Сравнить методы"}));
   EXPECT_EQ(captions(Find<QMenu>("miInitial")), (QStringList{"Показывать точки", "Нумеровать точки"}));
   EXPECT_EQ(captions(Find<QMenu>("miHelp")), (QStringList{"Инструкция...", "-", "О программе..."}));
   EXPECT_FALSE(Find<QMenu>("miEdit")->menuAction()->isVisible());
@@ -72,6 +73,9 @@ TEST_F(WindowTest, MenuCaptionsShortcutsAndHiddenItems) {
   EXPECT_EQ(Find<QAction>("miSaveResult")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
   EXPECT_EQ(Find<QAction>("miLoad")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
   EXPECT_EQ(Find<QAction>("miSave")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(Find<QAction>("miCompareMethods")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+  EXPECT_FALSE(Find<QAction>("miCompareRuns")->isChecked());
+  EXPECT_FALSE(Find<QAction>("miClearComparison")->isEnabled());
   EXPECT_TRUE(Find<QAction>("miAutoScale")->isChecked());
   EXPECT_TRUE(Find<QAction>("miLevelLines")->isCheckable());
   EXPECT_TRUE(Find<QAction>("miLevelLines")->isChecked());

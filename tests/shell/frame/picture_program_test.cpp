@@ -273,6 +273,33 @@ TEST(PictureProgram, TunivarsTrajectoryIsTheDefaultPageAndTheTransientOneIsOffer
                                    home.Path(QStringLiteral("window-transient.svg"))));
 }
 
+// --compare: every method one after another, the picture with all their
+// paths and the legend, in either program.
+TEST(PictureProgram, CompareDrawsEveryMethodsPathWithTheLegend) {
+  const Home home;
+  home.WriteSettings(kOptimor, "");
+  home.WriteSettings(kTunivar, kTunivarSimplexWithoutLines);
+  struct Case {
+    const Program& program;
+    std::vector<const char*> texts;
+  };
+  const Case cases[] = {
+      {kOptimor,
+       {"итераций", "Простейший градиентный метод", "Метод наискорейшего спуска", "Метод слепого поиска",
+        "Симплексный метод оптимизации"}},
+      {kTunivar, {"ітерацій", "Метод сліпого пошуку", "Симплексний метод оптимізації"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program.sample);
+    const QString task = home.Write(QString::fromLatin1(c.program.sample), Sample(c.program.sample));
+    const QString out = home.Path(QStringLiteral("compared.svg"));
+    ExpectWritten(home.Run(c.program, {QStringLiteral("--picture"), out, QStringLiteral("--size"),
+                                       QStringLiteral("900x600"), QStringLiteral("--compare"), task}));
+    const QString svg = QString::fromUtf8(FileBytes(out));
+    for (const char* text : c.texts) EXPECT_TRUE(svg.contains(QString::fromUtf8(text))) << text;
+  }
+}
+
 // The picture is of the run whatever its verdict: a search stopped by the
 // iteration limit, one that failed in its arithmetic (whose transient
 // response fails too, said on standard error as the window's box says it).

@@ -78,6 +78,7 @@ TEST(ProgramArguments, APictureOfAPageAtASizeOrWrongUsage) {
     bool svg = false;
     int page = 0;
     std::optional<QSize> size = std::nullopt;
+    bool compare = false;
   };
   const Case cases[] = {
       {"optimor", {"--picture", "graph.png", "task.opn"}, -1, QStringLiteral("graph.png")},
@@ -97,6 +98,9 @@ TEST(ProgramArguments, APictureOfAPageAtASizeOrWrongUsage) {
        QSize(4096, 4096)},
       {"tunivar", {"--page", "transient", "t.tvn", "--picture", "p.png"}, -1, QStringLiteral("p.png"), false, 1},
       {"tunivar", {"--picture", "p.svg", "--page", "trajectory", "t.tvn"}, -1, QStringLiteral("p.svg"), true, 0},
+      {"optimor", {"--compare", "--picture", "c.png", "t.opn"}, -1, QStringLiteral("c.png"), false, 0, {}, true},
+      {"tunivar", {"t.tvn", "--picture", "c.svg", "--compare"}, -1, QStringLiteral("c.svg"), true, 0, {}, true},
+      {"optimor", {"--compare", "t.opn"}, 2},                              // no picture
       {"optimor", {"--picture", "a.png"}, 2},                              // no data file
       {"optimor", {"--picture", "a.jpg", "t.opn"}, 2},                     // neither PNG nor SVG
       {"optimor", {"--picture", "png", "t.opn"}, 2},                       // no extension
@@ -135,6 +139,7 @@ TEST(ProgramArguments, APictureOfAPageAtASizeOrWrongUsage) {
     EXPECT_EQ(picture->svg, c.svg);
     EXPECT_EQ(picture->page, c.page);
     EXPECT_EQ(picture->pageSize, c.size);
+    EXPECT_EQ(picture->compare, c.compare);
   }
 }
 
