@@ -58,8 +58,8 @@ void TfrmOptimor::BuildPages(const frame::ProgramKit& kit) {
                                    .comparison = kit.comparison},
                                   this);
   PageControl = frame_->PageControl();
-  // The window's steps of the page's handlers: seXCountChange's 1 and 5,
-  // cbMethodChange's 1 and 2.
+  // What the window does when the page's count of variables or its method
+  // changes, beside the page's own handling.
   DataPageHooks hooks;
   hooks.countChanged = [this](int count) {
     // The point copied back would belong to another count; the plot shows
