@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/compare/comparison_table.h"
+#include "support/csv_table.h"
 
 namespace veltrane::testing {
 
@@ -36,6 +37,16 @@ inline std::vector<std::string> SingleRunLogs(std::span<const int> items,
     logs.insert(logs.end(), log.begin(), log.end());
   }
   return logs;
+}
+
+// A comparison table's CSV, the header first, without its last column:
+// the run times.
+inline std::vector<std::vector<std::string>> WithoutTimes(const CsvTable& table) {
+  std::vector<std::vector<std::string>> rows{table.header};
+  rows.insert(rows.end(), table.rows.begin(), table.rows.end());
+  for (std::vector<std::string>& row : rows)
+    if (!row.empty()) row.pop_back();
+  return rows;
 }
 
 }  // namespace veltrane::testing

@@ -9,6 +9,7 @@
 #include "shell/plot/plot_picture.h"
 #include "shell/plot/trajectory_plot.h"
 #include "support/comparison_page_check.h"
+#include "support/test_files.h"
 #include "support/window_comparison.h"
 #include "tunivar_fixture.h"
 
@@ -72,6 +73,18 @@ TEST_F(TunivarWindowTest, ASeriesShowsItsTableOnAPageThatTheExportWritesWhileItS
   ASSERT_NE(window->Comparison(), nullptr);
   ExpectThePageFollowsTheComparison(*window, dialogs, *window->Comparison(), {5.5L, 100.0L}, settingsDir.path(),
                                     {"k", "Kp", "Tp", "I"});
+}
+
+TEST_F(TunivarWindowTest, ASeriesTableHoldsTheNumbersTunivarCliComparesForTheSameInputs) {
+  Random::SetState(77);
+  Find<QAction>("miCompareMethods")->trigger();
+  ASSERT_NE(window->Comparison(), nullptr);
+  const QString csv = TempFile("cli.csv");
+  const std::string command =
+      std::string(TUNIVAR_CLI) + " compare --seed 77 --csv '" + csv.toStdString() + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_EQ(WithoutTimes(ParseCsv(compare::EncodeComparisonTable(*window->Comparison()))),
+            WithoutTimes(ParseCsv(FileBytes(csv).toStdString())));
 }
 
 }  // namespace

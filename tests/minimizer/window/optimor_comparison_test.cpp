@@ -3,6 +3,7 @@
 // runs one after another, one save offer, a stop ending the whole series,
 // the copy and the plot of the last run) and the picture with the legend.
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "minimizer/optimor_methods.h"
 #include "shell/compare/comparison_table.h"
@@ -12,6 +13,7 @@
 #include "shell/plot/trajectory_plot.h"
 #include "shell/store/registry.h"
 #include "support/comparison_page_check.h"
+#include "support/test_files.h"
 #include "support/window_comparison.h"
 #include "window_fixture.h"
 
@@ -123,6 +125,24 @@ TEST_F(ComparisonWindowTest, ASeriesShowsItsTableOnAPageThatTheExportWritesWhile
   ASSERT_NE(window->Comparison(), nullptr);
   ExpectThePageFollowsTheComparison(*window, dialogs, *window->Comparison(), {0.0L, 0.0L}, settingsDir.path(),
                                     {"k", "x1", "x2", "F"});
+}
+
+TEST_F(ComparisonWindowTest, ASeriesTableHoldsTheNumbersOptimorCliComparesForTheSameInputs) {
+  Random::SetState(1234);
+  Find<QAction>("miCompareMethods")->trigger();
+  ASSERT_NE(window->Comparison(), nullptr);
+  const QString csv = TempFile("cli.csv");
+  const std::string command = std::string(OPTIMOR_CLI) +
+                              " compare --formula '(x1-1)^2+4*(x2-1)^2' --variables 2 --x 0,0 --step 0.1 --seed 1234"
+                              " --csv '" +
+                              csv.toStdString() + "' >/dev/null";
+  const auto& rows = window->Comparison()->rows;
+  const bool allReached = std::all_of(rows.begin(), rows.end(), [](const compare::ComparisonRow& row) {
+    return row.verdict == compare::ComparisonVerdict::kReached;
+  });
+  ASSERT_EQ(std::system(command.c_str()), allReached ? 0 : 1 << 8) << command;
+  EXPECT_EQ(WithoutTimes(ParseCsv(compare::EncodeComparisonTable(*window->Comparison()))),
+            WithoutTimes(ParseCsv(FileBytes(csv).toStdString())));
 }
 
 }  // namespace
