@@ -3,46 +3,49 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "minimizer_fixture.h"
 #include "shell/search/replay_record.h"
+#include "support/iteration_lines.h"
 
 namespace veltrane::minimizer::testing {
 namespace {
 
-using GradientReplay = MinimizerTest;
 using Method = MethodEnd (*)(RunContext&);
 using search::IterationKind;
 using search::PlanePoint;
 using search::ReplayRecord;
 
-// The two numbers after `key` in a log line, as printed.
-PlanePoint PairAfter(const std::string& line, const char* key) {
-  PlanePoint p;
-  const auto at = line.find(key);
-  EXPECT_NE(at, std::string::npos) << line;
-  if (at != std::string::npos) std::sscanf(line.c_str() + at + std::strlen(key), "%lf, %lf", &p.x, &p.y);
-  return p;
-}
+using veltrane::testing::PairAfter;
+
+class GradientReplay : public MinimizerTest {
+ protected:
+  // A recorded run from (3, 1) that ends on its criterion; the index of its
+  // last line. The record then holds the move from that line too.
+  int RecordedRun(Method method, ReplayRecord& record) {
+    host.record = &record;
+    SetObjective("(x1-1)^2+10*(x2+2)^2+x1*x2");
+    settings.step = 0.05L;
+    SetStart({3, 1});
+    auto context = Context();
+    EXPECT_EQ(method(context), MethodEnd::kByIterationChecks);
+    EXPECT_TRUE(state.criterionReached);
+    EXPECT_GE(state.currentIteration, 3);
+    return state.currentIteration;
+  }
+};
 
 TEST_F(GradientReplay, SimplestGradientStepIsHTimesTheLoggedGradient) {
   ReplayRecord record;
-  host.record = &record;
-  SetObjective("(x1-1)^2+3*(x2+2)^2");
-  SetStart({0, 0});
-  auto context = Context();
-  ASSERT_EQ(RunSimplestGradient(context), MethodEnd::kByIterationChecks);
-  const int last = state.currentIteration;
-  ASSERT_EQ(record.Size(), last + 1) << "the criterion held after the move from the last line";
+  const int last = RecordedRun(&RunSimplestGradient, record);
+  ASSERT_EQ(record.Size(), last + 1);
   for (int k = 0; k <= last; ++k) {
     SCOPED_TRACE(k);
     ASSERT_EQ(record[k].kind, IterationKind::kGradientStep);
     const PlanePoint& step = record[k].gradient.step;
     const PlanePoint grad = PairAfter(host.lines[k], "grad=(");
-    EXPECT_NEAR(step.x, 0.1 * grad.x, 1e-7);
-    EXPECT_NEAR(step.y, 0.1 * grad.y, 1e-7);
+    EXPECT_NEAR(step.x, 0.05 * grad.x, 1e-7);
+    EXPECT_NEAR(step.y, 0.05 * grad.y, 1e-7);
     EXPECT_NEAR(step.x, static_cast<double>(store->points[k][0] - store->points[k + 1][0]), 1e-15);
     EXPECT_NEAR(step.y, static_cast<double>(store->points[k][1] - store->points[k + 1][1]), 1e-15);
   }
@@ -50,13 +53,7 @@ TEST_F(GradientReplay, SimplestGradientStepIsHTimesTheLoggedGradient) {
 
 TEST_F(GradientReplay, SteepestDescentTakesAPointOnItsLineThatIsTheNextPathPoint) {
   ReplayRecord record;
-  host.record = &record;
-  SetObjective("(x1-1)^2+10*(x2+2)^2+x1*x2");
-  SetStart({3, 1});
-  auto context = Context();
-  ASSERT_EQ(RunSteepestDescent(context), MethodEnd::kByIterationChecks);
-  const int last = state.currentIteration;
-  ASSERT_GE(last, 3);
+  const int last = RecordedRun(&RunSteepestDescent, record);
   ASSERT_EQ(record.Size(), last + 1);
   for (int k = 0; k <= last; ++k) {
     SCOPED_TRACE(k);

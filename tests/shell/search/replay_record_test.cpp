@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
-
 #include "search_fixture.h"
+#include "support/iteration_lines.h"
 
 namespace veltrane::search::testing {
 namespace {
@@ -20,14 +18,7 @@ bool Near(const PlanePoint& a, const PlanePoint& b, double tolerance) {
   return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
 }
 
-// The two numbers after `key` in a log line, as printed.
-PlanePoint PairAfter(const std::string& line, const char* key) {
-  PlanePoint p;
-  const auto at = line.find(key);
-  EXPECT_NE(at, std::string::npos) << line;
-  if (at != std::string::npos) std::sscanf(line.c_str() + at + std::strlen(key), "%lf, %lf", &p.x, &p.y);
-  return p;
-}
+using veltrane::testing::PairAfter;
 
 // How one simplex became the next, told from the vertices alone.
 enum class Move { kReflection, kReduction, kUnexplained };
