@@ -52,8 +52,8 @@ class RunHost : public search::SearchHost {
 };
 
 // A run without a window: every hook does nothing; the lines, the events,
-// the criterion choice and the replay record go to `host` (a BufferHost in tests and benchmarks),
-// the method's report into the run's outcome.
+// the criterion choice and the replay record go to `host` (a BufferHost in
+// tests and benchmarks), the method's report into the run's outcome.
 class WindowlessHost : public RunHost {
  public:
   explicit WindowlessHost(search::SearchHost& host) : host_(host) {}

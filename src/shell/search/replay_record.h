@@ -37,9 +37,10 @@ struct SimplexShape {
 };
 
 // The trials made from path point k towards point k + 1. `next` is point
-// k + 1: the accepted trial when `accepted`; else the step ran out and it is
-// point k (or the last trial, when that was exactly as good). Of the `rejectedCount` rejected trials the last
-// `rejectedKept` (at most 4) are in `rejected`, oldest first.
+// k + 1: the accepted trial when `accepted`; else the step ran out and it
+// is point k (or the last trial, when that was exactly as good). Of the
+// `rejectedCount` rejected trials the last `rejectedKept` (at most 4) are
+// in `rejected`, oldest first.
 struct BlindTrials {
   static constexpr int kKeptRejected = 4;
   PlanePoint next;
@@ -76,6 +77,7 @@ struct IterationRecord {
   IterationRecord() : simplex{} {}
 };
 
+// 64 bytes on x86-64: 16 MB for a run of 250 001 iterations.
 inline constexpr std::size_t kMaxIterationRecordBytes = 100;
 static_assert(sizeof(IterationRecord) <= kMaxIterationRecordBytes, "a run of 250 001 iterations must stay near 25 MB");
 
