@@ -13,6 +13,7 @@
 #include "looptuner/tuning.h"
 #include "looptuner/tuning_run.h"
 #include "shell/core/rng.h"
+#include "shell/search/replay_record.h"
 
 namespace veltrane::looptuner {
 namespace {
@@ -125,6 +126,8 @@ class NullHost : public run::RunHost {
   std::vector<std::string> lines;
   void AppendLine(std::string_view line) override { lines.emplace_back(line); }
   void ProcessEvents() override {}
+  search::ReplayRecord* Recorder() override { return record; }
+  search::ReplayRecord* record = nullptr;
 };
 
 // One default run of a method (step 10, accuracy 1.0E-3, limit 10 000).
@@ -138,6 +141,8 @@ void DefaultRun(benchmark::State& state, int method) {
   for (auto _ : state) {
     Random::SetState(20240101);
     NullHost host;
+    static search::ReplayRecord record;  // one for the process, as a window keeps one
+    host.record = state.range(0) != 0 ? &record : nullptr;
     RunTuning({task, settings, run, ProcessTrajectory()}, inputs, host);
     iterations = run.currentIteration;
     if (!run.criterionReached) state.SkipWithError("the default run did not converge");
@@ -146,8 +151,8 @@ void DefaultRun(benchmark::State& state, int method) {
 }
 void BM_DefaultBlindSearch(benchmark::State& state) { DefaultRun(state, 0); }
 void BM_DefaultSimplex(benchmark::State& state) { DefaultRun(state, 1); }
-BENCHMARK(BM_DefaultBlindSearch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DefaultSimplex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultBlindSearch)->ArgName("record")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultSimplex)->ArgName("record")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veltrane::looptuner

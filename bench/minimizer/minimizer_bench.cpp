@@ -27,6 +27,7 @@
 #include "shell/core/numtext.h"
 #include "shell/core/rng.h"
 #include "shell/search/log_line.h"
+#include "shell/search/replay_record.h"
 #include "shell/ui/line_store.h"
 
 namespace veltrane::minimizer {
@@ -44,9 +45,18 @@ class FlatLogHost final : public search::SearchHost {
  public:
   void AppendLine(std::string_view line) override { log.Append(line); }
   void ProcessEvents() override {}
+  search::ReplayRecord* Recorder() override { return record; }
 
   ui::LineStore log;
+  search::ReplayRecord* record = nullptr;
 };
+
+// The replay record when the benchmark's argument "record" is 1: one store
+// for the process, as a window keeps one.
+search::ReplayRecord* RecordIfAsked(const benchmark::State& state) {
+  static search::ReplayRecord record;
+  return state.range(0) != 0 ? &record : nullptr;
+}
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
@@ -146,6 +156,7 @@ void Report(benchmark::State& state, const RunTimes& runs, double bareSeconds, i
 void BM_SimplestGradient(benchmark::State& state) {
   for (auto _ : state) {
     FlatLogHost host;
+    host.record = RecordIfAsked(state);
     std::unique_ptr<Bench> bench;
     const RunTimes runs = TimeRuns(bench, host, [](Bench& b) {
       auto context = b.Context();
@@ -171,13 +182,14 @@ void BM_SimplestGradient(benchmark::State& state) {
     Report(state, runs, bare, b.state.currentIteration + 1, 3);
   }
 }
-BENCHMARK(BM_SimplestGradient)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimplestGradient)->ArgName("record")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One run: at some 40 us per iteration the first touch of the pages is
 // lost in the noise.
 void BM_SteepestDescent(benchmark::State& state) {
   for (auto _ : state) {
     FlatLogHost host;
+    host.record = RecordIfAsked(state);
     Bench b(host);
     auto context = b.Context();
     const auto start = Clock::now();
@@ -222,7 +234,7 @@ void BM_SteepestDescent(benchmark::State& state) {
     Report(state, run, bare, b.state.currentIteration + 1, 2 * 2 + 1 + phiCalls);
   }
 }
-BENCHMARK(BM_SteepestDescent)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteepestDescent)->ArgName("record")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The zero-order methods through the shared search with a counting
 // objective, so the evaluations of the run itself are known.
@@ -230,6 +242,7 @@ template <search::MethodEnd (*Method)(const search::ZeroOrderRun&)>
 void BM_ZeroOrder(benchmark::State& state) {
   for (auto _ : state) {
     FlatLogHost host;
+    host.record = RecordIfAsked(state);
     std::unique_ptr<Bench> bench;
     TrajectoryStore& store = Trajectory();
     long long evaluations = 0;
@@ -288,8 +301,20 @@ void BM_ZeroOrder(benchmark::State& state) {
     Report(state, runs, bare, iterations, static_cast<double>(evaluations) / iterations);
   }
 }
-BENCHMARK(BM_ZeroOrder<search::RunBlindSearch>)->Name("BM_BlindSearch")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZeroOrder<search::RunSimplex>)->Name("BM_Simplex")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZeroOrder<search::RunBlindSearch>)
+    ->Name("BM_BlindSearch")
+    ->ArgName("record")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZeroOrder<search::RunSimplex>)
+    ->Name("BM_Simplex")
+    ->ArgName("record")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veltrane::minimizer

@@ -78,6 +78,11 @@ void StepAgainstGradient(RunContext& context, int k, int n) {
   if (sum < context.settings.accuracy * context.settings.accuracy) context.state.criterionReached = true;
 }
 
+// The run's replay record, sized by the store.
+search::ReplayRecord* BeginRecord(RunContext& context, int n) {
+  return search::BeginRecord(context.host, n, TrajectoryStore::kEntries);
+}
+
 // After the line of iteration k: events, then the limit and the stop request.
 // Flags the host leaves behind are dropped here only when the method ends;
 // otherwise what runs next either drops them itself (the line search) or
@@ -105,6 +110,7 @@ MethodEnd RunSimplestGradient(RunContext& context) {
     // Preparation: iteration 0, then the derivatives.
     state.currentIteration = 0;
     PrepareDerivatives(context, n, derivatives);
+    search::ReplayRecord* const record = BeginRecord(context, n);
     for (int k = 0;; ++k) {
       // The criterion was met by the move of the previous iteration.
       if (state.criterionReached) break;
@@ -115,6 +121,12 @@ MethodEnd RunSimplestGradient(RunContext& context) {
       context.host.AppendLine(line.View());
       if (EndsAfterLine(context, k)) break;
       StepAgainstGradient(context, k, n);
+      if (search::IterationRecord* entry = record != nullptr ? record->Put(k) : nullptr) {
+        entry->kind = search::IterationKind::kGradientStep;
+        const long double h = context.settings.step;
+        entry->gradient.step = {static_cast<double>(h * store.gradients[k][0]),
+                                static_cast<double>(h * store.gradients[k][1])};
+      }
     }
     search::ReportWork(context.host, state, work);
     return MethodEnd::kByIterationChecks;
@@ -139,6 +151,7 @@ MethodEnd RunSteepestDescent(RunContext& context) {
     state.currentIteration = 0;
     PrepareDerivatives(context, n, derivatives);
     settings.step = 0;
+    search::ReplayRecord* const record = BeginRecord(context, n);
     // x1..x8 of the objective become ((x)-s*(g)); those beyond n stay empty.
     std::array<std::string, 8> substitutions;
     for (int k = 0;; ++k) {
@@ -168,6 +181,13 @@ MethodEnd RunSteepestDescent(RunContext& context) {
       };
       settings.step = LineSearch(countedPhiPrime, settings.accuracy, settings.accuracy, 1.0L);
       StepAgainstGradient(context, k, n);
+      if (search::IterationRecord* entry = record != nullptr ? record->Put(k) : nullptr) {
+        entry->kind = search::IterationKind::kLineStep;
+        entry->line.direction = {static_cast<double>(-store.gradients[k][0]),
+                                 static_cast<double>(-store.gradients[k][1])};
+        entry->line.point = search::PlaneOf(store.points[k + 1].data());
+        entry->line.step = static_cast<double>(settings.step);
+      }
     }
     search::ReportWork(context.host, state, work);
     return MethodEnd::kByIterationChecks;

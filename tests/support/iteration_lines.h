@@ -1,8 +1,11 @@
 // What a method's log says of its iterations, read from its lines.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "shell/search/replay_record.h"
 
 namespace veltrane::testing {
 
@@ -12,6 +15,15 @@ inline int LastIterationIndex(const std::vector<std::string>& lines) {
     if (line->starts_with("k=")) return std::stoi(line->substr(2));
   }
   return -1;
+}
+
+// The two numbers printed after `key` in a line ("X=(" or "grad=(" of an
+// iteration line, "]=(" of a simplex vertex); zero when the key is missing.
+inline search::PlanePoint PairAfter(const std::string& line, const std::string& key) {
+  search::PlanePoint p;
+  const auto at = line.find(key);
+  if (at != std::string::npos) std::sscanf(line.c_str() + at + key.size(), "%lf, %lf", &p.x, &p.y);
+  return p;
 }
 
 }  // namespace veltrane::testing

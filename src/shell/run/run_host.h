@@ -51,15 +51,16 @@ class RunHost : public search::SearchHost {
   std::optional<search::WorkCounts> work_;
 };
 
-// A run without a window: every hook does nothing; the lines, the events and
-// the criterion choice go to `host` (a BufferHost in tests and benchmarks),
-// the method's report into the run's outcome.
+// A run without a window: every hook does nothing; the lines, the events,
+// the criterion choice and the replay record go to `host` (a BufferHost in
+// tests and benchmarks), the method's report into the run's outcome.
 class WindowlessHost : public RunHost {
  public:
   explicit WindowlessHost(search::SearchHost& host) : host_(host) {}
   void AppendLine(std::string_view line) override { host_.AppendLine(line); }
   void ProcessEvents() override { host_.ProcessEvents(); }
   bool PointChangeCriterion() override { return host_.PointChangeCriterion(); }
+  search::ReplayRecord* Recorder() override { return host_.Recorder(); }
 
  private:
   search::SearchHost& host_;

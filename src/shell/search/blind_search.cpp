@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "shell/core/errors.h"
 #include "shell/core/fpfault.h"
@@ -26,6 +28,34 @@ void DrawDirection(int n, long double* unit) {
   for (int i = 0; i < n; ++i) unit[i] = raw[i] / length;
 }
 
+// The rejected trials of one iteration as the replay keeps them: how many,
+// and the last few in a ring.
+struct RejectedTrials {
+  PlaneProbe ring[BlindTrials::kKeptRejected];
+  std::uint32_t count = 0;
+
+  void Add(const long double* trial) {
+    ring[count % BlindTrials::kKeptRejected] = {static_cast<float>(trial[0]), static_cast<float>(trial[1])};
+    ++count;
+  }
+
+  // Entry k: the trials from point k, the oldest kept first.
+  void RecordAt(ReplayRecord& record, int k, const long double* next, bool accepted) const {
+    IterationRecord* entry = record.Put(k);
+    if (entry == nullptr) return;
+    entry->kind = IterationKind::kBlindTrials;
+    BlindTrials& trials = entry->trials;
+    trials.next = PlaneOf(next);
+    trials.accepted = accepted;
+    trials.rejectedCount = count;
+    const std::uint32_t kept = std::min<std::uint32_t>(count, BlindTrials::kKeptRejected);
+    trials.rejectedKept = static_cast<std::uint8_t>(kept);
+    for (std::uint32_t i = 0; i < kept; ++i) {
+      trials.rejected[i] = ring[(count - kept + i) % BlindTrials::kKeptRejected];
+    }
+  }
+};
+
 }  // namespace
 
 MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
@@ -52,6 +82,8 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
     int failLimit = 10 * n;
     state.criterionReached = false;
     LogLine line;
+    // Sized by the store: the limit is read live and may grow during the run.
+    ReplayRecord* const record = BeginRecord(run.host, n, store.entries);
     // 4. A negative limit leaves no iteration.
     if (settings.maxIterations < 0) {
       ReportWork(run.host, state, work);
@@ -77,6 +109,7 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
       int failCount = 1;
       // 6. Trials until one is better or the step has become too small.
       bool better = false;
+      RejectedTrials rejected;
       while (!better && !state.criterionReached) {
         // 6.1 A failure draws a new direction; a success keeps it.
         if (newDirection) DrawDirection(n, unitDirection);
@@ -96,6 +129,7 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
           // the first halving comes at the failLimit-th failure and later
           // ones after failLimit - 1 more.
           newDirection = true;
+          if (record != nullptr) rejected.Add(trial);
           if (failCount >= failLimit) {
             settings.step /= 2;
             // Near the end each step size gets ten times as many tries.
@@ -112,6 +146,7 @@ MethodEnd RunBlindSearch(const ZeroOrderRun& run) {
         for (int i = 0; i < n; ++i) trial[i] = point[i];
         store.values[k + 1] = store.values[k];
       }
+      if (record != nullptr) rejected.RecordAt(*record, k, trial, better);
       // 8. The next iteration logs the point first, so the final one is always logged.
     }
   } catch (const EAppError& error) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/search/replay_record.h"
 #include "shell/search/work_counts.h"
 
 namespace veltrane::search {
@@ -34,7 +35,27 @@ class SearchHost {
   // The work the method did, once, as it returns, whatever ended it (after
   // its error line, when an error did). It must not throw.
   virtual void WorkDone(const WorkCounts& work) { (void)work; }
+
+  // Where a run of two variables records each iteration for a replay; none
+  // (the default) records nothing and costs one test per iteration. Read
+  // once, as the method starts.
+  virtual ReplayRecord* Recorder() { return nullptr; }
 };
+
+// The record a run of n variables writes, begun for `entries` entries:
+// the host's when n == 2; otherwise none, and the host's is left empty so
+// that no earlier run's shows.
+inline ReplayRecord* BeginRecord(SearchHost& host, int n, int entries) {
+  ReplayRecord* record = host.Recorder();
+  if (record == nullptr) return nullptr;
+  record->Begin(n == 2 ? entries : 0);
+  return n == 2 ? record : nullptr;
+}
+
+// One coordinate pair of a point, as the record keeps it.
+inline PlanePoint PlaneOf(const long double* point) {
+  return {static_cast<double>(point[0]), static_cast<double>(point[1])};
+}
 
 // A host that keeps the log in memory: tests, benchmarks, the command line.
 class BufferHost : public SearchHost {
@@ -46,6 +67,7 @@ class BufferHost : public SearchHost {
   std::function<void(BufferHost&)> onProcessEvents;
   int eventPasses = 0;
   std::vector<WorkCounts> workReports;
+  ReplayRecord* record = nullptr;  // handed to the methods when set
 
   void AppendLine(std::string_view line) override { lines.emplace_back(line); }
   void ProcessEvents() override {
@@ -54,6 +76,7 @@ class BufferHost : public SearchHost {
   }
   bool PointChangeCriterion() override { return pointChange; }
   void WorkDone(const WorkCounts& work) override { workReports.push_back(work); }
+  ReplayRecord* Recorder() override { return record; }
 };
 
 }  // namespace veltrane::search

@@ -69,6 +69,14 @@ struct Simplex {
     return moved;
   }
 
+  // The simplex as the replay draws it (two variables: three vertices).
+  void RecordAt(ReplayRecord& record, int k) const {
+    IterationRecord* entry = record.Put(k);
+    if (entry == nullptr) return;
+    entry->kind = IterationKind::kSimplex;
+    for (int i = 0; i < 3; ++i) entry->simplex.vertices[i] = PlaneOf(vertices[i]);
+  }
+
   // Squared length of the edge between vertices 0 and 1.
   long double EdgeSquared() const {
     long double sum = 0;
@@ -145,6 +153,8 @@ MethodEnd RunSimplex(const ZeroOrderRun& run) {
     state.criterionReached = false;
 
     const int limit = detail::IterationLimit(run);
+    ReplayRecord* const record = BeginRecord(run.host, n, store.entries);
+    if (record != nullptr) simplex.RecordAt(*record, 0);
     for (int k = 1; k <= limit; ++k) {
       long double* trial = store.Point(k);
       state.currentIteration = k;
@@ -184,6 +194,7 @@ MethodEnd RunSimplex(const ZeroOrderRun& run) {
         state.criterionReached = true;
         break;
       }
+      if (record != nullptr) simplex.RecordAt(*record, k);
       // The iteration's line and events; nothing of the method's runs
       // between the two host calls, so one discard after both serves.
       run.host.AppendLine(detail::PointLine(line, run, k, trial, nullptr, store.values[k]));
