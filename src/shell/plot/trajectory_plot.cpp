@@ -40,7 +40,7 @@ TrajectoryPlot::TrajectoryPlot(GraphConfig config, const TrajectorySource& sourc
       source_(source),
       hooks_(std::move(hooks)),
       earlier_(keptRuns_, [this] { return points_->Style(); }),
-      path_(source_, [this] { return points_->Style(); }),
+      path_(replayedPath_, [this] { return points_->Style(); }),
       legend_(keptRuns_, source_, config_.keptRuns) {
   if (hooks_.plotStale != nullptr) plotStale_ = hooks_.plotStale;
   if (!hooks_.processEvents) hooks_.processEvents = [] { QCoreApplication::processEvents(); };
@@ -101,7 +101,7 @@ void TrajectoryPlot::BuildControls() {
 
   levels_ = std::make_unique<LevelLinesLayer>(picture_, config_.levelLinesCaption, this);
   connect(levels_->Item(), &QAction::toggled, this, [this] { miLevelLinesClick(); });
-  picture_.SetLayers({levels_.get(), &background_, &earlier_, &path_, &legend_});
+  picture_.SetLayers({levels_.get(), &background_, &earlier_, &path_, &replayLayer_, &legend_});
 
   interaction_ = std::make_unique<PlotInteraction>(config_.interaction, view_,
                                                    PlotInteraction::Controls{*imgGraph, *edits_, *catcher_, *readout_},
@@ -247,6 +247,13 @@ bool TrajectoryPlot::PreparePicture() {
   }
   DrawGraph(false);
   return HasPicture() && !PlotStale();
+}
+
+void TrajectoryPlot::ShowIteration(std::optional<int> iteration) {
+  if (iteration && *iteration >= LastIteration()) iteration.reset();
+  if (iteration == replay_.iteration) return;
+  replay_.iteration = iteration;
+  if (picture_.Exists() && !flags_.drawing) DrawGraph(false);
 }
 
 void TrajectoryPlot::DrawPicture(QPainter& painter) const { picture_.Redraw(painter); }

@@ -7,8 +7,8 @@
 // - LayeredPicture (plot_layers.h) with its layers, bottom first: the
 //   LevelLinesLayer (level_lines_layer.h, the level lines' passes and
 //   option), the BackgroundLayer, the EarlierPathsLayer of a comparison's
-//   kept runs, the PathLayer (path_layer.h) and the kept runs' LegendLayer
-//   (kept_runs_layers.h);
+//   kept runs, the PathLayer (path_layer.h), the ReplayLayer (replay_layer.h)
+//   and the kept runs' LegendLayer (kept_runs_layers.h);
 // - the interaction: PlotInteraction (plot_interaction.h, mouse and keys),
 //   BoundEdits and the FocusCatcher (bound_edits.h), CursorReadout
 //   (cursor_readout.h) and PointOptions (point_options.h).
@@ -47,7 +47,9 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/plot/cursor_readout.h"
 #include "shell/plot/graph_config.h"
@@ -57,6 +59,7 @@
 #include "shell/plot/plot_layers.h"
 #include "shell/plot/plot_picture.h"
 #include "shell/plot/point_options.h"
+#include "shell/plot/replay_layer.h"
 #include "shell/plot_math/level_lines.h"
 #include "shell/plot_math/plot_math.h"
 #include "shell/plot_math/plot_view.h"
@@ -172,6 +175,19 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   // Where the last picture has the kept runs' legend (empty: none).
   QRect KeptRunsLegend() const;
 
+  // The replay: the path up to `iteration` (clamped to the path), its
+  // point highlighted; none: the whole path, today's picture. The bounds
+  // stay those of the bound edits; a picture shown is drawn again at once.
+  void ShowIteration(std::optional<int> iteration);
+  std::optional<int> ShownIteration() const { return replay_.iteration; }
+  // The last entry of the path (-1 while it has none).
+  int LastIteration() const { return source_.PointCount() - 1; }
+  // The current point's ring and the method's marks (on at first).
+  void SetReplayHighlight(bool on) { replay_.highlight = on; }
+  // What the method did at each iteration; null: nothing. Stays the
+  // caller's.
+  void SetReplayMarks(const ReplayMarks* marks) { marks_.source = marks; }
+
   // The picture as shown, saved and copied (PlotPicture): a picture that is
   // stale is drawn again first, as a press on the image draws it.
   const QImage& Picture() const override { return picture_.Image(); }
@@ -244,7 +260,17 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   BackgroundLayer background_;
   const compare::KeptRuns* keptRuns_ = nullptr;
   EarlierPathsLayer earlier_;
+  ReplayPosition replay_;
+  ReplayedPath replayedPath_{source_, replay_};
   PathLayer path_;
+  // The marks handed in, or none.
+  struct HandedMarks final : ReplayMarks {
+    const ReplayMarks* source = nullptr;
+    std::vector<ReplayMark> MarksAt(int iteration) const override {
+      return source ? source->MarksAt(iteration) : std::vector<ReplayMark>{};
+    }
+  } marks_;
+  ReplayLayer replayLayer_{replayedPath_, replay_, marks_};
   LegendLayer legend_;
 
   BoundEdits* edits_ = nullptr;
