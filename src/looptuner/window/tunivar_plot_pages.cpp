@@ -66,6 +66,7 @@ void TfrmOptimor::BuildPlotPages(const frame::ProgramKit& kit) {
   // The level lines' item follows the automatic fit.
   QAction* levelLines = plot_->LevelLinesItem();
   miSettings->insertAction(runMenus_->AutoSave(), levelLines);
+  miSettings->insertAction(runMenus_->AutoSave(), plot_->ReplayItem());
   ui::ConnectGuarded(levelLines, &QAction::triggered, this, [this, levelLines] {
     if (registry_) registry_->WriteBool(settings_keys::kLevelLines, levelLines->isChecked());
   });

@@ -13,6 +13,7 @@
 #include "shell/plot/plot_interaction.h"
 #include "shell/plot/plot_picture.h"
 #include "shell/plot/point_options.h"
+#include "shell/plot/replay_bar.h"
 
 class QWidget;
 
@@ -46,6 +47,7 @@ struct GraphConfig {
   QString levelLinesCaption;      // miLevelLines, the check item of the level lines (LevelLinesLayer)
   PictureTexts picture;           // the picture's save and copy commands
   KeptRunsTexts keptRuns;         // the legend and notice of a comparison's kept runs
+  ReplayBarTexts replay;          // the replay bar under the plot and its item
 };
 
 // What the plot reads of the program, and where it acts on the program.

@@ -103,6 +103,14 @@ void TrajectoryPlot::BuildControls() {
   connect(levels_->Item(), &QAction::toggled, this, [this] { miLevelLinesClick(); });
   picture_.SetLayers({levels_.get(), &background_, &earlier_, &path_, &replayLayer_, &legend_});
 
+  miReplay = new QAction(config_.replay.item, this);
+  miReplay->setObjectName(QStringLiteral("miReplay"));
+  miReplay->setCheckable(true);
+  connect(miReplay, &QAction::toggled, this, [this] { ReplayItemClick(); });
+  replayBar_ = new ReplayBar(config_.replay, this);
+  replayBar_->hide();
+  replayBar_->moved = [this](int iteration) { ReplayMoved(iteration); };
+
   interaction_ = std::make_unique<PlotInteraction>(config_.interaction, view_,
                                                    PlotInteraction::Controls{*imgGraph, *edits_, *catcher_, *readout_},
                                                    static_cast<PlotInteraction::Plot&>(*this));
@@ -111,8 +119,10 @@ void TrajectoryPlot::BuildControls() {
 void TrajectoryPlot::ArrangeGraph() {
   // Width in whole multiples of 8; edMaxX's right edge on the panel's.
   const int panelWidth = std::max(0, (width() - 42) / 8 * 8);
-  // Height likewise.
-  const int panelHeight = std::max(0, (height() - 21) / 8 * 8);
+  // Height likewise, over the replay bar while it shows.
+  const int barHeight = miReplay->isChecked() ? ReplayBar::BarHeight() : 0;
+  const int panelHeight = std::max(0, (height() - 21 - barHeight) / 8 * 8);
+  replayBar_->setGeometry(kPanelLeft, height() - barHeight, panelWidth, barHeight);
   pnlGraph->setGeometry(kPanelLeft, kPanelTop, panelWidth, panelHeight);
   imgGraph->setGeometry(0, 0, panelWidth, panelHeight);
   // The edits and check boxes under the panel.
@@ -227,6 +237,8 @@ void TrajectoryPlot::Render(bool autoFit) {
   const QSize size = imgGraph->size();
   view_.ScaleTo(size.width(), size.height());
   interaction_->HideBand();
+  // A picture of the whole path gives the bar the path's range.
+  if (!replay_.iteration) replayBar_->Reset(LastIteration());
   picture_.Draw({view_.Axes(), rangeX, rangeY, Accuracy()}, size, hooks_.processEvents, flags_.abortDrawing);
 }
 
@@ -254,6 +266,27 @@ void TrajectoryPlot::ShowIteration(std::optional<int> iteration) {
   if (iteration == replay_.iteration) return;
   replay_.iteration = iteration;
   if (picture_.Exists() && !flags_.drawing) DrawGraph(false);
+}
+
+void TrajectoryPlot::ResetReplay() {
+  replay_.iteration.reset();
+  replayBar_->Reset(replayBar_->Last());
+}
+
+void TrajectoryPlot::ReplayItemClick() {
+  const bool shown = miReplay->isChecked();
+  replayBar_->setVisible(shown);
+  if (!shown) {
+    replayBar_->Reset(replayBar_->Last());
+    replay_.iteration.reset();
+  }
+  ArrangeGraph();
+  if (picture_.Exists()) RedrawAfterResize();
+}
+
+void TrajectoryPlot::ReplayMoved(int iteration) {
+  replayBar_->SetLogLine(iterationLines_ ? iterationLines_(iteration) : QString());
+  ShowIteration(iteration);
 }
 
 void TrajectoryPlot::DrawPicture(QPainter& painter) const { picture_.Redraw(painter); }

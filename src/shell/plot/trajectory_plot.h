@@ -46,6 +46,7 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -187,6 +188,13 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   // What the method did at each iteration; null: nothing. Stays the
   // caller's.
   void SetReplayMarks(const ReplayMarks* marks) { marks_.source = marks; }
+  // The replay bar's check item (unchecked at first: the page as ever); a
+  // window adds it to its settings menu. Unchecked, the path is whole.
+  QAction* ReplayItem() const { return miReplay; }
+  // A run starts: the replay back at the end.
+  void ResetReplay();
+  // The log's line of an iteration, shown under the bar (empty: none).
+  void SetIterationLines(std::function<QString(int iteration)> lines) { iterationLines_ = std::move(lines); }
 
   // The picture as shown, saved and copied (PlotPicture): a picture that is
   // stale is drawn again first, as a press on the image draws it.
@@ -225,6 +233,8 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
 
  private:
   void BuildControls();
+  void ReplayItemClick();
+  void ReplayMoved(int iteration);
   // DrawGraph with the choice of showing a failure or throwing it.
   void Draw(bool autoFit, bool reportFailure) override;
   // The queued call of RedrawAfterResize.
@@ -241,6 +251,9 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   GraphImage* imgGraph = nullptr;
   QToolButton* sbDrawGraph = nullptr;
   QToolButton* sbZoomGraph = nullptr;
+  QAction* miReplay = nullptr;
+  ReplayBar* replayBar_ = nullptr;
+  std::function<QString(int)> iterationLines_;
 
   GraphConfig config_;
   const TrajectorySource& source_;
