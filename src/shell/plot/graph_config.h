@@ -63,6 +63,7 @@ struct GraphHooks {
   std::function<void(bool visible)> showProgress;  // the window's ShowProgress (pageChangeSwitchesProgress)
   std::function<void()> startRun;                  // the run a press of btnCalc deferred (calcStopsDrawing)
   std::function<void()> drawingFinished;           // after every drawing that started
+  std::function<void()> replayMoved;               // the replay shows another iteration, or the end
   std::function<bool()> autoScale;                 // miAutoScale checked (empty: true)
   std::function<bool()> bigPoints;                 // miBigPoints checked (empty: false)
   std::function<bool()> showNumbersDefault;        // miShowNumbersDef checked (empty: false)

@@ -266,6 +266,7 @@ void TrajectoryPlot::ShowIteration(std::optional<int> iteration) {
   if (iteration == replay_.iteration) return;
   replay_.iteration = iteration;
   if (picture_.Exists() && !flags_.drawing) DrawGraph(false);
+  if (hooks_.replayMoved) hooks_.replayMoved();
 }
 
 void TrajectoryPlot::ResetReplay() {
@@ -279,6 +280,7 @@ void TrajectoryPlot::ReplayItemClick() {
   if (!shown) {
     replayBar_->Reset(replayBar_->Last());
     replay_.iteration.reset();
+    if (hooks_.replayMoved) hooks_.replayMoved();
   }
   ArrangeGraph();
   if (picture_.Exists()) RedrawAfterResize();
