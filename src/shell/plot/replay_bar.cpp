@@ -47,6 +47,7 @@ ReplayBar::ReplayBar(const ReplayBarTexts& texts, QWidget* parent) : QWidget(par
   for (const int speed : kSpeeds) speed_->addItem(texts_.perSecond.arg(speed), speed);
   logLine_ = new QLabel(this);
   logLine_->setObjectName(QStringLiteral("lblReplayLine"));
+  logLine_->setTextFormat(Qt::PlainText);  // the log's spaces kept
   logLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   logLine_->setFixedHeight(kRowHeight - 4);
   timer_ = new QTimer(this);

@@ -16,6 +16,24 @@ void Ring(PlotCanvas& canvas, const PlotAxes& axes, long double horizontal, long
 
 }  // namespace
 
+std::optional<int> EntryAtPixel(const TrajectorySource& path, const PlotAxes& axes, int x, int y, int reach) {
+  std::optional<int> nearest;
+  std::int64_t best = 0;
+  for (int i = 0; i < path.PointCount(); ++i) {
+    const std::optional<std::int64_t> gx = GraphX(axes, path.Horizontal(i));
+    const std::optional<std::int64_t> gy = GraphY(axes, path.Vertical(i));
+    if (!gx || !gy) break;  // where the drawing ends too
+    const std::int64_t dx = *gx - x, dy = *gy - y;
+    if (dx < -reach || dx > reach || dy < -reach || dy > reach) continue;
+    const std::int64_t distance = dx * dx + dy * dy;
+    if (!nearest || distance <= best) {
+      nearest = i;
+      best = distance;
+    }
+  }
+  return nearest;
+}
+
 void ReplayLayer::Draw(PlotCanvas& canvas, const PictureFrame& frame, DrawingPass&) {
   drawn_ = position_.iteration.has_value() && position_.highlight && path_.PointCount() > 0;
   Redraw(canvas, frame);

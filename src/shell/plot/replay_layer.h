@@ -50,6 +50,10 @@ class ReplayedPath final : public TrajectorySource {
   const ReplayPosition& position_;
 };
 
+// The entry of `path` whose pixel is nearest to image pixel (x, y), at
+// most `reach` pixels away each way (the later of equals); none: no such.
+std::optional<int> EntryAtPixel(const TrajectorySource& path, const PlotAxes& axes, int x, int y, int reach);
+
 // Over the path: the current point's ring and the method's marks there.
 class ReplayLayer final : public PlotLayer {
  public:

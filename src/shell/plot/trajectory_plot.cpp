@@ -324,13 +324,28 @@ void TrajectoryPlot::btnNullsizeButtonEnter() {
   if (PlotStale() && !flags_.drawing) DrawGraph(false);
 }
 
-void TrajectoryPlot::imgGraphMouseDown(Qt::MouseButton button, int x, int y) { interaction_->MouseDown(button, x, y); }
+void TrajectoryPlot::imgGraphMouseDown(Qt::MouseButton button, int x, int y) {
+  leftClick_.reset();
+  if (button == Qt::LeftButton && !flags_.drawing) leftClick_ = QPoint(x, y);
+  interaction_->MouseDown(button, x, y);
+}
 
 void TrajectoryPlot::imgGraphMouseMove(Qt::MouseButtons buttons, int x, int y) {
+  // A drag pans, and is no click.
+  if (leftClick_ && *leftClick_ != QPoint(x, y)) leftClick_.reset();
   interaction_->MouseMove(buttons, x, y);
 }
 
-void TrajectoryPlot::imgGraphMouseUp(Qt::MouseButton button, int x, int y) { interaction_->MouseUp(button, x, y); }
+void TrajectoryPlot::imgGraphMouseUp(Qt::MouseButton button, int x, int y) {
+  const bool click = button == Qt::LeftButton && leftClick_ == QPoint(x, y);
+  leftClick_.reset();
+  interaction_->MouseUp(button, x, y);
+  // A click on a marker of the path drawn, while the bar shows: the replay there.
+  if (!click || !miReplay->isChecked() || !picture_.Exists() || flags_.drawing) return;
+  constexpr int kReach = 3;  // the larger marker's half size and a pixel
+  if (const std::optional<int> entry = EntryAtPixel(replayedPath_, view_.Axes(), x, y, kReach))
+    replayBar_->SetPosition(*entry);
+}
 
 void TrajectoryPlot::OpenPictureMenu(const QPoint& globalPos) {
   ShowPictureMenu(this, *this, config_.picture, globalPos);

@@ -254,6 +254,8 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   QAction* miReplay = nullptr;
   ReplayBar* replayBar_ = nullptr;
   std::function<QString(int)> iterationLines_;
+  // A left press that has not moved: its release on a marker jumps there.
+  std::optional<QPoint> leftClick_;
 
   GraphConfig config_;
   const TrajectorySource& source_;

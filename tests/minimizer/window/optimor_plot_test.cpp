@@ -149,7 +149,9 @@ TEST_F(WindowPlotTest, TheReplayBarShowsThePathUpToItsIterationWithTheLogLineThe
     EXPECT_EQ(slider->value(), step.value);
     EXPECT_EQ(Plot()->ShownIteration(), step.value);
     // The simplex logs its start as its vertices, without a line "k=0:".
-    if (step.value > 0) EXPECT_FALSE(line->text().isEmpty());
+    if (step.value > 0) {
+      EXPECT_FALSE(line->text().isEmpty());
+    }
     EXPECT_EQ(line->text(), logLine(step.value));
     EXPECT_NE(Plot()->Picture(), whole);
   }
