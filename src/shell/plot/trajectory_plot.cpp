@@ -265,7 +265,15 @@ void TrajectoryPlot::ShowIteration(std::optional<int> iteration) {
   if (iteration && *iteration >= LastIteration()) iteration.reset();
   if (iteration == replay_.iteration) return;
   replay_.iteration = iteration;
-  if (picture_.Exists() && !flags_.drawing) DrawGraph(false);
+  // A move during a drawing (the slider's keys let events run) stops it
+  // and draws after it, as a resize does.
+  if (picture_.Exists()) {
+    if (flags_.drawing) {
+      RedrawAfterResize();
+    } else {
+      DrawGraph(false);
+    }
+  }
   if (hooks_.replayMoved) hooks_.replayMoved();
 }
 

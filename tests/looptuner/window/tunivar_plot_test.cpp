@@ -95,6 +95,16 @@ TEST_F(TunivarPlotTest, TheTransientPageFollowsTheReplay) {
   auto* slider = Graph()->findChild<QSlider*>(QStringLiteral("tbReplay"));
   ASSERT_NE(slider, nullptr);
   ASSERT_GT(slider->maximum(), 2);
+  // The trajectory keeps its bounds through the replay.
+  QCoreApplication::processEvents();
+  const plot::PlotAxes bounds = Graph()->View();
+  slider->setValue(4);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Graph()->View().minX, bounds.minX);
+  EXPECT_EQ(Graph()->View().maxX, bounds.maxX);
+  EXPECT_EQ(Graph()->View().minY, bounds.minY);
+  EXPECT_EQ(Graph()->View().maxY, bounds.maxY);
+  slider->setValue(slider->maximum());
   ShowPage("tsProcess");
   const QImage found = Process()->Picture().copy();
   auto redCurve = [this] {

@@ -2,6 +2,7 @@
 // marker of the path drawn jumps there; a drag still pans.
 #include <QAction>
 #include <QSlider>
+#include <utility>
 
 #include "plot_fixture.h"
 
@@ -62,6 +63,29 @@ TEST_F(TrajectoryReplayTest, WithoutTheBarAClickChangesNothing) {
   Click(PixelOf(1));
   EXPECT_EQ(plot->ShownIteration(), std::nullopt);
   EXPECT_EQ(plot->Picture(), whole);
+}
+
+// A long path lets events run while it is drawn: a move of the replay then
+// ends in the picture of the iteration moved to.
+TEST_F(TrajectoryReplayTest, AMoveDuringADrawingEndsInThePictureOfThatIteration) {
+  source.points.clear();
+  for (int i = 0; i < 2000; ++i) source.points.emplace_back(3.0L * i / 2000, (i % 40) / 40.0L);
+  plot->tsGraphShow();
+  plot->DrawGraph(false);
+  plot->ShowIteration(700);
+  const QImage expected = plot->Picture().copy();
+  plot->ShowIteration(std::nullopt);
+  // Past the first pass, which runs before the path.
+  int passes = 0;
+  duringEvents = [&] {
+    if (++passes == 3) plot->ShowIteration(700);
+  };
+  plot->DrawGraph(false);
+  duringEvents = nullptr;
+  QCoreApplication::processEvents();
+  ASSERT_GE(passes, 3);
+  EXPECT_EQ(plot->ShownIteration(), 700);
+  EXPECT_EQ(plot->Picture(), expected);
 }
 
 }  // namespace
