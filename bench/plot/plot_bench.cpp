@@ -72,7 +72,8 @@ const Spiral& TheSpiral() {
 }
 
 struct PlotOnScreen {
-  PlotOnScreen(bool countEventsOnly, bool showPoints, bool showNumbers = false) {
+  PlotOnScreen(bool countEventsOnly, bool showPoints, bool showNumbers = false, int width = kWidth,
+               int height = kHeight) {
     GraphHooks hooks;
     hooks.accuracy = [] { return 1e-6L; };
     hooks.numberFormat = [] { return std::string("0.000000"); };
@@ -84,11 +85,11 @@ struct PlotOnScreen {
         ++eventPasses;
         QCoreApplication::processEvents();
       };
-    window.resize(kWidth + 42, kHeight + 21);
+    window.resize(width + 42, height + 21);
     plot = new TrajectoryPlot(veltrane::minimizer::OptimorKit().graph, TheSpiral(), std::move(hooks), &window);
-    plot->setGeometry(0, 0, kWidth + 42, kHeight + 21);
+    plot->setGeometry(0, 0, width + 42, height + 21);
     window.show();
-    plot->ArrangeGraph();  // an 800 x 600 image
+    plot->ArrangeGraph();  // a width x height image
     plot->findChild<QCheckBox*>("cbShowPoints")->setChecked(showPoints);
     plot->findChild<QCheckBox*>("cbShowNumbers")->setChecked(showNumbers);
     plot->DrawButton()->setEnabled(true);
@@ -155,6 +156,38 @@ BENCHMARK(BM_DrawGraph_Numbers_CountedEvents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraph_Markers_RealEvents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraph_NoMarkers_CountedEvents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraph_NoMarkers_RealEvents)->Unit(benchmark::kMillisecond);
+
+// One step of the replay, forward and back in turn, about entry
+// state.range(0) (the middle; the end, where a step forward shows the
+// whole path again) of the longest trajectory on a 1920 x 1080 picture with markers, against
+// one whole drawing of the same picture: step_ms, full_ms and their ratio
+// (goal: step_ms <= 50).
+void BM_ReplayStep(benchmark::State& state) {
+  PlotOnScreen screen(true, true, false, 1920, 1080);
+  TrajectoryPlot& plot = *screen.plot;
+  plot.DrawGraph(true);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point fullStart = Clock::now();
+  constexpr int kFullDrawings = 3;
+  for (int i = 0; i < kFullDrawings; ++i) plot.DrawGraph(false);
+  const double fullMs = std::chrono::duration<double, std::milli>(Clock::now() - fullStart).count() / kFullDrawings;
+  int iteration = static_cast<int>(state.range(0));
+  plot.ShowIteration(iteration);
+  long long steps = 0;
+  Clock::duration stepping{};
+  for (auto _ : state) {
+    iteration += steps % 2 == 0 ? 1 : -1;
+    const Clock::time_point start = Clock::now();
+    plot.ShowIteration(iteration);
+    stepping += Clock::now() - start;
+    ++steps;
+  }
+  const double stepMs = std::chrono::duration<double, std::milli>(stepping).count() / static_cast<double>(steps);
+  state.counters["step_ms"] = stepMs;
+  state.counters["full_ms"] = fullMs;
+  state.counters["ratio"] = stepMs / fullMs;
+}
+BENCHMARK(BM_ReplayStep)->Arg(kPoints / 2)->Arg(kPoints - 2)->Unit(benchmark::kMillisecond);
 
 double ThreadCpuMs() {
   timespec t{};

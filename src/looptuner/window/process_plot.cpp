@@ -35,12 +35,17 @@ constexpr int kLegendTop = 3;
 constexpr int kLegendGap = 6;
 constexpr int kLegendSpare = 4;
 
-void DrawLegend(PlotCanvas& canvas, int width, bool withResult) {
-  const int after = std::min(width - kLegendAfterFromRight, width - kLegendSpare - canvas.TextInkWidth(kLegendAfter));
+// The red curve's legend: the found setting's, or the replayed iteration's.
+QString LegendAfter(std::optional<int> iteration) {
+  return iteration ? QStringLiteral("—— ітерація %1").arg(*iteration) : kLegendAfter;
+}
+
+void DrawLegend(PlotCanvas& canvas, int width, bool withResult, const QString& legendAfter) {
+  const int after = std::min(width - kLegendAfterFromRight, width - kLegendSpare - canvas.TextInkWidth(legendAfter));
   const int beforeEnd = withResult ? after - kLegendGap : width - kLegendSpare;
   const int before = std::min(width - kLegendBeforeFromRight, beforeEnd - canvas.TextInkWidth(kLegendBefore));
   canvas.TextOut(before, kLegendTop, kLegendBefore, plot::kBlue);
-  if (withResult) canvas.TextOut(after, kLegendTop, kLegendAfter, plot::kRed);
+  if (withResult) canvas.TextOut(after, kLegendTop, legendAfter, plot::kRed);
 }
 
 // One response: from the origin pixel through every sample's column.
@@ -93,6 +98,10 @@ bool ProcessPlot::eventFilter(QObject* watched, QEvent* event) {
 
 bool ProcessPlot::DrawProcess() { return Draw(OnFailure::kReport); }
 
+void ProcessPlot::FollowReplay() {
+  if (DrawingExists() || showsFailure_) Draw(OnFailure::kPictureOnly);
+}
+
 void ProcessPlot::pnlProcessResize() {
   // A hidden page is laid out when it is shown: if the picture was drawn at
   // that size already, nothing has changed.
@@ -104,13 +113,21 @@ bool ProcessPlot::Draw(OnFailure onFailure) {
   const QSize size = DrawSize();
   try {
     // The task as the input page holds it now.
-    const TuningTask task = hooks_.readTask();
-    const bool withResult = hooks_.hasResult && hooks_.hasResult();
+    TuningTask task = hooks_.readTask();
+    bool withResult = hooks_.hasResult && hooks_.hasResult();
+    // A replay's setting in place of the found one.
+    const std::optional<ReplayedSetting> replayed = hooks_.replayed ? hooks_.replayed() : std::nullopt;
+    if (replayed) {
+      task.KpOpt = static_cast<double>(replayed->Kp);
+      task.TpOpt = static_cast<double>(replayed->Tp);
+      withResult = true;
+    }
     const long double epsilon = hooks_.accuracy ? hooks_.accuracy() : 0;
     // Axes and samples; nothing is kept of a drawing that fails.
     std::optional<ProcessDrawing> drawing = ComputeProcess(task, withResult, size.width(), size.height(), epsilon);
     if (!drawing) return false;
     drawing_ = std::move(*drawing);
+    replayedIteration_ = replayed ? std::optional<int>(replayed->iteration) : std::nullopt;
     showsFailure_ = false;
     Paint(drawing_, size);
     return true;
@@ -153,7 +170,7 @@ void ProcessPlot::DrawResponses(PlotCanvas& canvas, const ProcessDrawing& drawin
   DrawCurve(canvas, axes, drawing.samples, &ProcessSample::before, plot::kBlue);
   if (drawing.withResult) DrawCurve(canvas, axes, drawing.samples, &ProcessSample::after, plot::kRed);
   // Legend.
-  DrawLegend(canvas, canvas.Width(), drawing.withResult);
+  DrawLegend(canvas, canvas.Width(), drawing.withResult, LegendAfter(replayedIteration_));
 }
 
 bool ProcessPlot::HasPicture() const {

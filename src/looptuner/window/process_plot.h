@@ -39,6 +39,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "looptuner/process_plot_math.h"
@@ -56,6 +57,12 @@ namespace veltrane::looptuner {
 
 // What the plot reads of the window, and where it acts on it. Only
 // readTask is required; the comment says what an empty hook means.
+// A setting of the search's path and its iteration.
+struct ReplayedSetting {
+  int iteration = 0;
+  long double Kp = 0, Tp = 0;
+};
+
 struct ProcessHooks {
   // ReadTask: the input page read into the window's task record, which is
   // returned. Throws the conversion error of a field that is not a number.
@@ -77,6 +84,9 @@ struct ProcessHooks {
   // the current page's size (Qt lays out only the shown page; a hidden one
   // keeps the size it last had). Empty: this widget's own size.
   std::function<QSize()> drawSize;
+  // The setting of the iteration the trajectory plot's replay shows, drawn
+  // in red in place of the found one (empty, or none: the found one).
+  std::function<std::optional<ReplayedSetting>()> replayed;
 };
 
 class ProcessPlot : public QWidget, public plot::PlotPicture {
@@ -89,6 +99,9 @@ class ProcessPlot : public QWidget, public plot::PlotPicture {
   // were drawn; false when the area is too small for a plot area (nothing
   // changes) or when the drawing failed, which was then reported.
   bool DrawProcess();
+  // The replay moved: the responses drawn again, a failure into the
+  // picture only (the run reported it).
+  void FollowReplay();
   // pnlProcess changed size: once a picture exists, redraw at the new size
   // (a failure goes into the picture, no box); during a run, the stale
   // notice again.
@@ -148,6 +161,7 @@ class ProcessPlot : public QWidget, public plot::PlotPicture {
 
   ProcessHooks hooks_;
   ProcessDrawing drawing_;
+  std::optional<int> replayedIteration_;  // that of the red curve of drawing_; none: the found setting
   QImage picture_;
   bool showsFailure_ = false;
 };

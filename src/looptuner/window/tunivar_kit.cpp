@@ -79,7 +79,17 @@ plot::GraphConfig Graph() {
                        .evaluations = QStringLiteral("обчислень"),
                        .value = QStringLiteral("I"),
                        .newTask = QStringLiteral("Нове завдання: порівняння розпочато заново"),
-                       .noticeAt = {ProcessPlot::kStaleNoticeX, ProcessPlot::kStaleNoticeY}}};
+                       .noticeAt = {ProcessPlot::kStaleNoticeX, ProcessPlot::kStaleNoticeY}},
+          .replay = {.item = QStringLiteral("Перегляд за ітераціями"),
+                     .first = QStringLiteral("На початок (Home)"),
+                     .back = QStringLiteral("На ітерацію назад (←)"),
+                     .play = QStringLiteral("Відтворити"),
+                     .pause = QStringLiteral("Пауза"),
+                     .forward = QStringLiteral("На ітерацію вперед (→)"),
+                     .last = QStringLiteral("У кінець (End)"),
+                     .slider = QStringLiteral("Ітерація, до якої показано шлях"),
+                     .speed = QStringLiteral("Швидкість відтворення"),
+                     .perSecond = QStringLiteral("%1 іт./с")}};
 }
 
 frame::BrokenSettingsReport BrokenSettings() {

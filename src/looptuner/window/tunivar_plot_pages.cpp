@@ -61,11 +61,15 @@ void TfrmOptimor::BuildPlotPages(const frame::ProgramKit& kit) {
   };
   graph.startRun = [this] { QueueRun(); };
   graph.autoScale = [this] { return miAutoScale->isChecked(); };
+  graph.replayMoved = [this] {
+    if (process_ != nullptr) process_->FollowReplay();
+  };
   plot_ = new plot::TrajectoryPlot(kit.graph, *plotSource_, std::move(graph), tsGraph);
   frame_->AddTrajectoryPlot(plot_, tsGraph);
   // The level lines' item follows the automatic fit.
   QAction* levelLines = plot_->LevelLinesItem();
   miSettings->insertAction(runMenus_->AutoSave(), levelLines);
+  miSettings->insertAction(runMenus_->AutoSave(), plot_->ReplayItem());
   ui::ConnectGuarded(levelLines, &QAction::triggered, this, [this, levelLines] {
     if (registry_) registry_->WriteBool(settings_keys::kLevelLines, levelLines->isChecked());
   });
@@ -99,6 +103,12 @@ void TfrmOptimor::BuildPlotPages(const frame::ProgramKit& kit) {
   };
   // Qt lays out only the shown page: the page rectangle is the current page's.
   hooks.drawSize = [this] { return frame_->PageControl()->currentWidget()->size(); };
+  // The replay's setting: that of the path's entry shown.
+  hooks.replayed = [this]() -> std::optional<ReplayedSetting> {
+    const std::optional<int> iteration = plot_->ShownIteration();
+    if (!iteration) return std::nullopt;
+    return ReplayedSetting{*iteration, plotSource_->Horizontal(*iteration), plotSource_->Vertical(*iteration)};
+  };
   process_ = new ProcessPlot(std::move(hooks), tsProcess);
   frame::WindowFrame::FillPage(tsProcess, process_);
   plot_->RegisterReadoutPanel(process_->pnlProcess);

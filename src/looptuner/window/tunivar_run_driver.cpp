@@ -117,6 +117,7 @@ void TfrmOptimor::BeginRun() {
 void TfrmOptimor::AfterHeader() {
   MarkPlotsStale();
   plot_->HideReadout();
+  plot_->ResetReplay();
   if (width() < plot_->Config().page.buttonsMinWindowWidth) {
     plot_->DrawButton()->hide();
     plot_->ZoomButton()->hide();

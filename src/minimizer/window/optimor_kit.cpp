@@ -131,7 +131,17 @@ plot::GraphConfig Graph() {
           .keptRuns = {.iterations = QStringLiteral("итераций"),
                        .evaluations = QStringLiteral("вычислений"),
                        .value = QStringLiteral("F"),
-                       .newTask = QStringLiteral("Новая задача: сравнение начато заново")}};
+                       .newTask = QStringLiteral("Новая задача: сравнение начато заново")},
+          .replay = {.item = QStringLiteral("Просмотр по итерациям"),
+                     .first = QStringLiteral("К началу (Home)"),
+                     .back = QStringLiteral("На итерацию назад (←)"),
+                     .play = QStringLiteral("Воспроизвести"),
+                     .pause = QStringLiteral("Пауза"),
+                     .forward = QStringLiteral("На итерацию вперёд (→)"),
+                     .last = QStringLiteral("К концу (End)"),
+                     .slider = QStringLiteral("Итерация, до которой показан путь"),
+                     .speed = QStringLiteral("Скорость воспроизведения"),
+                     .perSecond = QStringLiteral("%1 ит./с")}};
 }
 
 frame::BrokenSettingsReport BrokenSettings() {

@@ -47,6 +47,8 @@ void TfrmOptimor::BuildPlotPage(const frame::ProgramKit& kit) {
   // The level lines' item follows the big points.
   QAction* levelLines = plot_->LevelLinesItem();
   miSettings->insertAction(miSettings->findChild<QMenu*>(QStringLiteral("miInitial"))->menuAction(), levelLines);
+  miSettings->insertAction(miSettings->findChild<QMenu*>(QStringLiteral("miInitial"))->menuAction(),
+                           plot_->ReplayItem());
   ui::ConnectGuarded(levelLines, &QAction::triggered, this,
                      [this, levelLines] { WriteBool(settings_keys::kLevelLines, levelLines->isChecked()); });
   // The comparison's items end the settings menu.
@@ -96,6 +98,7 @@ void TfrmOptimor::PlotBeforeRun() {
   plot_->DrawButton()->setEnabled(false);
   plot_->ZoomButton()->setEnabled(false);
   plot_->HideReadout();
+  plot_->ResetReplay();
 }
 
 }  // namespace veltrane::minimizer

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "shell/plot/plot_picture.h"
+#include "shell/plot/trajectory_plot.h"
 #include "shell/ui/console_dialogs.h"
 #include "shell/ui/dialogs.h"
 #include "shell/ui/guarded.h"
@@ -87,6 +88,17 @@ int WritePictureOfRun(const PictureWindowMaker& makeWindow, const ProgramIdentit
       window->RunTask();
     }
   });
+  // The replay at the iteration asked for, the run's trajectory plot
+  // telling the other pages.
+  if (request.iteration) {
+    auto* trajectory = main.findChild<plot::TrajectoryPlot*>();
+    if (trajectory == nullptr || *request.iteration > trajectory->LastIteration()) {
+      dialogs.Say(QStringLiteral("--iteration: the run has iterations 0 to %1")
+                      .arg(trajectory != nullptr ? trajectory->LastIteration() : -1));
+      return kFailed;
+    }
+    trajectory->ShowIteration(*request.iteration);
+  }
   pages.setCurrentWidget(page.page);
   // 6.
   if (!CompletePicture(*page.plot)) {

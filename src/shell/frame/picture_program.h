@@ -11,7 +11,8 @@
 //      opened as the load command opens it;
 //   5. the task run, whatever its verdict (with --compare every method one
 //      after another, as the window's comparison of methods runs them), and
-//      the page shown;
+//      with --iteration K the replay at K (the other pages told), and the
+//      page shown;
 //   6. the picture, its level lines waited for, written all or nothing.
 // Exit status 0 when the picture is written; 1, with the reason on standard
 // error, when the file cannot be read, its task has no such page, the page

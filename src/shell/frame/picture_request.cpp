@@ -57,10 +57,19 @@ std::optional<QString> ReadPicturePageSize(const QString& value, PictureRequest&
   return std::nullopt;
 }
 
+std::optional<QString> ReadPictureIteration(const QString& value, PictureRequest& request) {
+  bool ok = false;
+  const int k = value.toInt(&ok);
+  if (!ok || k < 0) return QStringLiteral("--iteration: '%1' is not an iteration number from 0").arg(value);
+  request.iteration = k;
+  return std::nullopt;
+}
+
 QString PictureUsageLine(const QString& command, const QString& fileHint, std::span<const PicturePageName> pages) {
   const QString page =
       pages.size() > 1 ? QStringLiteral(" [--page %1]").arg(PageNames(pages).join(QLatin1Char('|'))) : QString();
-  return QStringLiteral("  %1 --picture OUT.png|OUT.svg%2 [--size WxH] [--compare] %3\n").arg(command, page, fileHint);
+  return QStringLiteral("  %1 --picture OUT.png|OUT.svg%2 [--size WxH] [--compare] [--iteration K] %3\n")
+      .arg(command, page, fileHint);
 }
 
 QString PictureOptionsUsage(std::span<const PicturePageName> pages, int column) {
@@ -82,6 +91,8 @@ QString PictureOptionsUsage(std::span<const PicturePageName> pages, int column) 
                "  %1run every method one after another, as the comparison of methods does, and draw all their "
                "paths\n")
                .arg(QStringLiteral("--compare").leftJustified(column));
+  usage += QStringLiteral("  %1the trajectory up to iteration K, as the replay under the plot shows it\n")
+               .arg(QStringLiteral("--iteration K").leftJustified(column));
   return usage;
 }
 

@@ -22,6 +22,7 @@ struct PictureRequest {
   int page = 0;                   // the index of the page among the program's PicturePageNames
   std::optional<QSize> pageSize;  // the plot page's size; none: as the window opens
   bool compare = false;           // --compare: every method as a series, the picture with all their paths
+  std::optional<int> iteration;   // --iteration K: the replay at K, the path up to it; none: the whole path
 };
 
 // The bounds of --size: the smallest page whose plot still has room for
@@ -35,6 +36,7 @@ std::optional<QString> ReadPictureFile(const QString& value, PictureRequest& req
 std::optional<QString> ReadPicturePage(const QString& value, std::span<const PicturePageName> pages,
                                        PictureRequest& request);
 std::optional<QString> ReadPicturePageSize(const QString& value, PictureRequest& request);
+std::optional<QString> ReadPictureIteration(const QString& value, PictureRequest& request);
 
 // The usage's line of the picture and the explanations of its options, for
 // `command`, its data file `fileHint` and its `pages`; --page only when

@@ -85,6 +85,9 @@ std::variant<ProgramArguments, int> ReadProgramArguments(int argc, char** argv, 
     } else if (option && argument == QStringLiteral("--size")) {
       wrong = ReadPicturePageSize(value, pictureOptions);
       pictureOnly = "--size";
+    } else if (option && argument == QStringLiteral("--iteration")) {
+      wrong = ReadPictureIteration(value, pictureOptions);
+      pictureOnly = "--iteration";
     } else if (option && argument == QStringLiteral("--quit-after")) {
       const std::optional<std::int32_t> ms = TryParseInteger(value.toStdString());
       if (!ms || *ms < 0 || *ms > kLongestQuitAfterMs)
@@ -114,6 +117,7 @@ std::variant<ProgramArguments, int> ReadProgramArguments(int argc, char** argv, 
     picture->page = pictureOptions.page;
     picture->pageSize = pictureOptions.pageSize;
     picture->compare = pictureOptions.compare;
+    picture->iteration = pictureOptions.iteration;
     arguments.picture = std::move(picture);
   }
   return arguments;

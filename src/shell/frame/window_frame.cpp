@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "shell/frame/comparison_page.h"
@@ -99,6 +101,16 @@ void WindowFrame::AddTrajectoryPlot(plot::TrajectoryPlot* plot, QWidget* page) {
   plot->ReadoutLabelY()->move(8, 22);
   WatchPage(
       page, [plot] { plot->tsGraphShow(); }, [plot] { plot->tsGraphHide(); });
+  // The replay's line: the log's own line of the iteration, "k=<i>:...".
+  plot->SetIterationLines([this](int iteration) {
+    if (memoResult == nullptr) return QString();
+    const std::string prefix = "k=" + std::to_string(iteration) + ":";
+    for (std::size_t i = 0; i < memoResult->LineCount(); ++i) {
+      const std::string_view line = memoResult->Line(i);
+      if (line.starts_with(prefix)) return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    }
+    return QString();
+  });
 }
 
 void WindowFrame::WatchPage(QWidget* page, std::function<void()> shown, std::function<void()> hidden) {

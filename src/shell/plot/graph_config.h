@@ -13,6 +13,7 @@
 #include "shell/plot/plot_interaction.h"
 #include "shell/plot/plot_picture.h"
 #include "shell/plot/point_options.h"
+#include "shell/plot/replay_bar.h"
 
 class QWidget;
 
@@ -46,6 +47,7 @@ struct GraphConfig {
   QString levelLinesCaption;      // miLevelLines, the check item of the level lines (LevelLinesLayer)
   PictureTexts picture;           // the picture's save and copy commands
   KeptRunsTexts keptRuns;         // the legend and notice of a comparison's kept runs
+  ReplayBarTexts replay;          // the replay bar under the plot and its item
 };
 
 // What the plot reads of the program, and where it acts on the program.
@@ -61,6 +63,7 @@ struct GraphHooks {
   std::function<void(bool visible)> showProgress;  // the window's ShowProgress (pageChangeSwitchesProgress)
   std::function<void()> startRun;                  // the run a press of btnCalc deferred (calcStopsDrawing)
   std::function<void()> drawingFinished;           // after every drawing that started
+  std::function<void()> replayMoved;               // the replay shows another iteration, or the end
   std::function<bool()> autoScale;                 // miAutoScale checked (empty: true)
   std::function<bool()> bigPoints;                 // miBigPoints checked (empty: false)
   std::function<bool()> showNumbersDefault;        // miShowNumbersDef checked (empty: false)

@@ -40,7 +40,7 @@ TrajectoryPlot::TrajectoryPlot(GraphConfig config, const TrajectorySource& sourc
       source_(source),
       hooks_(std::move(hooks)),
       earlier_(keptRuns_, [this] { return points_->Style(); }),
-      path_(source_, [this] { return points_->Style(); }),
+      path_(replayedPath_, [this] { return points_->Style(); }),
       legend_(keptRuns_, source_, config_.keptRuns) {
   if (hooks_.plotStale != nullptr) plotStale_ = hooks_.plotStale;
   if (!hooks_.processEvents) hooks_.processEvents = [] { QCoreApplication::processEvents(); };
@@ -101,7 +101,15 @@ void TrajectoryPlot::BuildControls() {
 
   levels_ = std::make_unique<LevelLinesLayer>(picture_, config_.levelLinesCaption, this);
   connect(levels_->Item(), &QAction::toggled, this, [this] { miLevelLinesClick(); });
-  picture_.SetLayers({levels_.get(), &background_, &earlier_, &path_, &legend_});
+  picture_.SetLayers({levels_.get(), &background_, &earlier_, &path_, &replayLayer_, &legend_});
+
+  miReplay = new QAction(config_.replay.item, this);
+  miReplay->setObjectName(QStringLiteral("miReplay"));
+  miReplay->setCheckable(true);
+  connect(miReplay, &QAction::toggled, this, [this] { ReplayItemClick(); });
+  replayBar_ = new ReplayBar(config_.replay, this);
+  replayBar_->hide();
+  replayBar_->moved = [this](int iteration) { ReplayMoved(iteration); };
 
   interaction_ = std::make_unique<PlotInteraction>(config_.interaction, view_,
                                                    PlotInteraction::Controls{*imgGraph, *edits_, *catcher_, *readout_},
@@ -111,8 +119,10 @@ void TrajectoryPlot::BuildControls() {
 void TrajectoryPlot::ArrangeGraph() {
   // Width in whole multiples of 8; edMaxX's right edge on the panel's.
   const int panelWidth = std::max(0, (width() - 42) / 8 * 8);
-  // Height likewise.
-  const int panelHeight = std::max(0, (height() - 21) / 8 * 8);
+  // Height likewise, over the replay bar while it shows.
+  const int barHeight = miReplay->isChecked() ? ReplayBar::BarHeight() : 0;
+  const int panelHeight = std::max(0, (height() - 21 - barHeight) / 8 * 8);
+  replayBar_->setGeometry(kPanelLeft, height() - barHeight, panelWidth, barHeight);
   pnlGraph->setGeometry(kPanelLeft, kPanelTop, panelWidth, panelHeight);
   imgGraph->setGeometry(0, 0, panelWidth, panelHeight);
   // The edits and check boxes under the panel.
@@ -227,6 +237,8 @@ void TrajectoryPlot::Render(bool autoFit) {
   const QSize size = imgGraph->size();
   view_.ScaleTo(size.width(), size.height());
   interaction_->HideBand();
+  // A picture of the whole path gives the bar the path's range.
+  if (!replay_.iteration) replayBar_->Reset(LastIteration());
   picture_.Draw({view_.Axes(), rangeX, rangeY, Accuracy()}, size, hooks_.processEvents, flags_.abortDrawing);
 }
 
@@ -247,6 +259,44 @@ bool TrajectoryPlot::PreparePicture() {
   }
   DrawGraph(false);
   return HasPicture() && !PlotStale();
+}
+
+void TrajectoryPlot::ShowIteration(std::optional<int> iteration) {
+  if (iteration && *iteration >= LastIteration()) iteration.reset();
+  if (iteration == replay_.iteration) return;
+  replay_.iteration = iteration;
+  // A move during a drawing (the slider's keys let events run) stops it
+  // and draws after it, as a resize does.
+  if (picture_.Exists()) {
+    if (flags_.drawing) {
+      RedrawAfterResize();
+    } else {
+      DrawGraph(false);
+    }
+  }
+  if (hooks_.replayMoved) hooks_.replayMoved();
+}
+
+void TrajectoryPlot::ResetReplay() {
+  replay_.iteration.reset();
+  replayBar_->Reset(replayBar_->Last());
+}
+
+void TrajectoryPlot::ReplayItemClick() {
+  const bool shown = miReplay->isChecked();
+  replayBar_->setVisible(shown);
+  if (!shown) {
+    replayBar_->Reset(replayBar_->Last());
+    replay_.iteration.reset();
+    if (hooks_.replayMoved) hooks_.replayMoved();
+  }
+  ArrangeGraph();
+  if (picture_.Exists()) RedrawAfterResize();
+}
+
+void TrajectoryPlot::ReplayMoved(int iteration) {
+  replayBar_->SetLogLine(iterationLines_ ? iterationLines_(iteration) : QString());
+  ShowIteration(iteration);
 }
 
 void TrajectoryPlot::DrawPicture(QPainter& painter) const { picture_.Redraw(painter); }
@@ -282,13 +332,28 @@ void TrajectoryPlot::btnNullsizeButtonEnter() {
   if (PlotStale() && !flags_.drawing) DrawGraph(false);
 }
 
-void TrajectoryPlot::imgGraphMouseDown(Qt::MouseButton button, int x, int y) { interaction_->MouseDown(button, x, y); }
+void TrajectoryPlot::imgGraphMouseDown(Qt::MouseButton button, int x, int y) {
+  leftClick_.reset();
+  if (button == Qt::LeftButton && !flags_.drawing) leftClick_ = QPoint(x, y);
+  interaction_->MouseDown(button, x, y);
+}
 
 void TrajectoryPlot::imgGraphMouseMove(Qt::MouseButtons buttons, int x, int y) {
+  // A drag pans, and is no click.
+  if (leftClick_ && *leftClick_ != QPoint(x, y)) leftClick_.reset();
   interaction_->MouseMove(buttons, x, y);
 }
 
-void TrajectoryPlot::imgGraphMouseUp(Qt::MouseButton button, int x, int y) { interaction_->MouseUp(button, x, y); }
+void TrajectoryPlot::imgGraphMouseUp(Qt::MouseButton button, int x, int y) {
+  const bool click = button == Qt::LeftButton && leftClick_ == QPoint(x, y);
+  leftClick_.reset();
+  interaction_->MouseUp(button, x, y);
+  // A click on a marker of the path drawn, while the bar shows: the replay there.
+  if (!click || !miReplay->isChecked() || !picture_.Exists() || flags_.drawing) return;
+  constexpr int kReach = 3;  // the larger marker's half size and a pixel
+  if (const std::optional<int> entry = EntryAtPixel(replayedPath_, view_.Axes(), x, y, kReach))
+    replayBar_->SetPosition(*entry);
+}
 
 void TrajectoryPlot::OpenPictureMenu(const QPoint& globalPos) {
   ShowPictureMenu(this, *this, config_.picture, globalPos);

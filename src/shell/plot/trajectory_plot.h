@@ -7,8 +7,8 @@
 // - LayeredPicture (plot_layers.h) with its layers, bottom first: the
 //   LevelLinesLayer (level_lines_layer.h, the level lines' passes and
 //   option), the BackgroundLayer, the EarlierPathsLayer of a comparison's
-//   kept runs, the PathLayer (path_layer.h) and the kept runs' LegendLayer
-//   (kept_runs_layers.h);
+//   kept runs, the PathLayer (path_layer.h), the ReplayLayer (replay_layer.h)
+//   and the kept runs' LegendLayer (kept_runs_layers.h);
 // - the interaction: PlotInteraction (plot_interaction.h, mouse and keys),
 //   BoundEdits and the FocusCatcher (bound_edits.h), CursorReadout
 //   (cursor_readout.h) and PointOptions (point_options.h).
@@ -46,8 +46,11 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/plot/cursor_readout.h"
 #include "shell/plot/graph_config.h"
@@ -57,6 +60,7 @@
 #include "shell/plot/plot_layers.h"
 #include "shell/plot/plot_picture.h"
 #include "shell/plot/point_options.h"
+#include "shell/plot/replay_layer.h"
 #include "shell/plot_math/level_lines.h"
 #include "shell/plot_math/plot_math.h"
 #include "shell/plot_math/plot_view.h"
@@ -172,6 +176,26 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   // Where the last picture has the kept runs' legend (empty: none).
   QRect KeptRunsLegend() const;
 
+  // The replay: the path up to `iteration` (clamped to the path), its
+  // point highlighted; none: the whole path, today's picture. The bounds
+  // stay those of the bound edits; a picture shown is drawn again at once.
+  void ShowIteration(std::optional<int> iteration);
+  std::optional<int> ShownIteration() const { return replay_.iteration; }
+  // The last entry of the path (-1 while it has none).
+  int LastIteration() const { return source_.PointCount() - 1; }
+  // The current point's ring and the method's marks (on at first).
+  void SetReplayHighlight(bool on) { replay_.highlight = on; }
+  // What the method did at each iteration; null: nothing. Stays the
+  // caller's.
+  void SetReplayMarks(const ReplayMarks* marks) { marks_.source = marks; }
+  // The replay bar's check item (unchecked at first: the page as ever); a
+  // window adds it to its settings menu. Unchecked, the path is whole.
+  QAction* ReplayItem() const { return miReplay; }
+  // A run starts: the replay back at the end.
+  void ResetReplay();
+  // The log's line of an iteration, shown under the bar (empty: none).
+  void SetIterationLines(std::function<QString(int iteration)> lines) { iterationLines_ = std::move(lines); }
+
   // The picture as shown, saved and copied (PlotPicture): a picture that is
   // stale is drawn again first, as a press on the image draws it.
   const QImage& Picture() const override { return picture_.Image(); }
@@ -209,6 +233,8 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
 
  private:
   void BuildControls();
+  void ReplayItemClick();
+  void ReplayMoved(int iteration);
   // DrawGraph with the choice of showing a failure or throwing it.
   void Draw(bool autoFit, bool reportFailure) override;
   // The queued call of RedrawAfterResize.
@@ -225,6 +251,11 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   GraphImage* imgGraph = nullptr;
   QToolButton* sbDrawGraph = nullptr;
   QToolButton* sbZoomGraph = nullptr;
+  QAction* miReplay = nullptr;
+  ReplayBar* replayBar_ = nullptr;
+  std::function<QString(int)> iterationLines_;
+  // A left press that has not moved: its release on a marker jumps there.
+  std::optional<QPoint> leftClick_;
 
   GraphConfig config_;
   const TrajectorySource& source_;
@@ -244,7 +275,17 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   BackgroundLayer background_;
   const compare::KeptRuns* keptRuns_ = nullptr;
   EarlierPathsLayer earlier_;
+  ReplayPosition replay_;
+  ReplayedPath replayedPath_{source_, replay_};
   PathLayer path_;
+  // The marks handed in, or none.
+  struct HandedMarks final : ReplayMarks {
+    const ReplayMarks* source = nullptr;
+    std::vector<ReplayMark> MarksAt(int iteration) const override {
+      return source ? source->MarksAt(iteration) : std::vector<ReplayMark>{};
+    }
+  } marks_;
+  ReplayLayer replayLayer_{replayedPath_, replay_, marks_};
   LegendLayer legend_;
 
   BoundEdits* edits_ = nullptr;

@@ -2,6 +2,7 @@
 // last run's criterion and their option.
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QSlider>
 
 #include "looptuner/toolbox.h"
 #include "shell/plot_math/level_lines.h"
@@ -81,6 +82,47 @@ TEST_F(TunivarPlotTest, EachPlotPagesPictureIsSavedFromTheFileMenuAndCopied) {
   ExpectSavedAndCopied(*window, dialogs, *Process(), QDir(settingsDir.path()), "process");
   ShowPage("tsResult");
   ExpectNothingToSave(*window);
+}
+
+// The transient page follows the replay: the red curve is the response of
+// the setting shown (at iteration 0 the typed one, the blue curve's), and
+// at the end the page is as after the run.
+TEST_F(TunivarPlotTest, TheTransientPageFollowsTheReplay) {
+  ShowPage("tsGraph");
+  Run(7);
+  WaitForLines();
+  Find<QAction>("miReplay")->trigger();
+  auto* slider = Graph()->findChild<QSlider*>(QStringLiteral("tbReplay"));
+  ASSERT_NE(slider, nullptr);
+  ASSERT_GT(slider->maximum(), 2);
+  // The trajectory keeps its bounds through the replay.
+  QCoreApplication::processEvents();
+  const plot::PlotAxes bounds = Graph()->View();
+  slider->setValue(4);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Graph()->View().minX, bounds.minX);
+  EXPECT_EQ(Graph()->View().maxX, bounds.maxX);
+  EXPECT_EQ(Graph()->View().minY, bounds.minY);
+  EXPECT_EQ(Graph()->View().maxY, bounds.maxY);
+  slider->setValue(slider->maximum());
+  ShowPage("tsProcess");
+  const QImage found = Process()->Picture().copy();
+  auto redCurve = [this] {
+    std::vector<double> after;
+    for (const looptuner::ProcessSample& sample : Process()->LastDrawing().samples) after.push_back(sample.after);
+    return after;
+  };
+  slider->setValue(0);
+  std::vector<double> typed;
+  for (const looptuner::ProcessSample& sample : Process()->LastDrawing().samples) typed.push_back(sample.before);
+  EXPECT_EQ(redCurve(), typed);
+  EXPECT_NE(Process()->Picture(), found);
+  slider->setValue(2);
+  EXPECT_NE(redCurve(), typed);
+  ExpectSavedAndCopied(*window, dialogs, *Process(), QDir(settingsDir.path()), "replay");
+  slider->setValue(slider->maximum());
+  EXPECT_EQ(Process()->Picture(), found);
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSlider>
 #include <QTabWidget>
 #include <cmath>
 
@@ -106,6 +107,70 @@ TEST_F(WindowPlotTest, ThePictureIsSavedFromTheFileMenuAndCopiedOnItsPage) {
   log->SelectAll();
   PressCtrlC(*window);
   EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QString::fromStdString(Log().front())));
+}
+
+// The replay bar: the slider's range and keys, the log's line of the
+// iteration shown, the picture saved as shown; nothing of the run changes
+// and a new run puts it back at the end.
+TEST_F(WindowPlotTest, TheReplayBarShowsThePathUpToItsIterationWithTheLogLineThere) {
+  Run("x1^2+x2^2");
+  ShowGraph();
+  WaitForLines();
+  Find<QAction>("miReplay")->trigger();
+  QCoreApplication::processEvents();
+  WaitForLines();
+  auto* slider = Plot()->findChild<QSlider*>(QStringLiteral("tbReplay"));
+  ASSERT_NE(slider, nullptr);
+  ASSERT_TRUE(slider->isVisible());
+  const int last = Plot()->LastIteration();
+  ASSERT_GT(last, 3);
+  EXPECT_EQ(slider->minimum(), 0);
+  EXPECT_EQ(slider->maximum(), last);
+  EXPECT_EQ(slider->value(), last);
+  const QImage whole = Plot()->Picture().copy();
+  const std::vector<std::string> log = Log();
+  auto* line = Plot()->findChild<QLabel*>(QStringLiteral("lblReplayLine"));
+  ASSERT_NE(line, nullptr);
+  // The log's own line of iteration i, "k=i:".
+  auto logLine = [&log](int i) {
+    const std::string prefix = "k=" + std::to_string(i) + ":";
+    for (const std::string& entry : log)
+      if (entry.rfind(prefix, 0) == 0) return QString::fromStdString(entry);
+    return QString();
+  };
+  slider->setFocus();
+  struct Step {
+    Qt::Key key;
+    int value;
+  };
+  for (const Step step :
+       {Step{Qt::Key_Home, 0}, Step{Qt::Key_Right, 1}, Step{Qt::Key_Right, 2}, Step{Qt::Key_Left, 1}}) {
+    QTest::keyClick(slider, step.key);
+    EXPECT_EQ(slider->value(), step.value);
+    EXPECT_EQ(Plot()->ShownIteration(), step.value);
+    // The simplex logs its start as its vertices, without a line "k=0:".
+    if (step.value > 0) {
+      EXPECT_FALSE(line->text().isEmpty());
+    }
+    EXPECT_EQ(line->text(), logLine(step.value));
+    EXPECT_NE(Plot()->Picture(), whole);
+  }
+  // The picture saved and copied is the one shown.
+  ExpectSavedAndCopied(*window, dialogs, *Plot(), QDir(settingsDir.path()), "replay");
+  EXPECT_EQ(Plot()->ShownIteration(), 1);
+  EXPECT_EQ(Log(), log);
+  EXPECT_EQ(Plot()->LastIteration(), last);
+  QTest::keyClick(slider, Qt::Key_End);
+  EXPECT_EQ(Plot()->ShownIteration(), std::nullopt);
+  EXPECT_EQ(Plot()->Picture(), whole);
+  // A new run starts at the end.
+  QTest::keyClick(slider, Qt::Key_Home);
+  Run("(x1-2)^2+x2^2");
+  WaitForLines();
+  EXPECT_EQ(Plot()->ShownIteration(), std::nullopt);
+  EXPECT_EQ(slider->value(), slider->maximum());
+  EXPECT_EQ(slider->maximum(), Plot()->LastIteration());
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 // The simplest gradient method on a plane runs to the limit: a path of

@@ -41,12 +41,16 @@ namespace {
 // as `out`.
 using SavedPicture = QByteArray (*)(const QString& settingsFile, const QString& dataFile, const char* pageName,
                                     std::optional<QSize> pageSize, const QString& out);
+// The same at the replay's iteration `iteration`.
+using ReplayedPicture = QByteArray (*)(const QString& settingsFile, const QString& dataFile, const char* pageName,
+                                       int iteration, const QString& out);
 
 struct Program {
   const char* path;
   const char* settingsFile;  // in $XDG_CONFIG_HOME/Veltrane
   const char* sample;        // a data file of the program
   SavedPicture windowPicture;
+  ReplayedPicture replayedPicture;
 };
 
 // Tunivar's method comes from its settings: the simplex, which draws no
@@ -167,8 +171,8 @@ void ExpectWritten(const Outcome& outcome) {
 }
 
 template <class Window>
-QByteArray WindowPicture(const QString& settingsFile, const QString& dataFile, const char* pageName,
-                         std::optional<QSize> pageSize, const QString& out) {
+QByteArray WindowPictureAt(const QString& settingsFile, const QString& dataFile, const char* pageName,
+                           std::optional<QSize> pageSize, std::optional<int> iteration, const QString& out) {
   QTemporaryDir settings;
   QFile::copy(settingsFile, settings.filePath(QStringLiteral("settings.conf")));
   ScriptedDialogs dialogs;
@@ -183,15 +187,31 @@ QByteArray WindowPicture(const QString& settingsFile, const QString& dataFile, c
   window.OpenDataFile(dataFile);
   window.btnCalcClick();
   pages->setCurrentWidget(window.template findChild<QWidget*>(QString::fromLatin1(pageName)));
-  EXPECT_TRUE(WaitForLevelLines(*window.template findChild<plot::TrajectoryPlot*>()));
+  auto* trajectory = window.template findChild<plot::TrajectoryPlot*>();
+  EXPECT_TRUE(WaitForLevelLines(*trajectory));
+  if (iteration) trajectory->ShowIteration(*iteration);
   QCoreApplication::processEvents();
   dialogs.files = {out};
   SaveGraphItem(window)->trigger();
   return FileBytes(out);
 }
 
-const Program kOptimor{OPTIMOR_PROGRAM, "Optimor.conf", "sample.opn", &WindowPicture<minimizer::TfrmOptimor>};
-const Program kTunivar{TUNIVAR_PROGRAM, "Morvant.conf", "sample.tvn", &WindowPicture<looptuner::TfrmOptimor>};
+template <class Window>
+QByteArray WindowPicture(const QString& settingsFile, const QString& dataFile, const char* pageName,
+                         std::optional<QSize> pageSize, const QString& out) {
+  return WindowPictureAt<Window>(settingsFile, dataFile, pageName, pageSize, std::nullopt, out);
+}
+
+template <class Window>
+QByteArray ReplayPicture(const QString& settingsFile, const QString& dataFile, const char* pageName, int iteration,
+                         const QString& out) {
+  return WindowPictureAt<Window>(settingsFile, dataFile, pageName, std::nullopt, iteration, out);
+}
+
+const Program kOptimor{OPTIMOR_PROGRAM, "Optimor.conf", "sample.opn", &WindowPicture<minimizer::TfrmOptimor>,
+                       &ReplayPicture<minimizer::TfrmOptimor>};
+const Program kTunivar{TUNIVAR_PROGRAM, "Morvant.conf", "sample.tvn", &WindowPicture<looptuner::TfrmOptimor>,
+                       &ReplayPicture<looptuner::TfrmOptimor>};
 
 QImage Pixels(const QByteArray& png) { return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32); }
 
@@ -271,6 +291,40 @@ TEST(PictureProgram, TunivarsTrajectoryIsTheDefaultPageAndTheTransientOneIsOffer
   EXPECT_EQ(FileBytes(home.Path(QStringLiteral("transient.svg"))),
             kTunivar.windowPicture(settings, task, "tsProcess", std::nullopt,
                                    home.Path(QStringLiteral("window-transient.svg"))));
+}
+
+// --iteration K: the picture the window saves with the replay at K, on
+// either page; an iteration the run has not reached is refused.
+TEST(PictureProgram, IterationIsTheReplayThatTheWindowSaves) {
+  const Home home;
+  home.WriteSettings(kOptimor, "");
+  home.WriteSettings(kTunivar, kTunivarSimplex);
+  struct Case {
+    const Program& program;
+    const char* sample;
+    const char* page;      // --page, null: the default
+    const char* pageName;  // the window's
+  };
+  for (const Case c : {Case{kOptimor, "task.opn", nullptr, "tsGraph"}, Case{kTunivar, "task.tvn", nullptr, "tsGraph"},
+                       Case{kTunivar, "task.tvn", "transient", "tsProcess"}}) {
+    SCOPED_TRACE(c.pageName);
+    const QString task = home.Write(QString::fromLatin1(c.sample), Sample(c.program.sample));
+    const QString out = home.Path(QStringLiteral("k2.png"));
+    QStringList args = {task, QStringLiteral("--iteration"), QStringLiteral("2"), QStringLiteral("--picture"), out};
+    if (c.page != nullptr) args << QStringLiteral("--page") << QString::fromLatin1(c.page);
+    ExpectWritten(home.Run(c.program, args));
+    const QByteArray shown = c.program.replayedPicture(home.SettingsPath(c.program), task, c.pageName, 2,
+                                                       home.Path(QStringLiteral("window-k2.png")));
+    ExpectSamePixels(FileBytes(out), shown);
+    EXPECT_FALSE(Pixels(shown) == Pixels(c.program.windowPicture(home.SettingsPath(c.program), task, c.pageName,
+                                                                 std::nullopt, home.Path(QStringLiteral("w.png")))))
+        << "the replay is not the whole run";
+  }
+  const QString task = home.Write(QStringLiteral("task.opn"), Sample(kOptimor.sample));
+  const Outcome beyond = home.Run(kOptimor, {task, QStringLiteral("--iteration"), QStringLiteral("100000"),
+                                             QStringLiteral("--picture"), home.Path(QStringLiteral("no.png"))});
+  EXPECT_EQ(beyond.status, 1);
+  EXPECT_FALSE(QFile::exists(home.Path(QStringLiteral("no.png"))));
 }
 
 // --compare: every method one after another, the picture with all their

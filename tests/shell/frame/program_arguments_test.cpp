@@ -79,6 +79,7 @@ TEST(ProgramArguments, APictureOfAPageAtASizeOrWrongUsage) {
     int page = 0;
     std::optional<QSize> size = std::nullopt;
     bool compare = false;
+    std::optional<int> iteration = std::nullopt;
   };
   const Case cases[] = {
       {"optimor", {"--picture", "graph.png", "task.opn"}, -1, QStringLiteral("graph.png")},
@@ -100,6 +101,28 @@ TEST(ProgramArguments, APictureOfAPageAtASizeOrWrongUsage) {
       {"tunivar", {"--picture", "p.svg", "--page", "trajectory", "t.tvn"}, -1, QStringLiteral("p.svg"), true, 0},
       {"optimor", {"--compare", "--picture", "c.png", "t.opn"}, -1, QStringLiteral("c.png"), false, 0, {}, true},
       {"tunivar", {"t.tvn", "--picture", "c.svg", "--compare"}, -1, QStringLiteral("c.svg"), true, 0, {}, true},
+      {"optimor",
+       {"--picture", "a.png", "--iteration", "0", "t.opn"},
+       -1,
+       QStringLiteral("a.png"),
+       false,
+       0,
+       {},
+       false,
+       0},
+      {"tunivar",
+       {"--iteration", "12", "--picture", "a.png", "t.tvn"},
+       -1,
+       QStringLiteral("a.png"),
+       false,
+       0,
+       {},
+       false,
+       12},
+      {"optimor", {"--iteration", "3", "t.opn"}, 2},  // no picture
+      {"optimor", {"--picture", "a.png", "--iteration", "-1", "t.opn"}, 2},
+      {"optimor", {"--picture", "a.png", "--iteration", "x", "t.opn"}, 2},
+      {"optimor", {"--picture", "a.png", "t.opn", "--iteration"}, 2},      // the value missing
       {"optimor", {"--compare", "t.opn"}, 2},                              // no picture
       {"optimor", {"--picture", "a.png"}, 2},                              // no data file
       {"optimor", {"--picture", "a.jpg", "t.opn"}, 2},                     // neither PNG nor SVG
@@ -140,6 +163,7 @@ TEST(ProgramArguments, APictureOfAPageAtASizeOrWrongUsage) {
     EXPECT_EQ(picture->page, c.page);
     EXPECT_EQ(picture->pageSize, c.size);
     EXPECT_EQ(picture->compare, c.compare);
+    EXPECT_EQ(picture->iteration, c.iteration);
   }
 }
 
