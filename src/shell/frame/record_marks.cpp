@@ -16,10 +16,9 @@ std::vector<ReplayMark> RecordMarks::MarksAt(int iteration) const {
   if (iteration < 0 || iteration >= record_.Size()) return marks;
   const search::IterationRecord& entry = record_[iteration];
   const bool onPath = iteration < path_.PointCount();
-  const search::PlanePoint here =
-      onPath ? search::PlanePoint{static_cast<double>(path_.Horizontal(iteration)),
-                                  static_cast<double>(path_.Vertical(iteration))}
-             : search::PlanePoint{};
+  const search::PlanePoint here = onPath ? search::PlanePoint{static_cast<double>(path_.Horizontal(iteration)),
+                                                              static_cast<double>(path_.Vertical(iteration))}
+                                         : search::PlanePoint{};
   switch (entry.kind) {
     case search::IterationKind::kSimplex:
       for (int i = 0; i < 3; ++i)
@@ -38,8 +37,7 @@ std::vector<ReplayMark> RecordMarks::MarksAt(int iteration) const {
       break;
     case search::IterationKind::kGradientStep:
       if (onPath)
-        marks.push_back(
-            SegmentMark(here, {here.x - entry.gradient.step.x, here.y - entry.gradient.step.y}, kStepMark));
+        marks.push_back(SegmentMark(here, {here.x - entry.gradient.step.x, here.y - entry.gradient.step.y}, kStepMark));
       break;
   }
   return marks;

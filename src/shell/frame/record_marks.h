@@ -23,8 +23,7 @@ inline constexpr QRgb kStepMark = 0xFF800080u;
 class RecordMarks final : public plot::ReplayMarks {
  public:
   // `record` is the window's and outlives the marks; `path` gives x(k).
-  RecordMarks(const search::ReplayRecord& record, const plot::TrajectorySource& path)
-      : record_(record), path_(path) {}
+  RecordMarks(const search::ReplayRecord& record, const plot::TrajectorySource& path) : record_(record), path_(path) {}
   // None beyond the record (a run of n != 2 keeps none).
   std::vector<plot::ReplayMark> MarksAt(int iteration) const override;
 

@@ -77,8 +77,9 @@ void ReplayLayer::Draw(PlotCanvas& canvas, const PictureFrame& frame, DrawingPas
 void ReplayLayer::Redraw(PlotCanvas& canvas, const PictureFrame& frame) const {
   if (!drawn_) return;
   const int current = path_.PointCount() - 1;
-  for (const ReplayMark& mark : marks_.MarksAt(current)) Mark(canvas, frame.axes, mark);
+  // The ring first: its white inside must not hide the marks near the point.
   Ring(canvas, frame.axes, path_.Horizontal(current), path_.Vertical(current), kMaroon);
+  for (const ReplayMark& mark : marks_.MarksAt(current)) Mark(canvas, frame.axes, mark);
 }
 
 }  // namespace veltrane::plot
