@@ -1,38 +1,42 @@
 #include "shell/plot/replay_layer.h"
 
+#include <QPoint>
+
 namespace veltrane::plot {
 namespace {
 
-// A marked point: a ring of the larger marker's size and a square inside.
-void Ring(PlotCanvas& canvas, const PlotAxes& axes, long double horizontal, long double vertical, QRgb colour) {
+// The pixel of a point; none where the drawing has no pixel for it.
+std::optional<QPoint> PixelOf(const PlotAxes& axes, long double horizontal, long double vertical) {
   const std::optional<std::int64_t> gx = GraphX(axes, horizontal);
   const std::optional<std::int64_t> gy = GraphY(axes, vertical);
-  if (!gx || !gy) return;
-  const int px = ClampPixel(*gx), py = ClampPixel(*gy);
-  canvas.SetPen(colour);
-  canvas.Rectangle(ShiftPixel(px, -4), ShiftPixel(py, -4), ShiftPixel(px, 5), ShiftPixel(py, 5));
-  canvas.Rectangle(ShiftPixel(px, -3), ShiftPixel(py, -3), ShiftPixel(px, 4), ShiftPixel(py, 4));
+  if (!gx || !gy) return std::nullopt;
+  return QPoint(ClampPixel(*gx), ClampPixel(*gy));
 }
 
-// A rejected trial: a small square, lighter than the path's markers.
-void Probe(PlotCanvas& canvas, const PlotAxes& axes, long double horizontal, long double vertical, QRgb colour) {
-  const std::optional<std::int64_t> gx = GraphX(axes, horizontal);
-  const std::optional<std::int64_t> gy = GraphY(axes, vertical);
-  if (!gx || !gy) return;
-  const int px = ClampPixel(*gx), py = ClampPixel(*gy);
+// A square outline of half-width `half` around the point, white inside.
+void Square(PlotCanvas& canvas, const PlotAxes& axes, long double horizontal, long double vertical, int half) {
+  const std::optional<QPoint> p = PixelOf(axes, horizontal, vertical);
+  if (!p) return;
+  canvas.Rectangle(ShiftPixel(p->x(), -half), ShiftPixel(p->y(), -half), ShiftPixel(p->x(), half + 1),
+                   ShiftPixel(p->y(), half + 1));
+}
+
+// A marked point: a ring of the larger marker's size and a square inside.
+void Ring(PlotCanvas& canvas, const PlotAxes& axes, long double horizontal, long double vertical, QRgb colour) {
   canvas.SetPen(colour);
-  canvas.Rectangle(ShiftPixel(px, -2), ShiftPixel(py, -2), ShiftPixel(px, 3), ShiftPixel(py, 3));
+  Square(canvas, axes, horizontal, vertical, 4);
+  Square(canvas, axes, horizontal, vertical, 3);
 }
 
 // Both ends drawn: LineTo leaves its last pixel out.
 void Segment(PlotCanvas& canvas, const PlotAxes& axes, const ReplayMark& mark) {
-  const std::optional<std::int64_t> x0 = GraphX(axes, mark.horizontal), y0 = GraphY(axes, mark.vertical);
-  const std::optional<std::int64_t> x1 = GraphX(axes, mark.toHorizontal), y1 = GraphY(axes, mark.toVertical);
-  if (!x0 || !y0 || !x1 || !y1) return;
+  const std::optional<QPoint> from = PixelOf(axes, mark.horizontal, mark.vertical);
+  const std::optional<QPoint> to = PixelOf(axes, mark.toHorizontal, mark.toVertical);
+  if (!from || !to) return;
   canvas.SetPen(mark.colour);
-  canvas.MoveTo(ClampPixel(*x0), ClampPixel(*y0));
-  canvas.LineTo(ClampPixel(*x1), ClampPixel(*y1));
-  canvas.LineTo(ShiftPixel(ClampPixel(*x1), 1), ClampPixel(*y1));
+  canvas.MoveTo(from->x(), from->y());
+  canvas.LineTo(to->x(), to->y());
+  canvas.LineTo(ShiftPixel(to->x(), 1), to->y());
 }
 
 void Mark(PlotCanvas& canvas, const PlotAxes& axes, const ReplayMark& mark) {
@@ -40,8 +44,9 @@ void Mark(PlotCanvas& canvas, const PlotAxes& axes, const ReplayMark& mark) {
     case ReplayMark::Shape::kRing:
       Ring(canvas, axes, mark.horizontal, mark.vertical, mark.colour);
       break;
-    case ReplayMark::Shape::kProbe:
-      Probe(canvas, axes, mark.horizontal, mark.vertical, mark.colour);
+    case ReplayMark::Shape::kProbe:  // a rejected trial: smaller than the path's markers
+      canvas.SetPen(mark.colour);
+      Square(canvas, axes, mark.horizontal, mark.vertical, 2);
       break;
     case ReplayMark::Shape::kSegment:
       Segment(canvas, axes, mark);
