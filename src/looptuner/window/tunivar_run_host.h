@@ -3,6 +3,7 @@
 
 #include "looptuner/window/process_plot.h"
 #include "looptuner/window/tunivar_window.h"
+#include "shell/frame/window_frame.h"
 #include "shell/ui/guarded.h"
 #include "shell/ui/log_host.h"
 
@@ -14,7 +15,9 @@ namespace veltrane::looptuner {
 // and the process picture after the verdict.
 class TfrmOptimor::RunHost final : public ui::LogHost {
  public:
-  explicit RunHost(TfrmOptimor& window) : LogHost(*window.memoResult), window_(window) {}
+  explicit RunHost(TfrmOptimor& window) : LogHost(*window.memoResult), window_(window) {
+    SetRecorder(&window.frame_->Record());
+  }
 
   void BeginRun() override { window_.BeginRun(); }
   void AfterHeader() override { window_.AfterHeader(); }

@@ -5,6 +5,7 @@
 
 #include "minimizer/window/optimor_data_page.h"
 #include "minimizer/window/optimor_window.h"
+#include "shell/frame/window_frame.h"
 #include "shell/ui/log_host.h"
 
 namespace veltrane::minimizer {
@@ -16,7 +17,9 @@ namespace veltrane::minimizer {
 // controls.
 class TfrmOptimor::RunHost final : public ui::LogHost {
  public:
-  explicit RunHost(TfrmOptimor& window) : LogHost(*window.memoResult), window_(window) {}
+  explicit RunHost(TfrmOptimor& window) : LogHost(*window.memoResult), window_(window) {
+    SetRecorder(&window.frame_->Record());
+  }
 
   bool PointChangeCriterion() override { return window_.tsData->PointChange(); }
   void BeginRun() override { window_.BeginRun(); }

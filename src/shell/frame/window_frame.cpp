@@ -14,6 +14,7 @@
 
 #include "shell/frame/comparison_page.h"
 #include "shell/frame/progress_panel.h"
+#include "shell/frame/record_marks.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/ui/dialogs.h"
 #include "shell/ui/guarded.h"
@@ -89,6 +90,8 @@ ui::LogView* WindowFrame::AddResultLog(QWidget* page) {
 void WindowFrame::AddTrajectoryPlot(plot::TrajectoryPlot* plot, QWidget* page) {
   plot_ = plot;
   graphPage_ = page;
+  marks_ = std::make_unique<RecordMarks>(record_, plot->Source());
+  plot->SetReplayMarks(marks_.get());
   plot->setParent(page);
   FillPage(page, plot);
   for (QWidget* control : std::initializer_list<QWidget*>{plot->DrawButton(), plot->ZoomButton(), plot->ReadoutLabelX(),

@@ -14,9 +14,11 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "shell/frame/comparison_model.h"
+#include "shell/search/replay_record.h"
 
 class QMainWindow;
 class QPushButton;
@@ -35,6 +37,8 @@ struct ComparisonTable;
 }
 
 namespace veltrane::frame {
+
+class RecordMarks;
 
 class ComparisonPage;
 class ProgressPanel;
@@ -88,6 +92,10 @@ class WindowFrame : public QWidget {
   // into the bottom panel. The page shows and hides the plot, and the
   // layout and the run's end include it.
   void AddTrajectoryPlot(plot::TrajectoryPlot* plot, QWidget* page);
+  // The record of the last run of two variables, kept until the next run
+  // (the window's host hands it to the methods); the plot's replay draws
+  // its marks.
+  search::ReplayRecord& Record() { return record_; }
   // `content` filling `page` (the window's own plot pages).
   static void FillPage(QWidget* page, QWidget* content);
   // `shown` runs when `page` becomes the current page, `hidden` when it is
@@ -167,6 +175,8 @@ class WindowFrame : public QWidget {
   ProgressPanel* progress_ = nullptr;
   ui::LogView* memoResult = nullptr;
   plot::TrajectoryPlot* plot_ = nullptr;
+  search::ReplayRecord record_;
+  std::unique_ptr<RecordMarks> marks_;
   QWidget* resultPage_ = nullptr;
   QWidget* graphPage_ = nullptr;
   ComparisonPage* comparison_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QRgb>
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -14,14 +15,19 @@
 
 namespace veltrane::plot {
 
-// A point the method marked at an iteration, in the plot's coordinates.
+// What the method marked at an iteration, in the plot's coordinates: a
+// point ringed, a small probe square, or a segment to (toHorizontal,
+// toVertical).
 struct ReplayMark {
+  enum class Shape : std::uint8_t { kRing, kProbe, kSegment };
+  Shape shape = Shape::kRing;
   long double horizontal = 0, vertical = 0;
+  long double toHorizontal = 0, toVertical = 0;
   QRgb colour = kBlack;
 };
 
-// What a method did at an iteration (simplex vertices, probes, the line
-// search's points): none until the runs record it.
+// What a method did at an iteration (simplex edges, probes, the line
+// search's segment); the default marks nothing.
 class ReplayMarks {
  public:
   virtual ~ReplayMarks() = default;

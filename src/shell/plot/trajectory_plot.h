@@ -183,6 +183,8 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   std::optional<int> ShownIteration() const { return replay_.iteration; }
   // The last entry of the path (-1 while it has none).
   int LastIteration() const { return source_.PointCount() - 1; }
+  // The whole path the plot draws.
+  const TrajectorySource& Source() const { return source_; }
   // The current point's ring and the method's marks (on at first).
   void SetReplayHighlight(bool on) { replay_.highlight = on; }
   // What the method did at each iteration; null: nothing. Stays the

@@ -38,6 +38,11 @@ class LogHost : public run::RunHost {
   void ShowBatch();
   void CloseBatch(bool scroll);
 
+  // Where the runs record their iterations (none: not recorded); it must
+  // outlive the host's runs.
+  void SetRecorder(search::ReplayRecord* record) { record_ = record; }
+  search::ReplayRecord* Recorder() override { return record_; }
+
   LogView& Log() const { return log_; }
   const EventPump& Pump() const { return pump_; }
 
@@ -45,6 +50,7 @@ class LogHost : public run::RunHost {
   LogView& log_;
   EventPump pump_;
   bool clearsLog_ = true;
+  search::ReplayRecord* record_ = nullptr;
 };
 
 }  // namespace veltrane::ui

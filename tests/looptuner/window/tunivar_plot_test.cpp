@@ -5,6 +5,8 @@
 #include <QSlider>
 
 #include "looptuner/toolbox.h"
+#include "looptuner/tunivar_methods.h"
+#include "shell/frame/window_frame.h"
 #include "shell/plot_math/level_lines.h"
 #include "support/level_lines_wait.h"
 #include "support/picture_commands.h"
@@ -82,6 +84,17 @@ TEST_F(TunivarPlotTest, EachPlotPagesPictureIsSavedFromTheFileMenuAndCopied) {
   ExpectSavedAndCopied(*window, dialogs, *Process(), QDir(settingsDir.path()), "process");
   ShowPage("tsResult");
   ExpectNothingToSave(*window);
+}
+
+// The run records each iteration into the window's record.
+TEST_F(TunivarPlotTest, TheWindowHandsTheRunItsRecord) {
+  ChooseMethod(looptuner::kSimplexItem);
+  Run(7);
+  const search::ReplayRecord& record = window->findChild<frame::WindowFrame*>()->Record();
+  ASSERT_GT(Graph()->LastIteration(), 2);
+  EXPECT_EQ(record.Size(), Graph()->LastIteration() + 1);
+  EXPECT_EQ(record[0].kind, search::IterationKind::kSimplex);
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 // The transient page follows the replay: the red curve is the response of

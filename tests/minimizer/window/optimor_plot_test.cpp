@@ -5,10 +5,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <cmath>
 
 #include "minimizer/optimor_inputs.h"
+#include "shell/frame/record_marks.h"
+#include "shell/frame/window_frame.h"
 #include "shell/plot/trajectory_plot.h"
 #include "shell/plot_math/level_lines.h"
 #include "shell/store/registry.h"
@@ -170,6 +173,35 @@ TEST_F(WindowPlotTest, TheReplayBarShowsThePathUpToItsIterationWithTheLogLineThe
   EXPECT_EQ(Plot()->ShownIteration(), std::nullopt);
   EXPECT_EQ(slider->value(), slider->maximum());
   EXPECT_EQ(slider->maximum(), Plot()->LastIteration());
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The window hands its record to the run, and the replay draws the simplex
+// of the iteration shown; a run of three variables leaves none.
+TEST_F(WindowPlotTest, TheReplayDrawsTheSimplexOfTheRunsRecord) {
+  Run("x1^2+x2^2");
+  ShowGraph();
+  WaitForLines();
+  const search::ReplayRecord& record = window->findChild<frame::WindowFrame*>()->Record();
+  ASSERT_GT(Plot()->LastIteration(), 3);
+  EXPECT_EQ(record.Size(), Plot()->LastIteration() + 1);
+  Find<QAction>("miReplay")->trigger();
+  QCoreApplication::processEvents();
+  WaitForLines();
+  Plot()->ShowIteration(2);
+  ASSERT_EQ(record[2].kind, search::IterationKind::kSimplex);
+  for (const search::PlanePoint vertex : record[2].simplex.vertices) {
+    const std::optional<std::int64_t> x = plot::GraphX(Plot()->View(), vertex.x);
+    const std::optional<std::int64_t> y = plot::GraphY(Plot()->View(), vertex.y);
+    ASSERT_TRUE(x && y);
+    EXPECT_EQ(Plot()->Picture().pixel(static_cast<int>(*x), static_cast<int>(*y)), frame::kSimplexMark)
+        << vertex.x << ", " << vertex.y;
+  }
+  Find<QSpinBox>("seXCount")->setValue(3);
+  SetFormula("x1^2+x2^2+x3^2");
+  SetStart(2, "1");
+  window->btnCalcClick();
+  EXPECT_EQ(record.Size(), 0);
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
