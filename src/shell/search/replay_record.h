@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 namespace veltrane::search {
 
@@ -90,23 +92,45 @@ static_assert(sizeof(IterationRecord) <= kMaxIterationRecordBytes, "a run of 250
 class ReplayRecord {
  public:
   // A run of at most `entries` entries begins: the record is emptied and,
-  // if needed, grown once, so that Put never allocates.
+  // if needed, grown once, so that Put never allocates. Growing leaves the
+  // new storage untouched: a run of 250 001 iterations would otherwise
+  // fill 16 MB before its first iteration, most of it for entries a short
+  // run never writes.
   void Begin(int entries) {
-    if (entries > static_cast<int>(entries_.size())) entries_.resize(static_cast<std::size_t>(entries));
+    if (entries > capacity_) {
+      slots_ = std::make_unique_for_overwrite<Slot[]>(static_cast<std::size_t>(entries));
+      capacity_ = entries;
+      constructed_ = 0;
+    }
     size_ = 0;
   }
   // Entry k, written by the method; null beyond the capacity Begin gave.
+  // An entry is made the first time it is asked for and kept from run to
+  // run, as the methods overwrite what they record.
   IterationRecord* Put(int k) {
-    if (k < 0 || k >= static_cast<int>(entries_.size())) return nullptr;
+    if (k < 0 || k >= capacity_) return nullptr;
+    for (; constructed_ <= k; ++constructed_) new (&slots_[static_cast<std::size_t>(constructed_)]) IterationRecord();
     if (k >= size_) size_ = k + 1;
-    return &entries_[static_cast<std::size_t>(k)];
+    return Entry(k);
   }
 
   int Size() const { return size_; }
-  const IterationRecord& operator[](int k) const { return entries_[static_cast<std::size_t>(k)]; }
+  const IterationRecord& operator[](int k) const {
+    return *std::launder(reinterpret_cast<const IterationRecord*>(&slots_[static_cast<std::size_t>(k)]));
+  }
 
  private:
-  std::vector<IterationRecord> entries_;
+  static_assert(std::is_trivially_destructible_v<IterationRecord>, "entries are never destroyed one by one");
+  struct Slot {
+    alignas(IterationRecord) std::byte bytes[sizeof(IterationRecord)];
+  };
+  IterationRecord* Entry(int k) {
+    return std::launder(reinterpret_cast<IterationRecord*>(&slots_[static_cast<std::size_t>(k)]));
+  }
+
+  std::unique_ptr<Slot[]> slots_;
+  int capacity_ = 0;
+  int constructed_ = 0;  // entries 0 .. constructed_ - 1 are made
   int size_ = 0;
 };
 
