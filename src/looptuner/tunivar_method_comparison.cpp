@@ -34,10 +34,8 @@ compare::ComparisonTable CompareMethods(const InputPage& page, std::span<const i
     const run::RunOutcome outcome = single.Run(host);
     // An item outside the list runs the first method, as a single run does.
     const MethodEntry& method = MethodOfItem(item);
-    compare::ComparisonRow row =
-        compare::FinishedRun(method.cliName, method.caption, outcome, single.Iterations(outcome));
-    compare::SetPageInputs(row, method.needs.step, page.step, kAccuracyList, page.accuracy);
-    table.rows.push_back(std::move(row));
+    table.rows.push_back(
+        compare::RowOfRun(method, outcome, single.Iterations(outcome), page.step, kAccuracyList, page.accuracy));
   }
   return table;
 }

@@ -31,6 +31,11 @@ compare::ComparisonTable EmptyComparison(const InputPage& page) {
                              kAccuracyList, page.accuracy);
 }
 
+namespace {
+// The row of an item outside the list: no names, no step.
+constexpr MethodEntry kUnlistedMethod{};
+}  // namespace
+
 MethodSeries CompareMethods(const InputPage& page, std::span<const int> items, int maxIterations,
                             const std::function<void()>& beforeEach, run::RunHost& host) {
   MethodSeries series{std::nullopt, EmptyComparison(page)};
@@ -42,11 +47,8 @@ MethodSeries CompareMethods(const InputPage& page, std::span<const int> items, i
     const RunResult result = single.Run(host);
     if (result.inputError) return {result.inputError, std::move(series.table)};
     const MethodEntry* entry = run::EntryAt(kMethodList, item);
-    compare::ComparisonRow row =
-        compare::FinishedRun(entry != nullptr ? entry->cliName : "", entry != nullptr ? entry->caption : "",
-                             result.outcome, single.Iterations());
-    compare::SetPageInputs(row, entry != nullptr && entry->needs.step, page.step, kAccuracyList, page.accuracy);
-    series.table.rows.push_back(std::move(row));
+    series.table.rows.push_back(compare::RowOfRun(entry != nullptr ? *entry : kUnlistedMethod, result.outcome,
+                                                  single.Iterations(), page.step, kAccuracyList, page.accuracy));
   }
   return series;
 }

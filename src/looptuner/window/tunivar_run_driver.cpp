@@ -82,10 +82,11 @@ void TfrmOptimor::RunAndFinish(const std::function<void()>& runs) {
 run::RunOutcome TfrmOptimor::RunPage(const InputPage& page) {
   const run::RunOutcome outcome = RunTuning({task_, settings_, state_, ProcessTrajectory()}, page, *host_);
   const MethodEntry& method = MethodOfItem(page.method);
-  compare::ComparisonRow row = compare::FinishedRun(method.cliName, method.caption, outcome,
-                                                    LastRunIterations(outcome.methodEnd == search::MethodEnd::kFailed));
-  compare::SetPageInputs(row, method.needs.step, page.step, kAccuracyList, page.accuracy);
-  comparison_->KeepRun(CriterionIdentity(task_), EmptyComparison(page), std::move(row), plotSource_.get());
+  const bool failed = outcome.methodEnd == search::MethodEnd::kFailed;
+  comparison_->KeepRun(
+      CriterionIdentity(task_), EmptyComparison(page),
+      compare::RowOfRun(method, outcome, LastRunIterations(failed), page.step, kAccuracyList, page.accuracy),
+      plotSource_.get());
   return outcome;
 }
 

@@ -85,9 +85,8 @@ void TfrmOptimor::KeepRun(const InputPage& page, const run::RunOutcome& outcome)
   const MethodEntry* entry = run::EntryAt(kMethodList, page.method);
   if (!outcome.methodEnd || entry == nullptr) return;
   const int count = settings_.variableCount;
-  compare::ComparisonRow row = compare::FinishedRun(entry->cliName, entry->caption, outcome, LastRunIterations());
-  compare::SetPageInputs(row, entry->needs.step, page.step, kAccuracyList, page.accuracy);
-  comparison_->KeepRun(std::to_string(count) + " " + ceFunction.Formula(), EmptyComparison(page), std::move(row),
+  comparison_->KeepRun(std::to_string(count) + " " + ceFunction.Formula(), EmptyComparison(page),
+                       compare::RowOfRun(*entry, outcome, LastRunIterations(), page.step, kAccuracyList, page.accuracy),
                        count == 2 && outcome.EndedWithoutError() ? plotSource_.get() : nullptr);
 }
 

@@ -65,6 +65,17 @@ ComparisonRow FinishedRun(std::string_view method, std::string_view caption, con
 void SetPageInputs(ComparisonRow& row, bool readsStep, std::string_view stepText, const run::AccuracyList& accuracy,
                    int accuracyItem);
 
+// The row of a finished run of `entry` (an entry of a program's method
+// table): FinishedRun with its names, then the step and accuracy of the
+// page's texts as that method reads them.
+template <class Entry>
+ComparisonRow RowOfRun(const Entry& entry, const run::RunOutcome& outcome, const store::IterationTable& iterations,
+                       std::string_view stepText, const run::AccuracyList& accuracy, int accuracyItem) {
+  ComparisonRow row = FinishedRun(entry.cliName, entry.caption, outcome, iterations);
+  SetPageInputs(row, entry.needs.step, stepText, accuracy, accuracyItem);
+  return row;
+}
+
 struct ComparisonTable {
   store::IterationColumns columns;  // the coordinates and the objective: "x1", "x2" and "F"
   bool countsDerivatives = false;   // a column "gradients" for the derivative evaluations
