@@ -298,7 +298,8 @@ TEST(PictureProgram, TunivarsTrajectoryIsTheDefaultPageAndTheTransientOneIsOffer
 TEST(PictureProgram, IterationIsTheReplayThatTheWindowSaves) {
   const Home home;
   home.WriteSettings(kOptimor, "");
-  home.WriteSettings(kTunivar, kTunivarSimplex);
+  // Tunivar's level lines follow a time budget, so two runs may differ in them.
+  home.WriteSettings(kTunivar, kTunivarSimplexWithoutLines);
   struct Case {
     const Program& program;
     const char* sample;
