@@ -296,7 +296,19 @@ void TrajectoryPlot::ReplayItemClick() {
 
 void TrajectoryPlot::ReplayMoved(int iteration) {
   replayBar_->SetLogLine(iterationLines_ ? iterationLines_(iteration) : QString());
-  ShowIteration(iteration);
+  // Drawn when the event loop comes round, never inside the slider's own
+  // handler: a drawing lets events run, and a mouse release the slider gets
+  // inside its press is lost to it, which left its page-step repeat running
+  // (it pulled every later move back). Moves in quick succession draw once,
+  // at where the bar is then (a new run may have put it back at the end).
+  if (std::exchange(replayQueued_, true)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        replayQueued_ = false;
+        ShowIteration(replayBar_->Position());
+      },
+      Qt::QueuedConnection);
 }
 
 void TrajectoryPlot::DrawPicture(QPainter& painter) const { picture_.Redraw(painter); }

@@ -256,6 +256,8 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   QAction* miReplay = nullptr;
   ReplayBar* replayBar_ = nullptr;
   std::function<QString(int)> iterationLines_;
+  // A move of the bar waits for its queued drawing.
+  bool replayQueued_ = false;
   // A left press that has not moved: its release on a marker jumps there.
   std::optional<QPoint> leftClick_;
 

@@ -118,6 +118,7 @@ TEST_F(TunivarPlotTest, TheTransientPageFollowsTheReplay) {
   EXPECT_EQ(Graph()->View().minY, bounds.minY);
   EXPECT_EQ(Graph()->View().maxY, bounds.maxY);
   slider->setValue(slider->maximum());
+  QCoreApplication::processEvents();
   ShowPage("tsProcess");
   const QImage found = Process()->Picture().copy();
   auto redCurve = [this] {
@@ -126,14 +127,17 @@ TEST_F(TunivarPlotTest, TheTransientPageFollowsTheReplay) {
     return after;
   };
   slider->setValue(0);
+  QCoreApplication::processEvents();
   std::vector<double> typed;
   for (const looptuner::ProcessSample& sample : Process()->LastDrawing().samples) typed.push_back(sample.before);
   EXPECT_EQ(redCurve(), typed);
   EXPECT_NE(Process()->Picture(), found);
   slider->setValue(2);
+  QCoreApplication::processEvents();
   EXPECT_NE(redCurve(), typed);
   ExpectSavedAndCopied(*window, dialogs, *Process(), QDir(settingsDir.path()), "replay");
   slider->setValue(slider->maximum());
+  QCoreApplication::processEvents();
   EXPECT_EQ(Process()->Picture(), found);
   EXPECT_TRUE(dialogs.messages.empty());
 }

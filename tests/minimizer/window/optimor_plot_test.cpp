@@ -148,7 +148,11 @@ TEST_F(WindowPlotTest, TheReplayBarShowsThePathUpToItsIterationWithTheLogLineThe
   };
   for (const Step step :
        {Step{Qt::Key_Home, 0}, Step{Qt::Key_Right, 1}, Step{Qt::Key_Right, 2}, Step{Qt::Key_Left, 1}}) {
-    QTest::keyClick(slider, step.key);
+    // Where the keyboard's focus is, as a real key goes: a step that draws
+    // must leave the focus on the slider for the next key.
+    ASSERT_EQ(QApplication::focusWidget(), slider);
+    QTest::keyClick(QApplication::focusWidget(), step.key);
+    QCoreApplication::processEvents();
     EXPECT_EQ(slider->value(), step.value);
     EXPECT_EQ(Plot()->ShownIteration(), step.value);
     // The simplex logs its start as its vertices, without a line "k=0:".
@@ -164,6 +168,7 @@ TEST_F(WindowPlotTest, TheReplayBarShowsThePathUpToItsIterationWithTheLogLineThe
   EXPECT_EQ(Log(), log);
   EXPECT_EQ(Plot()->LastIteration(), last);
   QTest::keyClick(slider, Qt::Key_End);
+  QCoreApplication::processEvents();
   EXPECT_EQ(Plot()->ShownIteration(), std::nullopt);
   EXPECT_EQ(Plot()->Picture(), whole);
   // A new run starts at the end.
