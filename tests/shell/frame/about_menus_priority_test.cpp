@@ -202,9 +202,13 @@ TEST(ProcessPriority, ClassesMapToNiceValuesAndTheIdleClass) {
 TEST(ProcessPriority, AnOrdinaryUserIsRefusedTheHighClassWithoutEffect) {
   const int status = InChild([] {
     if (geteuid() == 0 && setuid(65534) != 0) return 10;  // become nobody
+    // The suite may itself run under nice: the refusal leaves what was.
+    const int before = Nice();
     if (SetProcessPriority(PriorityClass::High)) return 1;
-    if (Nice() != 0 || sched_getscheduler(0) != SCHED_OTHER) return 2;
-    return SetProcessPriority(PriorityClass::Normal) ? 0 : 3;
+    if (Nice() != before || sched_getscheduler(0) != SCHED_OTHER) return 2;
+    // Back to normal is no raise from normal (from nice it would be one).
+    if (before == 0 && !SetProcessPriority(PriorityClass::Normal)) return 3;
+    return 0;
   });
   EXPECT_EQ(status, 0);
 }
