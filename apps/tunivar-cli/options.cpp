@@ -77,10 +77,8 @@ const OptionTable<CliOptions>& OptionsOfEveryCommand() {
                         &CliOptions::exportFile, UsageLine::kEnds},
                        {"--methods", Bracketed(MethodsChoice(methodNames)) + " (compare: the methods, in this order)",
                         ListOf(methodNames), &CliOptions::methods, UsageLine::kEnds},
-                       {"--csv",
-                        "FILE.csv (compare, rules: the table also as a file: method, verdict, ..., gap, ms; "
-                        "setting, Kp, Tp, I, ..., Ms)",
-                        AnyText(), &CliOptions::csvFile, UsageLine::kEnds},
+                       {"--csv", "FILE.csv (compare, rules: the table also as a file)", AnyText(), &CliOptions::csvFile,
+                        UsageLine::kEnds},
                    });
     return options;
   }();
