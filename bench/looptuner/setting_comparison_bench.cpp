@@ -1,0 +1,59 @@
+// The cost of the settings table for the default task: the whole table,
+// which the page and `tunivar-cli rules` make at once (goal: at most 20 ms),
+// and its two parts per setting, the simulated response's figures and the
+// continuous loop's margins.
+#include <benchmark/benchmark.h>
+
+#include <optional>
+
+#include "looptuner/setting_comparison.h"
+
+namespace veltrane::looptuner {
+namespace {
+
+// The default task of the input page, and the optimum a search finds there.
+TuningTask DefaultTask() {
+  TuningTask task;
+  task.Kobj = 1.23;
+  task.Tobj = 145;
+  task.Delay = 15;
+  task.Kp = 5.5;
+  task.Tp = 100;
+  task.dT = 0.5;
+  task.StopTime = 300;
+  task.Alfa = 3;
+  task.Z = 1;
+  return task;
+}
+constexpr ControllerSetting kOptimum{4.248169076112364, 147.04670416069888};
+
+void BM_WholeTableOfTheDefaultTask(benchmark::State& state) {
+  const TuningTask task = DefaultTask();
+  for (auto _ : state) {
+    SettingsComparison table = CompareSettings(task, kOptimum);
+    benchmark::DoNotOptimize(table);
+  }
+}
+BENCHMARK(BM_WholeTableOfTheDefaultTask)->Unit(benchmark::kMillisecond);
+
+void BM_StepResponseFigures(benchmark::State& state) {
+  const TuningTask task = DefaultTask();
+  for (auto _ : state) {
+    ResponseFigures figures = MeasureStepResponse(task, kOptimum);
+    benchmark::DoNotOptimize(figures);
+  }
+}
+BENCHMARK(BM_StepResponseFigures)->Unit(benchmark::kMicrosecond);
+
+void BM_LoopMargins(benchmark::State& state) {
+  for (auto _ : state) {
+    LoopMargins margins = MeasureLoopMargins(1.23, 145, 15, kOptimum);
+    benchmark::DoNotOptimize(margins);
+  }
+}
+BENCHMARK(BM_LoopMargins)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace veltrane::looptuner
+
+BENCHMARK_MAIN();
