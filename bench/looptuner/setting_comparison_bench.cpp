@@ -11,24 +11,12 @@
 namespace veltrane::looptuner {
 namespace {
 
-// The default task of the input page, and the optimum a search finds there.
-TuningTask DefaultTask() {
-  TuningTask task;
-  task.Kobj = 1.23;
-  task.Tobj = 145;
-  task.Delay = 15;
-  task.Kp = 5.5;
-  task.Tp = 100;
-  task.dT = 0.5;
-  task.StopTime = 300;
-  task.Alfa = 3;
-  task.Z = 1;
-  return task;
-}
+// The optimum a search finds on the default task.
 constexpr ControllerSetting kOptimum{4.248169076112364, 147.04670416069888};
 
 void BM_WholeTableOfTheDefaultTask(benchmark::State& state) {
-  const TuningTask task = DefaultTask();
+  TuningTask task;
+  ReadTask(TaskTexts{}, task);  // the input page's defaults
   for (auto _ : state) {
     SettingsComparison table = CompareSettings(task, kOptimum);
     benchmark::DoNotOptimize(table);
@@ -37,7 +25,8 @@ void BM_WholeTableOfTheDefaultTask(benchmark::State& state) {
 BENCHMARK(BM_WholeTableOfTheDefaultTask)->Unit(benchmark::kMillisecond);
 
 void BM_StepResponseFigures(benchmark::State& state) {
-  const TuningTask task = DefaultTask();
+  TuningTask task;
+  ReadTask(TaskTexts{}, task);  // the input page's defaults
   for (auto _ : state) {
     ResponseFigures figures = MeasureStepResponse(task, kOptimum);
     benchmark::DoNotOptimize(figures);

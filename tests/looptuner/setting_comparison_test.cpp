@@ -7,25 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "process_task.h"
 #include "support/comma_locale.h"
 #include "support/csv_table.h"
 
 namespace veltrane::looptuner {
 namespace {
 
-TuningTask DefaultTask() {
-  TuningTask task;
-  task.Kobj = 1.23;
-  task.Tobj = 145;
-  task.Delay = 15;
-  task.Kp = 5.5;
-  task.Tp = 100;
-  task.dT = 0.5;
-  task.StopTime = 300;
-  task.Alfa = 3;
-  task.Z = 1;
-  return task;
-}
+using testing::DefaultTask;  // the input page's defaults
 
 std::vector<std::string> Ids(const SettingsComparison& table) {
   std::vector<std::string> ids;
@@ -88,11 +77,11 @@ TEST(SettingComparison, CsvHasTheHeaderTheRowNamesAndNumbersThatReadBack) {
   TuningTask task = DefaultTask();
   const SettingsComparison table = CompareSettings(task, ControllerSetting{4.2, 147});
   // A comma locale writes no comma into a number.
-  const bool comma = testing::UseCommaLocale();
+  const bool comma = veltrane::testing::UseCommaLocale();
   const std::string csv = ComparisonCsv(table);
-  testing::UseCLocale();
+  veltrane::testing::UseCLocale();
   EXPECT_EQ(csv, ComparisonCsv(table)) << "comma locale: " << comma;
-  const testing::CsvTable parsed = testing::ParseCsv(csv);
+  const veltrane::testing::CsvTable parsed = veltrane::testing::ParseCsv(csv);
   EXPECT_EQ(parsed.header,
             (std::vector<std::string>{"setting", "Kp", "Tp", "I", "rise", "overshoot", "peak", "peak_time", "settling",
                                       "final", "IAE", "ISE", "ITAE", "GM", "PM", "Ms"}));
@@ -116,7 +105,8 @@ TEST(SettingComparison, CsvHasTheHeaderTheRowNamesAndNumbersThatReadBack) {
   // The disturbance channel has no rise and no overshoot.
   task.Z = 0;
   task.V = 1;
-  const testing::CsvTable disturbance = testing::ParseCsv(ComparisonCsv(CompareSettings(task, std::nullopt)));
+  const veltrane::testing::CsvTable disturbance =
+      veltrane::testing::ParseCsv(ComparisonCsv(CompareSettings(task, std::nullopt)));
   for (const std::vector<std::string>& row : disturbance.rows) {
     EXPECT_EQ(row[4], "");
     EXPECT_EQ(row[5], "");

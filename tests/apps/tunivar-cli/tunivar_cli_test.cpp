@@ -525,15 +525,7 @@ TEST_F(TunivarCliData, CompareSaysWhetherEveryMethodReachedItsCriterion) {
 // the setting that run ends with.
 TEST_F(TunivarCliData, RulesPrintsTheTableAndWritesItAsCsv) {
   TuningTask task;
-  task.Kobj = 1.23;
-  task.Tobj = 145;
-  task.Delay = 15;
-  task.Kp = 5.5;
-  task.Tp = 100;
-  task.dT = 0.5;
-  task.StopTime = 300;
-  task.Alfa = 3;
-  task.Z = 1;
+  ReadTask(TaskTexts{}, task);  // the options' defaults are the input page's
   const Outcome plain = RunCli({"rules"});
   EXPECT_EQ(plain.status, 0);
   EXPECT_EQ(plain.err, "");
@@ -544,12 +536,13 @@ TEST_F(TunivarCliData, RulesPrintsTheTableAndWritesItAsCsv) {
   const Outcome disturbance =
       RunCli({"rules", "--channel", "disturbance", "--kp", "2", "--tp", "80", "--alfa", "1", "--csv", csv});
   EXPECT_EQ(disturbance.status, 0);
-  TuningTask onDisturbance = task;
-  onDisturbance.Kp = 2;
-  onDisturbance.Tp = 80;
-  onDisturbance.Alfa = 1;
-  onDisturbance.Z = 0;
-  onDisturbance.V = 1;
+  TaskTexts texts;
+  texts.Kp = "2";
+  texts.Tp = "80";
+  texts.Alfa = "1";
+  texts.setpointChannel = false;
+  TuningTask onDisturbance;
+  ReadTask(texts, onDisturbance);
   const SettingsComparison expected = CompareSettings(onDisturbance, std::nullopt);
   EXPECT_EQ(disturbance.out, ComparisonText(expected));
   EXPECT_EQ(ReadFile(csv), ComparisonCsv(expected));
