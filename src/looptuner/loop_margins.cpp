@@ -188,7 +188,8 @@ long double RefinedPeak(const OpenLoop& loop, long double lo, long double hi) {
 //      little low is not lost to a neighbour they saw better.
 long double SensitivityPeak(const OpenLoop& loop) {
   const std::optional<long double> twice = loop.FrequencyOfMagnitude(2);
-  const long double end = loop.tau > 0 ? INFINITY : UndelayedEnd(loop);
+  // Without a delay nothing ripples: the sweep may stop where |L| is 1e-7.
+  const long double end = loop.tau > 0 ? INFINITY : loop.FrequencyOfMagnitude(1e-7L).value_or(UndelayedEnd(loop));
   struct LocalMaximum {
     long double lo, hi;  // the neighbouring samples
     long double value;
