@@ -67,7 +67,7 @@ struct ResponseFigures {
 ResponseFigures MeasureStepResponse(const TuningTask& task, const ControllerSetting& setting);
 
 // Robustness of the continuous loop L(s) = Kp (1 + 1/(Tp s)) K e^(-tau s)/(T s + 1),
-// each figure within 1e-3 of its exact value. Every figure is kEmpty for a
+// each figure within 0.1 % of its exact value. Every figure is kEmpty for a
 // loop the formula does not define (Tp = 0, a number that is none); a
 // negative delay (an advance) counts as unstable.
 struct LoopMargins {
