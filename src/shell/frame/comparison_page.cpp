@@ -5,12 +5,12 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <utility>
 
+#include "shell/frame/table_keys.h"
 #include "shell/ui/guarded.h"
 #include "shell/ui/object_names.h"
 
@@ -51,23 +51,16 @@ std::string ComparisonPage::Csv() const {
 
 bool ComparisonPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched != view_) return QWidget::eventFilter(watched, event);
-  // Ctrl+C is the whole table's, not the current cell's as the view has it;
-  // Shift+F10 opens the menu as the menu key does.
-  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool copy = key->matches(QKeySequence::Copy);
-    const bool menu = key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
-    if (!copy && !menu) return false;
-    event->accept();
-    if (event->type() == QEvent::KeyPress) {
-      ui::Guarded(window(), [&] {
-        if (copy) CopyTable();
-        if (menu) ShowMenu(view_->visualRect(view_->currentIndex()).center());
-      });
-    }
-    return true;
+  bool pressed = false;
+  const TableKey key = TakeTableKey(event, pressed);
+  if (key == TableKey::kNone) return false;
+  if (pressed) {
+    ui::Guarded(window(), [&] {
+      if (key == TableKey::kCopy) CopyTable();
+      if (key == TableKey::kMenu) ShowMenu(view_->visualRect(view_->currentIndex()).center());
+    });
   }
-  return false;
+  return true;
 }
 
 QMenu* ComparisonPage::CreateContextMenu(QWidget* parent) {

@@ -1,0 +1,139 @@
+#include "shell/frame/marked_table_page.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "shell/frame/table_keys.h"
+#include "shell/ui/guarded.h"
+#include "shell/ui/object_names.h"
+
+namespace veltrane::frame {
+namespace {
+
+// The ground of a best cell: pale enough for black text, seen at a glance.
+const QColor kBestGround(0xD8, 0xF0, 0xD8);
+
+}  // namespace
+
+MarkedTablePage::MarkedTablePage(const char* name, MarkedTablePageTexts texts, QWidget* parent)
+    : QWidget(parent), texts_(std::move(texts)) {
+  setObjectName(QString::fromLatin1(name));
+  note_ = new QLabel(texts_.note, this);
+  note_->setObjectName(QStringLiteral("lblTableNote"));
+  note_->setWordWrap(true);
+  message_ = new QLabel(this);
+  message_->setObjectName(QStringLiteral("lblTableMessage"));
+  message_->setWordWrap(true);
+  message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  message_->hide();
+  view_ = ui::Named(new QTableWidget(this), "sgTable");
+  view_->setFocusPolicy(Qt::StrongFocus);
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  view_->verticalHeader()->hide();
+  view_->installEventFilter(this);
+  connect(view_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Activate(row); });
+  connect(view_, &QWidget::customContextMenuRequested, this, &MarkedTablePage::ShowMenu);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(note_);
+  layout->addWidget(message_, 1);
+  layout->addWidget(view_, 1);
+}
+
+void MarkedTablePage::ShowTable(MarkedTable table) {
+  table_ = std::move(table);
+  view_->clear();
+  view_->setColumnCount(static_cast<int>(table_.headers.size()));
+  view_->setRowCount(static_cast<int>(table_.rows.size()));
+  view_->setHorizontalHeaderLabels(table_.headers);
+  for (int r = 0; r < view_->rowCount(); ++r) {
+    const MarkedTable::Row& row = table_.rows[static_cast<std::size_t>(r)];
+    for (int c = 0; c < view_->columnCount() && c < row.cells.size(); ++c) {
+      auto* item = new QTableWidgetItem(row.cells[c]);
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      // Words (a rule's reason) to the left, numbers to the right.
+      item->setTextAlignment(c == 0 ? (Qt::AlignLeft | Qt::AlignVCenter) : (Qt::AlignRight | Qt::AlignVCenter));
+      if (static_cast<std::size_t>(c) < row.best.size() && row.best[static_cast<std::size_t>(c)]) {
+        QFont bold = item->font();
+        bold.setBold(true);
+        item->setFont(bold);
+        item->setBackground(kBestGround);
+      }
+      view_->setItem(r, c, item);
+    }
+  }
+  view_->resizeColumnsToContents();
+  message_->hide();
+  view_->show();
+}
+
+void MarkedTablePage::ShowMessage(const QString& message) {
+  table_ = {};
+  view_->clear();
+  view_->setRowCount(0);
+  view_->setColumnCount(0);
+  message_->setText(message);
+  view_->hide();
+  message_->show();
+}
+
+bool MarkedTablePage::ShowsMessage() const { return !message_->isHidden(); }
+
+void MarkedTablePage::CopyTable() const {
+  if (ShowsMessage()) return;
+  QGuiApplication::clipboard()->setText(table_.text);
+}
+
+void MarkedTablePage::Activate(int row) {
+  if (row < 0 || row >= static_cast<int>(table_.rows.size()) || !rowActivated) return;
+  ui::Guarded(window(), [&] { rowActivated(row); });
+}
+
+bool MarkedTablePage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != view_) return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      Activate(view_->currentRow());
+      return true;
+    }
+  }
+  bool pressed = false;
+  const TableKey key = TakeTableKey(event, pressed);
+  if (key == TableKey::kNone) return false;
+  if (pressed) {
+    ui::Guarded(window(), [&] {
+      if (key == TableKey::kCopy) CopyTable();
+      if (key == TableKey::kMenu) ShowMenu(view_->visualRect(view_->currentIndex()).center());
+    });
+  }
+  return true;
+}
+
+QMenu* MarkedTablePage::CreateContextMenu(QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  QAction* copy = ui::Named(menu->addAction(texts_.copy), "miCopyTable");
+  copy->setShortcut(QKeySequence::Copy);
+  connect(copy, &QAction::triggered, this, [this] { ui::Guarded(window(), [this] { CopyTable(); }); });
+  return menu;
+}
+
+void MarkedTablePage::ShowMenu(const QPoint& where) {
+  QMenu* menu = CreateContextMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(view_->viewport()->mapToGlobal(where));
+}
+
+}  // namespace veltrane::frame
