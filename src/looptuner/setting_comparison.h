@@ -1,0 +1,148 @@
+// The settings Tunivar can show side by side: the start, the optimum of the
+// last search and the classic tuning rules, each with its step response's
+// figures (from the discrete loop the program simulates) and its robustness
+// margins (from the continuous loop).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "looptuner/tuning.h"
+
+namespace veltrane::looptuner {
+
+// A figure is a number only where the response or the loop reaches it.
+struct Figure {
+  enum class Kind {
+    kNumber,      // value holds it
+    kNotReached,  // "не досягнуто": no 90 % crossing, still outside the band at the stop time
+    kDiverges,    // "розходиться": the simulation left the number range
+    kUnstable,    // "нестійкий": the continuous closed loop is unstable (margins only)
+    kInfinite,    // "∞": the phase never reaches -180° (gain margin only)
+    kEmpty,       // not defined for this channel (rise and overshoot on the disturbance channel)
+  };
+  Kind kind = Kind::kEmpty;
+  long double value = 0;  // meaningful for kNumber only
+
+  static Figure Number(long double v) { return {Kind::kNumber, v}; }
+  bool IsNumber() const { return kind == Kind::kNumber; }
+};
+
+// The figures of one simulated step response on the task's channel (the
+// task's Z and V), at the task's period dT over its stop time. Times in the
+// task's time unit.
+struct ResponseFigures {
+  // Setpoint channel: first 90 % crossing minus first 10 % crossing,
+  // linear between samples; empty on the disturbance channel.
+  Figure rise;
+  // Setpoint channel: (peak - setpoint) / setpoint in %, 0 when the output
+  // never exceeds the setpoint; empty on the disturbance channel.
+  Figure overshoot;
+  // Setpoint channel: the largest output; disturbance channel: the largest
+  // |deviation| from 0 (signed as it is). And the time of it.
+  Figure peak;
+  Figure peakTime;
+  // The last time the output is outside ±2 % of the setpoint (setpoint
+  // channel) or of the peak deviation (disturbance channel); kNotReached when
+  // still outside at the stop time.
+  Figure settling;
+  // Setpoint channel: the error at the stop time; disturbance channel: the
+  // output at the stop time.
+  Figure final;
+  // The integrals over the run of |e|, e², t·|e| (rectangles at dT), and the
+  // program's own criterion I of the task (its exponent Alfa).
+  Figure iae, ise, itae, criterion;
+};
+
+// Simulates the loop of `setting` for the task (its plant, dT, StopTime,
+// Alfa, channel) with loop settings of its own (never the running search's)
+// and measures it. A simulation that raises a floating-point fault gives
+// kDiverges for every figure; ECapacityError and bad task numbers raise as
+// the criterion does.
+ResponseFigures MeasureStepResponse(const TuningTask& task, const ControllerSetting& setting);
+
+// Robustness of the continuous loop L(s) = Kp (1 + 1/(Tp s)) K e^(-tau s)/(T s + 1).
+struct LoopMargins {
+  Figure gain;   // ratio; kInfinite when the phase never reaches -180°; the smallest over several crossings
+  Figure phase;  // degrees; the smallest over several gain crossings; kInfinite when |L| never reaches 1
+  Figure ms;     // max over ω of |1/(1 + L(jω))|
+  // Every figure is kUnstable when the continuous closed loop is unstable.
+};
+LoopMargins MeasureLoopMargins(double K, double T, double tau, const ControllerSetting& setting);
+
+// The tuning rules, in the table's order.
+enum class TuningRule {
+  kEngineering,         // the program's own rule («Підібрати»)
+  kZieglerNichols,      // reaction curve, 1942
+  kChienHronesReswick,  // setpoint, 0 % overshoot, 1952
+  kCohenCoon,           // 1953
+  kSimc,                // Skogestad 2003, τc = τ
+  kAmigo,               // Åström–Hägglund 2004
+};
+inline constexpr TuningRule kAllTuningRules[] = {
+    TuningRule::kEngineering, TuningRule::kZieglerNichols, TuningRule::kChienHronesReswick,
+    TuningRule::kCohenCoon,   TuningRule::kSimc,           TuningRule::kAmigo};
+
+// The CSV row name ("engineering", "zn", "chr", "cohen-coon", "simc", "amigo").
+const char* RuleId(TuningRule rule);
+// The name a table shows (e.g. "Ziegler–Nichols"), UTF-8.
+const char* RuleName(TuningRule rule);
+
+// A rule's setting, or why it has none (K, T, tau not all > 0, a result
+// beyond the double range), in Ukrainian, with the numbers.
+struct RuleSetting {
+  std::optional<ControllerSetting> setting;
+  std::string reason;  // set when setting is empty
+};
+RuleSetting ApplyTuningRule(TuningRule rule, double K, double T, double tau);
+
+// One row of the comparison.
+struct SettingRow {
+  std::string id;                            // "start", "optimum" or a RuleId
+  std::string name;                          // what the page shows (Ukrainian), UTF-8
+  std::optional<ControllerSetting> setting;  // empty: `reason` says why
+  std::string reason;
+  ResponseFigures figures;
+  LoopMargins margins;
+};
+
+// The columns in the table's order; `best` marks the best row of a column.
+enum class SettingColumn {
+  kKp,
+  kTp,
+  kI,
+  kRise,
+  kOvershoot,
+  kPeak,
+  kPeakTime,
+  kSettling,
+  kFinal,
+  kIae,
+  kIse,
+  kItae,
+  kGain,
+  kPhase,
+  kMs
+};
+
+struct SettingsComparison {
+  std::vector<SettingRow> rows;  // start, optimum (when given), then kAllTuningRules
+  // The row index of each column's best number (smallest for I, the
+  // integrals, times and overshoot and Ms; largest for GM and PM), absent
+  // where no row has a number or the column ranks nothing (Kp, Tp, peak, final).
+  std::optional<int> Best(SettingColumn column) const;
+};
+
+// The whole table for the task's start setting (task.Kp, task.Tp), the
+// optimum when given, and every rule.
+SettingsComparison CompareSettings(const TuningTask& task, const std::optional<ControllerSetting>& optimum);
+
+// The table as aligned text (what Ctrl+C copies and the command-line tool
+// prints; UTF-8, the page's captions and the marks of the best) and as CSV
+// (the header `setting,Kp,Tp,I,rise,overshoot,peak,peak_time,settling,final,
+// IAE,ISE,ITAE,GM,PM,Ms`, a field empty where a figure is not a number).
+std::string ComparisonText(const SettingsComparison& table);
+std::string ComparisonCsv(const SettingsComparison& table);
+
+}  // namespace veltrane::looptuner
