@@ -55,6 +55,7 @@ MarkedTablePage::MarkedTablePage(const char* name, MarkedTablePageTexts texts, Q
 void MarkedTablePage::ShowTable(MarkedTable table) {
   table_ = std::move(table);
   view_->clear();
+  view_->clearSpans();
   view_->setColumnCount(static_cast<int>(table_.headers.size()));
   view_->setRowCount(static_cast<int>(table_.rows.size()));
   view_->setHorizontalHeaderLabels(table_.headers);
@@ -63,8 +64,10 @@ void MarkedTablePage::ShowTable(MarkedTable table) {
     for (int c = 0; c < view_->columnCount() && c < row.cells.size(); ++c) {
       auto* item = new QTableWidgetItem(row.cells[c]);
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-      // Words (a rule's reason) to the left, numbers to the right.
-      item->setTextAlignment(c == 0 ? (Qt::AlignLeft | Qt::AlignVCenter) : (Qt::AlignRight | Qt::AlignVCenter));
+      // Words (the first column, a spanning reason) to the left, numbers to
+      // the right.
+      const bool words = c == 0 || (c == row.cells.size() - 1 && row.cells.size() < table_.headers.size());
+      item->setTextAlignment(words ? (Qt::AlignLeft | Qt::AlignVCenter) : (Qt::AlignRight | Qt::AlignVCenter));
       if (static_cast<std::size_t>(c) < row.best.size() && row.best[static_cast<std::size_t>(c)]) {
         QFont bold = item->font();
         bold.setBold(true);
@@ -73,6 +76,9 @@ void MarkedTablePage::ShowTable(MarkedTable table) {
       }
       view_->setItem(r, c, item);
     }
+    // A short row's last cell (a reason in place of figures) spans the rest.
+    const int last = static_cast<int>(row.cells.size()) - 1;
+    if (last >= 0 && last < view_->columnCount() - 1) view_->setSpan(r, last, 1, view_->columnCount() - last);
   }
   view_->resizeColumnsToContents();
   message_->hide();

@@ -22,7 +22,7 @@ namespace veltrane::frame {
 struct MarkedTable {
   QStringList headers;
   struct Row {
-    QStringList cells;        // one per header
+    QStringList cells;        // one per header; a short row's last cell spans the rest
     std::vector<bool> best;   // the cell is its column's best (absent: not)
   };
   std::vector<Row> rows;
