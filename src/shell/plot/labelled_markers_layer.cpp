@@ -13,10 +13,9 @@ constexpr int kArm = 4;
 // Between the cross and its label.
 constexpr int kLabelGap = 3;
 
-// The plot area's pixels (the frame's inside).
+// The plot area's pixels, its frame's included.
 QRect PlotArea(const PlotCanvas& canvas) {
-  return QRect(QPoint(kMarginLeft, kMarginTop),
-               QPoint(canvas.Width() - kMarginRight - 1, canvas.Height() - kMarginBottom - 1));
+  return QRect(QPoint(kMarginLeft, kMarginTop), QPoint(canvas.Width() - kMarginRight, canvas.Height() - kMarginBottom));
 }
 
 std::optional<QPoint> MarkerPixel(const PlotAxes& axes, const QRect& area, const LabelledMarker& marker) {
