@@ -126,13 +126,39 @@ enum class SettingColumn {
   kMs
 };
 
+inline constexpr SettingColumn kAllSettingColumns[] = {
+    SettingColumn::kKp,        SettingColumn::kTp,    SettingColumn::kI,        SettingColumn::kRise,
+    SettingColumn::kOvershoot, SettingColumn::kPeak,  SettingColumn::kPeakTime, SettingColumn::kSettling,
+    SettingColumn::kFinal,     SettingColumn::kIae,   SettingColumn::kIse,      SettingColumn::kItae,
+    SettingColumn::kGain,      SettingColumn::kPhase, SettingColumn::kMs};
+
 struct SettingsComparison {
   std::vector<SettingRow> rows;  // start, optimum (when given), then kAllTuningRules
+  bool setpointChannel = true;   // the task's channel, which names the peak and final columns
   // The row index of each column's best number (smallest for I, the
   // integrals, times and overshoot and Ms; largest for GM and PM), absent
   // where no row has a number or the column ranks nothing (Kp, Tp, peak, final).
   std::optional<int> Best(SettingColumn column) const;
 };
+
+// A row's cell of a column: Kp and Tp of its setting (kEmpty without one),
+// else its figure.
+Figure CellOf(const SettingRow& row, SettingColumn column);
+
+// The column's caption as the page and the text show it (Ukrainian, UTF-8;
+// the peak and final columns name the channel's quantity), and the CSV
+// header's name of it.
+const char* ColumnCaption(SettingColumn column, bool setpointChannel);
+const char* ColumnCsvName(SettingColumn column);
+
+// A figure as the page shows it: the number with four significant digits
+// ("21.97", "0.001234", "1.235E6"), or "не досягнуто", "розходиться",
+// "нестійкий", "∞", and "" for kEmpty.
+std::string FigureText(const Figure& figure);
+
+// What the page says under the table: which figures come from the discrete
+// model and which from the continuous loop, and what marks the best.
+const char* ComparisonNote();
 
 // The whole table for the task's start setting (task.Kp, task.Tp), the
 // optimum when given, and every rule.
