@@ -20,7 +20,7 @@ struct RuleLook {
 constexpr RuleLook kLooks[] = {
     {TuningRule::kEngineering, 0xFF008000u, "Інж."},      {TuningRule::kZieglerNichols, 0xFFC000C0u, "ZN"},
     {TuningRule::kChienHronesReswick, 0xFF804000u, "CHR"}, {TuningRule::kCohenCoon, 0xFFFF8000u, "CC"},
-    {TuningRule::kSimc, 0xFF000080u, "SIMC"},              {TuningRule::kAmigo, 0xFF606060u, "AMIGO"},
+    {TuningRule::kSimc, 0xFF000080u, "SIMC"},              {TuningRule::kAmigo, 0xFF7030A0u, "AMIGO"},
 };
 
 const RuleLook& LookOf(TuningRule rule) {
@@ -48,10 +48,10 @@ std::vector<plot::LabelledMarker> RuleMarkers(double K, double T, double tau) {
 RuleItems::RuleItems(QWidget* window, QMenu* menu, QAction* before) {
   markers_ = ui::Named(new QAction(QStringLiteral("Правила налаштування на траєкторії"), window), "miRuleMarkers");
   markers_->setCheckable(true);
-  auto* responses = ui::Named(new QMenu(QStringLiteral("Перехідні процеси за правилами"), window), "miExtraResponses");
+  auto* responses = ui::Named(new QMenu(QStringLiteral("Перехідні процеси за правилами"), window), "miRuleResponses");
   for (const TuningRule rule : kAllTuningRules) {
     QAction* item = responses->addAction(QString::fromUtf8(RuleName(rule)));
-    item->setObjectName(QStringLiteral("miExtraResponse_") + QString::fromLatin1(RuleId(rule)));
+    item->setObjectName(QStringLiteral("miRuleResponse_") + QString::fromLatin1(RuleId(rule)));
     item->setCheckable(true);
     responses_.push_back(item);
   }

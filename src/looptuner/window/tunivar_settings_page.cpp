@@ -10,99 +10,23 @@
 namespace veltrane::looptuner {
 namespace {
 
-constexpr int kFigureDigits = 5;
-
 const QString kNote = QStringLiteral(
-    "Показники перехідного процесу обчислено за дискретною моделлю, яку симулює програма (період квантування і час "
-    "симуляції задачі); запаси стійкості GM, PM і Ms — за неперервним контуром. Найкраще значення кожного стовпця "
-    "виділено жирним шрифтом на зеленому тлі. Подвійне клацання на рядку правила записує його Kp і Tp у початкові "
-    "значення; Ctrl+C копіює таблицю.");
-
-// The columns after the setting's name, in SettingColumn's order.
-QStringList Headers(bool setpointChannel) {
-  return {QStringLiteral("Налаштування"),
-          QStringLiteral("Kp"),
-          QStringLiteral("Tp"),
-          QStringLiteral("I"),
-          QStringLiteral("Час наростання"),
-          QStringLiteral("Перерегулювання, %"),
-          setpointChannel ? QStringLiteral("Максимум") : QStringLiteral("Макс. відхилення"),
-          QStringLiteral("Час максимуму"),
-          QStringLiteral("Час регулювання"),
-          setpointChannel ? QStringLiteral("Похибка в кінці") : QStringLiteral("Вихід у кінці"),
-          QStringLiteral("IAE"),
-          QStringLiteral("ISE"),
-          QStringLiteral("ITAE"),
-          QStringLiteral("GM"),
-          QStringLiteral("PM, °"),
-          QStringLiteral("Ms")};
-}
-
-QString FigureText(const Figure& figure) {
-  switch (figure.kind) {
-    case Figure::Kind::kNumber:
-      return QString::fromStdString(FormatSignificant(figure.value, kFigureDigits));
-    case Figure::Kind::kNotReached:
-      return QStringLiteral("не досягнуто");
-    case Figure::Kind::kDiverges:
-      return QStringLiteral("розходиться");
-    case Figure::Kind::kUnstable:
-      return QStringLiteral("нестійкий");
-    case Figure::Kind::kInfinite:
-      return QStringLiteral("∞");
-    case Figure::Kind::kEmpty:
-      break;
-  }
-  return {};
-}
-
-constexpr SettingColumn kFigureColumns[] = {
-    SettingColumn::kI,     SettingColumn::kRise, SettingColumn::kOvershoot, SettingColumn::kPeak,
-    SettingColumn::kPeakTime, SettingColumn::kSettling, SettingColumn::kFinal, SettingColumn::kIae,
-    SettingColumn::kIse,   SettingColumn::kItae, SettingColumn::kGain,      SettingColumn::kPhase,
-    SettingColumn::kMs};
-
-const Figure& FigureOf(const SettingRow& row, SettingColumn column) {
-  const ResponseFigures& f = row.figures;
-  switch (column) {
-    case SettingColumn::kRise:
-      return f.rise;
-    case SettingColumn::kOvershoot:
-      return f.overshoot;
-    case SettingColumn::kPeak:
-      return f.peak;
-    case SettingColumn::kPeakTime:
-      return f.peakTime;
-    case SettingColumn::kSettling:
-      return f.settling;
-    case SettingColumn::kFinal:
-      return f.final;
-    case SettingColumn::kIae:
-      return f.iae;
-    case SettingColumn::kIse:
-      return f.ise;
-    case SettingColumn::kItae:
-      return f.itae;
-    case SettingColumn::kGain:
-      return row.margins.gain;
-    case SettingColumn::kPhase:
-      return row.margins.phase;
-    case SettingColumn::kMs:
-      return row.margins.ms;
-    default:
-      return f.criterion;
-  }
-}
+    "Показники перехідного процесу (час наростання, перерегулювання, максимум, час регулювання, інтеграли I, IAE, "
+    "ISE, ITAE) обчислено за дискретною моделлю, яку симулює програма, з періодом квантування і часом симуляції "
+    "задачі; запаси стійкості GM, PM і максимум чутливості Ms — за неперервним контуром. Найкраще значення кожного "
+    "стовпця виділено жирним шрифтом на зеленому тлі. Подвійне клацання на рядку правила записує його Kp і Tp у "
+    "початкові значення; Ctrl+C копіює таблицю.");
 
 bool IsRule(const SettingRow& row) { return row.id != "start" && row.id != "optimum"; }
 
 }  // namespace
 
-frame::MarkedTable SettingsTable(const SettingsComparison& table, bool setpointChannel,
-                                 const std::string& numberFormat) {
+frame::MarkedTable SettingsTable(const SettingsComparison& table) {
   frame::MarkedTable shown;
-  shown.headers = Headers(setpointChannel);
-  const auto columns = static_cast<std::size_t>(shown.headers.size());
+  shown.headers << QStringLiteral("Налаштування");
+  for (const SettingColumn column : kAllSettingColumns) {
+    shown.headers << QString::fromUtf8(ColumnCaption(column, table.setpointChannel));
+  }
   for (const SettingRow& row : table.rows) {
     frame::MarkedTable::Row cells;
     cells.cells << QString::fromStdString(row.name);
@@ -112,25 +36,24 @@ frame::MarkedTable SettingsTable(const SettingsComparison& table, bool setpointC
       shown.rows.push_back(std::move(cells));
       continue;
     }
-    cells.cells << QString::fromStdString(FormatPattern(row.setting->Kp, numberFormat))
-                << QString::fromStdString(FormatPattern(row.setting->Tp, numberFormat));
-    for (const SettingColumn column : kFigureColumns) cells.cells << FigureText(FigureOf(row, column));
-    cells.best.assign(columns, false);
+    for (const SettingColumn column : kAllSettingColumns) {
+      cells.cells << QString::fromStdString(FigureText(CellOf(row, column)));
+    }
+    cells.best.assign(std::size(kAllSettingColumns) + 1, false);
     shown.rows.push_back(std::move(cells));
   }
-  // Each column's best: the column after the name at SettingColumn's place.
-  for (int column = static_cast<int>(SettingColumn::kKp); column <= static_cast<int>(SettingColumn::kMs); ++column) {
-    const std::optional<int> best = table.Best(static_cast<SettingColumn>(column));
+  for (std::size_t c = 0; c < std::size(kAllSettingColumns); ++c) {
+    const std::optional<int> best = table.Best(kAllSettingColumns[c]);
     if (!best || *best < 0 || static_cast<std::size_t>(*best) >= shown.rows.size()) continue;
     std::vector<bool>& marks = shown.rows[static_cast<std::size_t>(*best)].best;
-    if (marks.size() == columns) marks[static_cast<std::size_t>(column) + 1] = true;
+    if (!marks.empty()) marks[c + 1] = true;
   }
   shown.text = QString::fromStdString(ComparisonText(table));
   return shown;
 }
 
 SettingsPage::SettingsPage(SettingsPageHooks hooks, QWidget* parent) : hooks_(std::move(hooks)) {
-  page_ = new frame::MarkedTablePage("tsRules", {.note = kNote, .copy = QStringLiteral("Копіювати таблицю")}, parent);
+  page_ = new frame::MarkedTablePage("pnlRules", {.note = kNote, .copy = QStringLiteral("Копіювати таблицю")}, parent);
   page_->rowActivated = [this](int row) { RowActivated(row); };
 }
 
@@ -159,7 +82,7 @@ void SettingsPage::Refresh() {
   try {
     const TuningTask& task = hooks_.readTask();
     SettingsComparison table = CompareSettings(task, now.optimum);
-    page_->ShowTable(SettingsTable(table, now.page.task.setpointChannel, hooks_.numberFormat()));
+    page_->ShowTable(SettingsTable(table));
     comparison_ = std::move(table);
   } catch (const std::exception& error) {
     comparison_ = {};

@@ -20,10 +20,9 @@
 
 namespace veltrane::looptuner {
 
-// The page's rows, texts and marks for `table`; Kp and Tp in the run's
-// `numberFormat`, the figures with five significant digits.
-frame::MarkedTable SettingsTable(const SettingsComparison& table, bool setpointChannel,
-                                 const std::string& numberFormat);
+// The page's rows, texts and marks for `table`, every cell as its text
+// (ComparisonText) shows it.
+frame::MarkedTable SettingsTable(const SettingsComparison& table);
 
 // What the page reads of the window and where it writes.
 struct SettingsPageHooks {
