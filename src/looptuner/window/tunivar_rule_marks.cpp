@@ -15,12 +15,13 @@ struct RuleLook {
   const char* label;
 };
 
-// Dark enough on white, told apart from each other and from the blue and
-// red curves.
+// Dark enough on white, told apart from each other and from what the
+// plots draw already: the blue and red curves, the lime grid, the teal
+// frame, the maroon notice.
 constexpr RuleLook kLooks[] = {
-    {TuningRule::kEngineering, 0xFF008000u, "Інж."},      {TuningRule::kZieglerNichols, 0xFFC000C0u, "ZN"},
+    {TuningRule::kEngineering, 0xFF808000u, "Інж."},      {TuningRule::kZieglerNichols, 0xFFC000C0u, "ZN"},
     {TuningRule::kChienHronesReswick, 0xFF804000u, "CHR"}, {TuningRule::kCohenCoon, 0xFFFF8000u, "CC"},
-    {TuningRule::kSimc, 0xFF000080u, "SIMC"},              {TuningRule::kAmigo, 0xFF7030A0u, "AMIGO"},
+    {TuningRule::kSimc, 0xFF00A0A0u, "SIMC"},              {TuningRule::kAmigo, 0xFF2E8B57u, "AMIGO"},
 };
 
 const RuleLook& LookOf(TuningRule rule) {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -53,6 +54,9 @@ MarkedTablePage::MarkedTablePage(const char* name, MarkedTablePageTexts texts, Q
 }
 
 void MarkedTablePage::ShowTable(MarkedTable table) {
+  // The cell and the scroll the user had stay where the new table allows.
+  const int row = view_->currentRow(), column = view_->currentColumn();
+  const int scrolled = view_->horizontalScrollBar()->value();
   table_ = std::move(table);
   view_->clear();
   view_->clearSpans();
@@ -81,6 +85,10 @@ void MarkedTablePage::ShowTable(MarkedTable table) {
     if (last >= 0 && last < view_->columnCount() - 1) view_->setSpan(r, last, 1, view_->columnCount() - last);
   }
   view_->resizeColumnsToContents();
+  if (row >= 0 && row < view_->rowCount() && column >= 0 && column < view_->columnCount()) {
+    view_->setCurrentCell(row, column);
+  }
+  view_->horizontalScrollBar()->setValue(scrolled);
   message_->hide();
   view_->show();
 }

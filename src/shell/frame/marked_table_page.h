@@ -39,7 +39,8 @@ class MarkedTablePage : public QWidget {
  public:
   MarkedTablePage(const char* name, MarkedTablePageTexts texts, QWidget* parent = nullptr);
 
-  // The table in place of what was shown, the columns fitted to it.
+  // The table in place of what was shown, the columns fitted to it; the
+  // current cell and the horizontal scroll kept where it has them.
   void ShowTable(MarkedTable table);
   // `message` in the table's place; the copy gives nothing meanwhile.
   void ShowMessage(const QString& message);

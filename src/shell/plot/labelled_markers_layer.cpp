@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -41,7 +42,8 @@ void Cross(PlotCanvas& canvas, QPoint centre, QRgb colour) {
 
 // The label's box: right of the cross, left of it, above or below it, the
 // first that lies in the plot area and clear of the labels placed before;
-// failing that the first in the area, failing that the right one.
+// failing that the first in the area, failing that the right one moved
+// into the area (a cross in a corner).
 QRect LabelBox(const PlotCanvas& canvas, const QRect& area, QPoint centre, const QString& label,
                const std::vector<QRect>& placed) {
   const int width = canvas.TextInkWidth(label), height = canvas.TextHeight();
@@ -63,7 +65,12 @@ QRect LabelBox(const PlotCanvas& canvas, const QRect& area, QPoint centre, const
   for (const QRect& box : places) {
     if (area.contains(box)) return box;
   }
-  return places.front();
+  QRect box = places.front();
+  box.moveRight(std::min(box.right(), area.right()));
+  box.moveLeft(std::max(box.left(), area.left()));
+  box.moveBottom(std::min(box.bottom(), area.bottom()));
+  box.moveTop(std::max(box.top(), area.top()));
+  return box;
 }
 
 }  // namespace

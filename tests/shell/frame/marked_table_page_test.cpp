@@ -70,13 +70,17 @@ TEST_F(MarkedTablePageTest, TheCellsTheBestMarkedAndAShortRowSpanning) {
   EXPECT_EQ(View()->columnSpan(2, 1), 2);
   EXPECT_EQ(View()->item(2, 1)->text(), QStringLiteral("no setting: K = 0"));
   EXPECT_EQ(View()->columnSpan(0, 1), 1);
-  // A new table without the short row: no span is left over.
+  // A new table without the short row: no span is left over, the current
+  // cell stays.
+  View()->setCurrentCell(1, 2);
   MarkedTable shorter = Sample();
   shorter.rows.pop_back();
   shorter.rows.push_back({{"four", "5", "6"}, {}});
   page->ShowTable(shorter);
   EXPECT_EQ(View()->columnSpan(2, 1), 1);
   EXPECT_EQ(View()->item(2, 2)->text(), QStringLiteral("6"));
+  EXPECT_EQ(View()->currentRow(), 1);
+  EXPECT_EQ(View()->currentColumn(), 2);
 }
 
 TEST_F(MarkedTablePageTest, CtrlCCopiesTheProgramsTextNotTheCellNorTheWindowsShortcut) {

@@ -82,6 +82,19 @@ TEST_F(LabelledMarkersTest, TwoLabelsOfNearbyMarkersDoNotOverlap) {
   EXPECT_EQ(ChangedIn(rightOfFirst, one), 0) << "the second label elsewhere";
 }
 
+TEST_F(LabelledMarkersTest, ALabelInACornerStaysInThePlotArea) {
+  plot->DrawGraph(false);
+  const QImage before = plot->Picture().copy();
+  // At the bottom right corner of the bounds: no place of the four fits.
+  plot->SetLabelledMarkers({{3, -1, "WWWWWW", kGreen}});
+  plot->DrawGraph(false);
+  const QPoint corner = PixelOf(3, -1);
+  EXPECT_EQ(Pixel(corner.x(), corner.y()), kGreen);
+  EXPECT_GT(ChangedIn(QRect(corner + QPoint(-60, -20), QSize(55, 19)), before), 10) << "the label up left of it";
+  for (int y = 0; y < before.height(); ++y)
+    for (int x = corner.x() + 6; x < before.width(); ++x) ASSERT_EQ(Pixel(x, y), before.pixel(x, y)) << x << "," << y;
+}
+
 TEST_F(LabelledMarkersTest, FittedBoundsHoldTheMarkers) {
   plot->SetLabelledMarkers({{8, -3, "far", kGreen}});
   plot->DrawGraph(true);
