@@ -8,9 +8,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QTableWidget>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <filesystem>
@@ -39,8 +39,9 @@ int main(int argc, char** argv) {
   const QString page = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("process");
   if (argc > 3) {
     for (const QString& rule : QString::fromLocal8Bit(argv[3]).split(',', Qt::SkipEmptyParts)) {
-      auto* item = window.findChild<QAction*>(rule == QStringLiteral("markers") ? QStringLiteral("miRuleMarkers")
-                                                                                 : QStringLiteral("miRuleResponse_") + rule);
+      auto* item =
+          window.findChild<QAction*>(rule == QStringLiteral("markers") ? QStringLiteral("miRuleMarkers")
+                                                                       : QStringLiteral("miRuleResponse_") + rule);
       if (item == nullptr) {
         std::fprintf(stderr, "no rule %s\n", qPrintable(rule));
         return 2;
@@ -49,8 +50,8 @@ int main(int argc, char** argv) {
     }
   }
   auto* pages = window.findChild<QTabWidget*>("PageControl");
-  const char* names[][2] = {{"data", "tsData"},       {"result", "tsResult"}, {"graph", "tsGraph"},
-                            {"process", "tsProcess"}, {"rules", "tsRules"}};
+  const char* names[][2] = {
+      {"data", "tsData"}, {"result", "tsResult"}, {"graph", "tsGraph"}, {"process", "tsProcess"}, {"rules", "tsRules"}};
   for (const auto& [shown, name] : names)
     if (page == shown) pages->setCurrentWidget(window.findChild<QWidget*>(name));
   QCoreApplication::processEvents();

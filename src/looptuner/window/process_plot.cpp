@@ -55,7 +55,8 @@ void DrawCurve(PlotCanvas& canvas, const plot::PlotAxes& axes, const std::vector
                Value value) {
   canvas.SetPen(colour);
   canvas.MoveTo(plot::GraphXClamped(axes, 0), plot::GraphYClamped(axes, 0));
-  for (std::size_t k = 0; k < samples.size(); ++k) canvas.LineTo(samples[k].column, plot::GraphYClamped(axes, value(k)));
+  for (std::size_t k = 0; k < samples.size(); ++k)
+    canvas.LineTo(samples[k].column, plot::GraphYClamped(axes, value(k)));
 }
 
 // The further responses' legend lines, right-aligned under the two.
@@ -166,7 +167,7 @@ bool ProcessPlot::Draw(OnFailure onFailure) {
 }
 
 std::vector<ProcessPlot::DrawnExtra> ProcessPlot::SampleExtras(const TuningTask& task, int height, long double epsilon,
-                                                                ProcessDrawing& drawing) const {
+                                                               ProcessDrawing& drawing) const {
   std::vector<DrawnExtra> extras;
   if (!hooks_.extraResponses) return extras;
   for (ExtraResponse& response : hooks_.extraResponses(task)) {

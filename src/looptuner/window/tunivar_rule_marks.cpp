@@ -19,9 +19,12 @@ struct RuleLook {
 // plots draw already: the blue and red curves, the lime grid, the teal
 // frame, the maroon notice.
 constexpr RuleLook kLooks[] = {
-    {TuningRule::kEngineering, 0xFF808000u, "Інж."},      {TuningRule::kZieglerNichols, 0xFFC000C0u, "ZN"},
-    {TuningRule::kChienHronesReswick, 0xFF804000u, "CHR"}, {TuningRule::kCohenCoon, 0xFFFF8000u, "CC"},
-    {TuningRule::kSimc, 0xFF00A0A0u, "SIMC"},              {TuningRule::kAmigo, 0xFF2E8B57u, "AMIGO"},
+    {TuningRule::kEngineering, 0xFF808000u, "Інж."},
+    {TuningRule::kZieglerNichols, 0xFFC000C0u, "ZN"},
+    {TuningRule::kChienHronesReswick, 0xFF804000u, "CHR"},
+    {TuningRule::kCohenCoon, 0xFFFF8000u, "CC"},
+    {TuningRule::kSimc, 0xFF00A0A0u, "SIMC"},
+    {TuningRule::kAmigo, 0xFF2E8B57u, "AMIGO"},
 };
 
 const RuleLook& LookOf(TuningRule rule) {

@@ -62,8 +62,7 @@ QString SettingsPage::Caption() { return QStringLiteral("Порівняння н
 bool SettingsPage::Same(const Inputs& a, const Inputs& b) {
   auto key = [](const Inputs& in) {
     const TaskTexts& t = in.page.task;
-    return std::tie(t.Kobj, t.Tobj, t.Delay, t.Kp, t.Tp, t.Alfa, t.dT, t.StopTime, t.setpointChannel,
-                    in.page.accuracy);
+    return std::tie(t.Kobj, t.Tobj, t.Delay, t.Kp, t.Tp, t.Alfa, t.dT, t.StopTime, t.setpointChannel, in.page.accuracy);
   };
   const bool sameOptimum = a.optimum.has_value() == b.optimum.has_value() &&
                            (!a.optimum || (a.optimum->Kp == b.optimum->Kp && a.optimum->Tp == b.optimum->Tp));

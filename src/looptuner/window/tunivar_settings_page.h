@@ -26,11 +26,11 @@ frame::MarkedTable SettingsTable(const SettingsComparison& table);
 
 // What the page reads of the window and where it writes.
 struct SettingsPageHooks {
-  std::function<InputPage()> inputs;          // the input page's texts, as they are now
+  std::function<InputPage()> inputs;            // the input page's texts, as they are now
   std::function<const TuningTask&()> readTask;  // those texts into the task record; throws EConvertError
   // The setting of the last search that found one, if any.
   std::function<std::optional<ControllerSetting>()> optimum;
-  std::function<std::string()> numberFormat;                               // SearchSettings.numberFormat
+  std::function<std::string()> numberFormat;                                     // SearchSettings.numberFormat
   std::function<void(const std::string& Kp, const std::string& Tp)> writeStart;  // edKp, edTp as texts
 };
 

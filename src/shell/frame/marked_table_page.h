@@ -22,8 +22,8 @@ namespace veltrane::frame {
 struct MarkedTable {
   QStringList headers;
   struct Row {
-    QStringList cells;        // one per header; a short row's last cell spans the rest
-    std::vector<bool> best;   // the cell is its column's best (absent: not)
+    QStringList cells;       // one per header; a short row's last cell spans the rest
+    std::vector<bool> best;  // the cell is its column's best (absent: not)
   };
   std::vector<Row> rows;
   QString text;  // what the copy puts on the clipboard

@@ -48,11 +48,10 @@ QRect LabelBox(const PlotCanvas& canvas, const QRect& area, QPoint centre, const
                const std::vector<QRect>& placed) {
   const int width = canvas.TextInkWidth(label), height = canvas.TextHeight();
   const int reach = kArm + 1 + kLabelGap;
-  const std::array<QRect, 4> places = {
-      QRect(centre.x() + reach, centre.y() - height / 2, width, height),
-      QRect(centre.x() - reach - width, centre.y() - height / 2, width, height),
-      QRect(centre.x() - width / 2, centre.y() - reach - height, width, height),
-      QRect(centre.x() - width / 2, centre.y() + reach, width, height)};
+  const std::array<QRect, 4> places = {QRect(centre.x() + reach, centre.y() - height / 2, width, height),
+                                       QRect(centre.x() - reach - width, centre.y() - height / 2, width, height),
+                                       QRect(centre.x() - width / 2, centre.y() - reach - height, width, height),
+                                       QRect(centre.x() - width / 2, centre.y() + reach, width, height)};
   auto clear = [&placed](const QRect& box) {
     for (const QRect& other : placed) {
       if (other.intersects(box)) return false;

@@ -131,9 +131,8 @@ TEST_F(TunivarRulesTest, ADoubleClickOnARulesRowWritesItsSettingIntoTheStartFiel
     EXPECT_EQ(Text("edKp").toStdString(), FormatPattern(row.setting->Kp, "0.000"));
     EXPECT_EQ(Text("edTp").toStdString(), FormatPattern(row.setting->Tp, "0.000"));
     // The start row follows at once: the page is shown.
-    EXPECT_EQ(Page()->Table().rows[0].cells[1],
-              QString::fromStdString(looptuner::FigureText(
-                  looptuner::Figure::Number(looptuner::TaskNumber(FormatPattern(row.setting->Kp, "0.000"))))));
+    EXPECT_EQ(Page()->Table().rows[0].cells[1], QString::fromStdString(looptuner::FigureText(looptuner::Figure::Number(
+                                                    looptuner::TaskNumber(FormatPattern(row.setting->Kp, "0.000"))))));
   }
   // The engineering rule's row writes what «Підібрати» writes.
   DoubleClickRow(1);
@@ -182,7 +181,8 @@ TEST_F(TunivarRulesTest, TheTableIsComputedWhenThePageIsShownAfterAChangeNotAtEa
   Type("edTp", "80");
   EXPECT_EQ(Page()->Table().rows[0].cells[1], QStringLiteral("5.500")) << "the page not shown meanwhile";
   ShowPage("tsRules");
-  EXPECT_EQ(Page()->Table().rows[0].cells[1], QString::fromStdString(looptuner::FigureText(looptuner::Figure::Number(7))));
+  EXPECT_EQ(Page()->Table().rows[0].cells[1],
+            QString::fromStdString(looptuner::FigureText(looptuner::Figure::Number(7))));
 }
 
 TEST_F(TunivarRulesTest, InputsItCannotUseShowTheirMessageInPlaceOfTheTable) {
