@@ -49,25 +49,18 @@ std::string ComparisonPage::Csv() const {
   return compare::EncodeComparisonTable(model_->ShownTable(), compare::ComparisonColumns::kInputsAndOutcome);
 }
 
+TablePageActions ComparisonPage::Actions() {
+  return {.copy = [this] { CopyTable(); }, .createMenu = [this](QWidget* parent) { return CreateContextMenu(parent); }};
+}
+
 bool ComparisonPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched != view_) return QWidget::eventFilter(watched, event);
-  bool pressed = false;
-  const TableKey key = TakeTableKey(event, pressed);
-  if (key == TableKey::kNone) return false;
-  if (pressed) {
-    ui::Guarded(window(), [&] {
-      if (key == TableKey::kCopy) CopyTable();
-      if (key == TableKey::kMenu) ShowMenu(view_->visualRect(view_->currentIndex()).center());
-    });
-  }
-  return true;
+  return TakeTableKey(*view_, event, Actions());
 }
 
 QMenu* ComparisonPage::CreateContextMenu(QWidget* parent) {
   auto* menu = new QMenu(parent);
-  QAction* copy = ui::Named(menu->addAction(texts_.copy), "miCopyComparison");
-  copy->setShortcut(QKeySequence::Copy);
-  connect(copy, &QAction::triggered, this, [this] { ui::Guarded(window(), [this] { CopyTable(); }); });
+  AddTableCopyItem(menu, texts_.copy, "miCopyComparison", this, [this] { CopyTable(); });
   QMenu* sortMenu = ui::Named(menu->addMenu(texts_.sortBy), "miSortComparison");
   for (int column = 0; column < model_->columnCount(); ++column) {
     QAction* item = sortMenu->addAction(model_->headerData(column, Qt::Horizontal).toString());
@@ -81,10 +74,6 @@ QMenu* ComparisonPage::CreateContextMenu(QWidget* parent) {
   return menu;
 }
 
-void ComparisonPage::ShowMenu(const QPoint& where) {
-  QMenu* menu = CreateContextMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(view_->viewport()->mapToGlobal(where));
-}
+void ComparisonPage::ShowMenu(const QPoint& where) { PopUpTableMenu(*view_, Actions(), where); }
 
 }  // namespace veltrane::frame

@@ -115,6 +115,10 @@ void MarkedTablePage::Activate(int row) {
   ui::Guarded(window(), [&] { rowActivated(row); });
 }
 
+TablePageActions MarkedTablePage::Actions() {
+  return {.copy = [this] { CopyTable(); }, .createMenu = [this](QWidget* parent) { return CreateContextMenu(parent); }};
+}
+
 bool MarkedTablePage::eventFilter(QObject* watched, QEvent* event) {
   if (watched != view_) return QWidget::eventFilter(watched, event);
   if (event->type() == QEvent::KeyPress) {
@@ -124,30 +128,15 @@ bool MarkedTablePage::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  bool pressed = false;
-  const TableKey key = TakeTableKey(event, pressed);
-  if (key == TableKey::kNone) return false;
-  if (pressed) {
-    ui::Guarded(window(), [&] {
-      if (key == TableKey::kCopy) CopyTable();
-      if (key == TableKey::kMenu) ShowMenu(view_->visualRect(view_->currentIndex()).center());
-    });
-  }
-  return true;
+  return TakeTableKey(*view_, event, Actions());
 }
 
 QMenu* MarkedTablePage::CreateContextMenu(QWidget* parent) {
   auto* menu = new QMenu(parent);
-  QAction* copy = ui::Named(menu->addAction(texts_.copy), "miCopyTable");
-  copy->setShortcut(QKeySequence::Copy);
-  connect(copy, &QAction::triggered, this, [this] { ui::Guarded(window(), [this] { CopyTable(); }); });
+  AddTableCopyItem(menu, texts_.copy, "miCopyTable", this, [this] { CopyTable(); });
   return menu;
 }
 
-void MarkedTablePage::ShowMenu(const QPoint& where) {
-  QMenu* menu = CreateContextMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(view_->viewport()->mapToGlobal(where));
-}
+void MarkedTablePage::ShowMenu(const QPoint& where) { PopUpTableMenu(*view_, Actions(), where); }
 
 }  // namespace veltrane::frame

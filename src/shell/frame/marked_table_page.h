@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+#include "shell/frame/table_keys.h"
+
 class QLabel;
 class QMenu;
 class QTableWidget;
@@ -63,6 +65,7 @@ class MarkedTablePage : public QWidget {
  private:
   void Activate(int row);
   void ShowMenu(const QPoint& where);
+  TablePageActions Actions();
 
   MarkedTablePageTexts texts_;
   MarkedTable table_;
