@@ -323,5 +323,27 @@ TEST_F(TunivarRuleResponsesTest, ACheckedRulesResponseIsDrawnInItsColourAndAllOf
   EXPECT_EQ(Process()->View().yMin, view.yMin);
 }
 
+TEST_F(TunivarRuleResponsesTest, ARuleWithoutASettingHasOnlyItsLegendSayingSo) {
+  ShowPage("tsProcess");
+  ChooseMethod(looptuner::kSimplexItem);
+  Run(11);
+  // No delay: the rules have nothing to say, the picture is drawn all the same.
+  Type("edDelay", "0");
+  Find<QAction>("miRuleResponse_zn")->trigger();
+  ASSERT_EQ(Process()->Extras().size(), 1u);
+  EXPECT_FALSE(Process()->Extras()[0].response.setting);
+  EXPECT_TRUE(Process()->Extras()[0].values.empty());
+  EXPECT_FALSE(Process()->ShowsFailure());
+  // Its legend line, under the two, in its colour: only there.
+  const QRgb colour = looptuner::RuleColour(TuningRule::kZieglerNichols);
+  const QImage& picture = Picture();
+  int legend = 0, elsewhere = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (picture.pixel(x, y) == colour) ++(y < 40 && x > picture.width() / 2 ? legend : elsewhere);
+  EXPECT_GT(legend, 0);
+  EXPECT_EQ(elsewhere, 0);
+}
+
 }  // namespace
 }  // namespace veltrane::testing
