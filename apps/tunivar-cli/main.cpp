@@ -10,6 +10,7 @@
 #include "command_line/command_line.h"
 #include "command_line/comparison.h"
 #include "command_line/option_table.h"
+#include "looptuner/setting_comparison.h"
 #include "looptuner/toolbox.h"
 #include "looptuner/tuning.h"
 #include "looptuner/tuning_run.h"
@@ -19,6 +20,7 @@
 #include "shell/core/errors.h"
 #include "shell/core/file_size_signal.h"
 #include "shell/core/numtext.h"
+#include "shell/store/file_io.h"
 
 namespace veltrane::cli {
 namespace {
@@ -108,6 +110,52 @@ int CompareCommand(const CliOptions& options) {
   }
 }
 
+// rules: the settings table for the task's start setting and the rules,
+// and with --method the optimum of that search, found quietly.
+int RulesCommand(const CliOptions& options) {
+  looptuner::TuningTask task;
+  if (!ReadTaskOrReport(options, task)) return kBadInput;
+  int status = kSuccess;
+  std::optional<looptuner::ControllerSetting> optimum;
+  if (options.given.contains("--method")) {
+    SeedGenerator(options.seed);
+    looptuner::StandaloneTuning single(options.page, options.maxIterations);
+    QuietHost host(false);
+    try {
+      const run::RunOutcome outcome = single.Run(host);
+      if (outcome.methodEnd == search::MethodEnd::kByIterationChecks) {
+        optimum = looptuner::ControllerSetting{single.Task().KpOpt, single.Task().TpOpt};
+      } else {
+        PrintLine(stderr, "tunivar-cli: the search ended without a setting; the table has no optimum row");
+        status = kFailure;
+      }
+    } catch (const EAppError& error) {
+      PrintLine(stderr, error.what());
+      return kBadInput;
+    }
+  }
+  looptuner::SettingsComparison table;
+  try {
+    // A task whose loop cannot be simulated at all (a period of 0, a Tp of
+    // 0, too many steps) is the input's fault.
+    table = looptuner::CompareSettings(task, optimum);
+  } catch (const EAppError& error) {
+    PrintLine(stderr, error.what());
+    return kBadInput;
+  }
+  const std::string text = looptuner::ComparisonText(table);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (options.csvFile) {
+    try {
+      store::ReplaceFile(*options.csvFile, looptuner::ComparisonCsv(table));
+    } catch (const EAppError& error) {
+      PrintLine(stderr, error.what());
+      status = kFailure;
+    }
+  }
+  return OutputWritten(status);
+}
+
 using CommandRun = int (*)(const CliOptions& options);
 
 constexpr Command<CommandRun> kCommands[] = {
@@ -115,6 +163,7 @@ constexpr Command<CommandRun> kCommands[] = {
     {"suggest", "[options]", "Kp and Tp of the engineering rule, one per line", SuggestCommand},
     {"run", "[options]", "one search; prints the result log", RunCommand},
     {"compare", "[options]", "each method on the same task; a table", CompareCommand},
+    {"rules", "[options]", "the start, the tuning rules (and --method's optimum) compared", RulesCommand},
 };
 constexpr std::size_t kSummaryColumn = 36;  // where the usage's commands are told what they do
 
@@ -123,7 +172,8 @@ const std::string& UsageText() {
       CommandsUsage("tunivar-cli", kCommands, kSummaryColumn) +
       "options (defaults in brackets; numbers are texts as typed):\n" + OptionsUsageText() +
       "exit status: run 0 criterion reached, 1 not reached; compare 0 every method reached it, 1 not;\n"
-      "  criterion/suggest 0, 1 on a fault; 2 bad input or wrong usage\n";
+      "  criterion/suggest 0, 1 on a fault; rules 0 printed, 1 no optimum found or the CSV not written;\n"
+      "  2 bad input or wrong usage\n";
   return usage;
 }
 

@@ -77,8 +77,8 @@ const OptionTable<CliOptions>& OptionsOfEveryCommand() {
                         &CliOptions::exportFile, UsageLine::kEnds},
                        {"--methods", Bracketed(MethodsChoice(methodNames)) + " (compare: the methods, in this order)",
                         ListOf(methodNames), &CliOptions::methods, UsageLine::kEnds},
-                       {"--csv", "FILE.csv (compare: the table also as a file: method, verdict, ..., gap, ms)",
-                        AnyText(), &CliOptions::csvFile, UsageLine::kEnds},
+                       {"--csv", "FILE.csv (compare, rules: the table also as a file)", AnyText(), &CliOptions::csvFile,
+                        UsageLine::kEnds},
                    });
     return options;
   }();
@@ -97,6 +97,18 @@ std::optional<CliOptions> ParseOptions(std::string_view command, std::span<const
   options.given = std::move(*given);
   if (options.exportFile && command != "run") {
     error = "--export: only run has iterations to write";
+    return std::nullopt;
+  }
+  // rules writes its table with --csv and finds its optimum by --method.
+  if (command == "rules") {
+    if (options.given.contains("--methods")) {
+      error = "--methods: only compare runs several methods";
+      return std::nullopt;
+    }
+    return options;
+  }
+  if (command != "compare" && options.given.contains("--csv")) {
+    error = "--csv: only compare and rules write a table";
     return std::nullopt;
   }
   if (const std::optional<std::string> foreign = CompareOptionError(command, options.given)) {

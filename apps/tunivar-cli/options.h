@@ -22,12 +22,12 @@ struct CliOptions {
   std::optional<std::string> dataFile;      // --data: a "*.tvn" file the task texts, step and accuracy come from
   std::optional<std::string> exportFile;    // --export (run only): the iteration table's file
   std::optional<std::vector<int>> methods;  // --methods (compare only): the items to run, in this order
-  std::optional<std::string> csvFile;       // --csv (compare only): the comparison table's file
+  std::optional<std::string> csvFile;       // --csv (compare, rules): the table's file
   GivenOptions given;                       // the options on the command line, which win over the data file
 };
 
-// Reads the options that follow `command` (criterion, suggest, run or
-// compare).
+// Reads the options that follow `command` (criterion, suggest, run,
+// compare or rules).
 // Wrong usage gives nullopt and the reason in `error`, naming the option
 // and its value.
 std::optional<CliOptions> ParseOptions(std::string_view command, std::span<const std::string> args, std::string& error);

@@ -29,6 +29,10 @@ class StandaloneTuning {
   // writes them.
   store::IterationTable Iterations(const run::RunOutcome& outcome) const;
 
+  // The task as the run left it: KpOpt and TpOpt of a run that ended at its
+  // iteration checks.
+  const TuningTask& Task() const { return task_; }
+
  private:
   InputPage page_;
   TuningTask task_;

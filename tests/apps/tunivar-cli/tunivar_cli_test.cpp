@@ -1,4 +1,5 @@
 // tunivar-cli as a script sees it: output, messages and exit statuses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "looptuner/setting_comparison.h"
 #include "looptuner/toolbox.h"
 #include "looptuner/tunivar_methods.h"
 #include "shell/core/numtext.h"
 #include "support/csv_table.h"
+#include "support/file_size_limit.h"
 #include "support/method_words.h"
 #include "support/table_text.h"
 
@@ -105,6 +108,7 @@ const std::string kUsage =
     "  tunivar-cli suggest [options]     Kp and Tp of the engineering rule, one per line\n"
     "  tunivar-cli run [options]         one search; prints the result log\n"
     "  tunivar-cli compare [options]     each method on the same task; a table\n"
+    "  tunivar-cli rules [options]       the start, the tuning rules (and --method's optimum) compared\n"
     "  tunivar-cli --help | --version    this text, or the version\n"
     "options (defaults in brackets; numbers are texts as typed):\n"
     "  --kobj [1.23]  --tobj [145]  --delay [15]  --kp [5.5]  --tp [100]\n"
@@ -114,9 +118,10 @@ const std::string kUsage =
     "  --data FILE.tvn (the task, step and accuracy from a data file; options beside it override)\n"
     "  --export FILE.csv (run: the iterations as a table: k, Kp, Tp, I)\n"
     "  --methods [blind,simplex] (compare: the methods, in this order)\n"
-    "  --csv FILE.csv (compare: the table also as a file: method, verdict, ..., gap, ms)\n"
+    "  --csv FILE.csv (compare, rules: the table also as a file)\n"
     "exit status: run 0 criterion reached, 1 not reached; compare 0 every method reached it, 1 not;\n"
-    "  criterion/suggest 0, 1 on a fault; 2 bad input or wrong usage\n";
+    "  criterion/suggest 0, 1 on a fault; rules 0 printed, 1 no optimum found or the CSV not written;\n"
+    "  2 bad input or wrong usage\n";
 
 TEST(TunivarCli, UsageIsOneTextOnStandardOutputForHelpAndOnStandardErrorForWrongUsage) {
   const Outcome help = RunCli({"--help"});
@@ -498,7 +503,7 @@ TEST_F(TunivarCliData, CompareSaysWhetherEveryMethodReachedItsCriterion) {
       {{"compare", "--method", "blind"}, 2, {}, "tunivar-cli: --method: compare takes its methods from --methods\n"},
       {{"compare", "--export", "t.csv"}, 2, {}, "tunivar-cli: --export: only run has iterations to write\n"},
       {{"run", "--methods", "blind"}, 2, {}, "tunivar-cli: --methods: only compare runs several methods\n"},
-      {{"criterion", "--csv", "t.csv"}, 2, {}, "tunivar-cli: --csv: only compare writes a comparison table\n"},
+      {{"criterion", "--csv", "t.csv"}, 2, {}, "tunivar-cli: --csv: only compare and rules write a table\n"},
       {{"compare", "--kobj", "abc"}, 2, {}, "'abc' is not a valid floating point value\n"},
   };
   for (const Case& c : cases) {
@@ -513,6 +518,86 @@ TEST_F(TunivarCliData, CompareSaysWhetherEveryMethodReachedItsCriterion) {
     }
     EXPECT_EQ(testing::MethodsAndVerdicts(o.out), c.rows);
   }
+}
+
+// rules: the table of the start and the rules as the core makes it, on
+// standard output and in the CSV file; with --method the search's optimum,
+// the setting that run ends with.
+TEST_F(TunivarCliData, RulesPrintsTheTableAndWritesItAsCsv) {
+  TuningTask task;
+  ReadTask(TaskTexts{}, task);  // the options' defaults are the input page's
+  const Outcome plain = RunCli({"rules"});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.err, "");
+  EXPECT_EQ(plain.out, ComparisonText(CompareSettings(task, std::nullopt)));
+
+  const std::string csv = dir_ + "/rules.csv";
+  written_.push_back(csv);
+  const Outcome disturbance =
+      RunCli({"rules", "--channel", "disturbance", "--kp", "2", "--tp", "80", "--alfa", "1", "--csv", csv});
+  EXPECT_EQ(disturbance.status, 0);
+  TaskTexts texts;
+  texts.Kp = "2";
+  texts.Tp = "80";
+  texts.Alfa = "1";
+  texts.setpointChannel = false;
+  TuningTask onDisturbance;
+  ReadTask(texts, onDisturbance);
+  const SettingsComparison expected = CompareSettings(onDisturbance, std::nullopt);
+  EXPECT_EQ(disturbance.out, ComparisonText(expected));
+  EXPECT_EQ(ReadFile(csv), ComparisonCsv(expected));
+
+  const Outcome optimum = RunCli({"rules", "--method", "simplex", "--csv", csv});
+  EXPECT_EQ(optimum.status, 0);
+  EXPECT_NE(optimum.out.find("\nОптимум "), std::string::npos);
+  const testing::CsvTable table = testing::ParseCsv(ReadFile(csv));
+  EXPECT_EQ(table.header.front(), "setting");
+  std::vector<std::string> names;
+  for (const std::vector<std::string>& row : table.rows) names.push_back(row[0]);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"start", "optimum", "engineering", "zn", "chr", "cohen-coon", "simc", "amigo"}));
+  const std::string iterations = dir_ + "/simplex.csv";
+  written_.push_back(iterations);
+  ASSERT_EQ(RunCli({"run", "--method", "simplex", "--export", iterations}).status, 0);
+  const std::vector<std::string> last = testing::ParseCsv(ReadFile(iterations)).rows.back();
+  for (std::size_t i : {1, 2, 3}) {
+    EXPECT_EQ(std::strtod(table.rows[1][i].c_str(), nullptr), std::strtod(last[i].c_str(), nullptr)) << table.header[i];
+  }
+}
+
+TEST_F(TunivarCliData, RulesRefusesWhatItCannotSimulateAndNeverLeavesAHalfWrittenCsv) {
+  const FailureCase refused[] = {
+      {{"rules", "--kobj", "abc"}, "'abc' is not a valid floating point value"},
+      // The start's integral time divides by zero in the loop itself.
+      {{"rules", "--tp", "0"}, "Floating point division by zero"},
+      {{"rules", "--period", "0"}, "Floating point division by zero"},
+      {{"rules", "--period", "0.001"},
+       "Перевищено ємність моделі об'єкта: симуляція до часу 300 з періодом квантування 0.001 потребує 300001 "
+       "кроків, а модель вміщує не більше 250001. Зменшіть час симуляції або збільшіть період квантування."},
+  };
+  ExpectFailures(refused, 2);
+  for (const std::string option : {"--methods", "--export"}) {
+    const Outcome o = RunCli({"rules", option, "blind"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err.rfind("tunivar-cli: " + option + ": only", 0), 0u) << o.err;
+  }
+
+  // A folder that is a plain file: the table is printed, the file not made.
+  const std::string notFolder = WriteDataFile("plain", "");
+  const Outcome unwritable = RunCli({"rules", "--csv", notFolder + "/rules.csv"});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(unwritable.out.rfind("Налаштування", 0), 0u);
+  EXPECT_EQ(unwritable.err, "Cannot create file \"" + notFolder + "/rules.csv\". Not a directory\n");
+
+  // A file-size limit below the table's size: the file keeps what it had.
+  const std::string csv = WriteDataFile("rules.csv", "old\n");
+  const int devNull = ::open("/dev/null", O_WRONLY);
+  ASSERT_GE(devNull, 0);
+  const int status = test::RunProgramUnderFileSizeLimit(500, {TUNIVAR_CLI, "rules", "--csv", csv}, devNull);
+  ::close(devNull);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(ReadFile(csv), "old\n");
 }
 
 }  // namespace
