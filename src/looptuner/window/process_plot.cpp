@@ -210,8 +210,8 @@ void ProcessPlot::DrawResponses(PlotCanvas& canvas, const ProcessDrawing& drawin
   const plot::PlotAxes axes = ProcessAxes(drawing.view);
   // Grid, ticks, frame, axes and labels.
   plot::DrawPlotBackground(canvas, axes, drawing.ticks);
-  // The typed setting's response, then the found one's over it.
-  // The further responses under the two.
+  // The further responses, the typed setting's over them, then the found
+  // one's over that.
   for (const DrawnExtra& extra : extras_) {
     if (extra.values.size() != drawing.samples.size()) continue;
     DrawCurve(canvas, axes, drawing.samples, extra.response.colour, [&](std::size_t k) { return extra.values[k]; });
