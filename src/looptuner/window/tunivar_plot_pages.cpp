@@ -140,6 +140,7 @@ void TfrmOptimor::BuildRulesPage() {
   };
   hooks.numberFormat = [this] { return settings_.numberFormat; };
   hooks.writeStart = [this](const std::string& Kp, const std::string& Tp) { tsData->ShowSetting(Kp, Tp); };
+  hooks.running = [this] { return inRun_; };
   rulesPage_ = std::make_unique<SettingsPage>(std::move(hooks), tsRules);
   frame::WindowFrame::FillPage(tsRules, rulesPage_->Page());
   frame_->WatchPage(

@@ -91,6 +91,7 @@ void SettingsPage::Refresh() {
 }
 
 void SettingsPage::RowActivated(int row) {
+  if (hooks_.running && hooks_.running()) return;
   if (row < 0 || static_cast<std::size_t>(row) >= comparison_.rows.size()) return;
   const SettingRow& chosen = comparison_.rows[static_cast<std::size_t>(row)];
   if (!IsRule(chosen) || !chosen.setting) return;

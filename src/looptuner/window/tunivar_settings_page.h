@@ -32,6 +32,9 @@ struct SettingsPageHooks {
   std::function<std::optional<ControllerSetting>()> optimum;
   std::function<std::string()> numberFormat;                                     // SearchSettings.numberFormat
   std::function<void(const std::string& Kp, const std::string& Tp)> writeStart;  // edKp, edTp as texts
+  // A run is under way: the input page is the run's, nothing is written
+  // into it (empty: never).
+  std::function<bool()> running;
 };
 
 class SettingsPage {
@@ -47,7 +50,7 @@ class SettingsPage {
   // The table anew, whatever has changed.
   void Refresh();
   // A double click on row `row`: a rule's setting into the start fields,
-  // and the table anew.
+  // and the table anew; nothing during a run.
   void RowActivated(int row);
 
   frame::MarkedTablePage* Page() const { return page_; }

@@ -203,6 +203,26 @@ TEST_F(TunivarRulesTest, InputsItCannotUseShowTheirMessageInPlaceOfTheTable) {
   EXPECT_GT(View()->rowCount(), 0);
 }
 
+class TunivarRulesDuringARunTest : public LongRunTest {
+ protected:
+  frame::MarkedTablePage* Page() const { return window->findChild<frame::MarkedTablePage*>("pnlRules"); }
+};
+
+TEST_F(TunivarRulesDuringARunTest, ADoubleClickDuringARunWritesNothingIntoTheRunsInputs) {
+  ShowPage("tsRules");
+  QTableWidget* view = Page()->View();
+  ASSERT_GT(view->rowCount(), 2);
+  DuringTheRun([&] {
+    const QPoint cell = view->visualItemRect(view->item(2, 0)).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(Text("edKp"), QStringLiteral("5.5"));
+    EXPECT_EQ(Text("edTp"), QStringLiteral("100"));
+  });
+  EXPECT_EQ(window->Task().Kp, 5.5);
+}
+
 TEST_F(TunivarRulesTest, ARuleWithoutASettingShowsItsReasonAcrossItsRow) {
   Type("edDelay", "0");
   ShowPage("tsRules");
