@@ -113,9 +113,10 @@ long double UndelayedEnd(const OpenLoop& loop) {
 // or none. Below (pi/2)/(|Tp| + |T| + tau) there is none: phase0 is 90 deg
 // from the nearest level and the phase moves at most that fast. With a delay
 // the phase is at most phase0 + 180 deg - w tau, so the level below phase0
-// is crossed by (phase0 + 180 deg - level)/tau; without one the phase is
-// bounded, and a crossing past UndelayedEnd would give a gain margin of the
-// order of 1e6.
+// is crossed by (phase0 + 180 deg - level)/tau. Without one, past
+// UndelayedEnd the phase is within 2e-6 rad of its limit phase0 +
+// sign(Tp) 90 deg - sign(T) 90 deg, which (T != 0) lies 90 deg from every
+// level: no crossing is left there.
 std::optional<long double> FirstPhaseCrossing(const OpenLoop& loop) {
   const long double start = (kPi / 2) / (std::fabs(loop.Tp) + std::fabs(loop.T) + loop.tau);
   long double end;
@@ -188,7 +189,8 @@ long double RefinedPeak(const OpenLoop& loop, long double lo, long double hi) {
 //      little low is not lost to a neighbour they saw better.
 long double SensitivityPeak(const OpenLoop& loop) {
   const std::optional<long double> twice = loop.FrequencyOfMagnitude(2);
-  const long double end = loop.tau > 0 ? INFINITY : UndelayedEnd(loop);
+  // Without a delay nothing ripples: the sweep may stop where |L| is 1e-7.
+  const long double end = loop.tau > 0 ? INFINITY : loop.FrequencyOfMagnitude(1e-7L).value_or(UndelayedEnd(loop));
   struct LocalMaximum {
     long double lo, hi;  // the neighbouring samples
     long double value;

@@ -3,6 +3,7 @@
 #include "looptuner/setting_comparison.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -62,8 +63,11 @@ ColumnText TextOf(SettingColumn column) {
 constexpr char kCsvLineEnd[] = "\r\n";
 
 // The shortest text that reads back as the same double, in the C locale's
-// form whatever the process's locale ("5.501", "1e-05").
+// form whatever the process's locale ("5.501", "1e-05"); a figure beyond the
+// double range (the gain margin of a loop with a tiny gain) in 17 digits of
+// its own, since its double would be "inf".
 std::string CsvNumber(long double value) {
+  if (std::fabs(value) > DBL_MAX) return FormatSignificant(value, 17);
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
   return std::string(buffer, result.ptr);

@@ -44,11 +44,14 @@ struct ResponseFigures {
   Figure peak;
   Figure peakTime;
   // The last time the output is outside ±2 % of the setpoint (setpoint
-  // channel) or of the peak deviation (disturbance channel); kNotReached when
-  // still outside at the stop time.
+  // channel) or of the peak deviation (disturbance channel), interpolated:
+  // where the line from the last sample outside to the next meets the
+  // band's edge; kNotReached when still outside at the stop time, 0 when no
+  // sample is outside.
   Figure settling;
-  // Setpoint channel: the error at the stop time; disturbance channel: the
-  // output at the stop time.
+  // Setpoint channel: the error at the stop time, as the loop's E (output
+  // minus setpoint); disturbance channel: the output at the stop time. "At
+  // the stop time" is the last sample not past it, as for the criterion.
   Figure final;
   // The integrals over the run of |e|, e², t·|e| (rectangles at dT), and the
   // program's own criterion I of the task (its exponent Alfa).
@@ -57,12 +60,16 @@ struct ResponseFigures {
 
 // Simulates the loop of `setting` for the task (its plant, dT, StopTime,
 // Alfa, channel) with loop settings of its own (never the running search's)
-// and measures it. A simulation that raises a floating-point fault gives
-// kDiverges for every figure; ECapacityError and bad task numbers raise as
-// the criterion does.
+// and measures it. A simulation that raises a floating-point fault after
+// its first step gives kDiverges for every figure; a fault of the first
+// step (a period of 0, Tp = 0, T + dT = 0, a negative Alfa) and
+// ECapacityError raise as the criterion does, with its messages.
 ResponseFigures MeasureStepResponse(const TuningTask& task, const ControllerSetting& setting);
 
-// Robustness of the continuous loop L(s) = Kp (1 + 1/(Tp s)) K e^(-tau s)/(T s + 1).
+// Robustness of the continuous loop L(s) = Kp (1 + 1/(Tp s)) K e^(-tau s)/(T s + 1),
+// each figure within 0.1 % of its exact value. Every figure is kEmpty for a
+// loop the formula does not define (Tp = 0, a number that is none); a
+// negative delay (an advance) counts as unstable.
 struct LoopMargins {
   Figure gain;   // ratio; kInfinite when the phase never reaches -180°; the smallest over several crossings
   Figure phase;  // degrees; the smallest over several gain crossings; kInfinite when |L| never reaches 1
@@ -167,7 +174,9 @@ SettingsComparison CompareSettings(const TuningTask& task, const std::optional<C
 // The table as aligned text (what Ctrl+C copies and the command-line tool
 // prints; UTF-8, the page's captions and the marks of the best) and as CSV
 // (the header `setting,Kp,Tp,I,rise,overshoot,peak,peak_time,settling,final,
-// IAE,ISE,ITAE,GM,PM,Ms`, a field empty where a figure is not a number).
+// IAE,ISE,ITAE,GM,PM,Ms`, a field empty where a figure is not a number; each
+// number the shortest text that reads back as the same double, with a
+// decimal point whatever the locale; lines ended by CR LF).
 std::string ComparisonText(const SettingsComparison& table);
 std::string ComparisonCsv(const SettingsComparison& table);
 

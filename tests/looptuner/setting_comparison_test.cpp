@@ -102,6 +102,11 @@ TEST(SettingComparison, CsvHasTheHeaderTheRowNamesAndNumbersThatReadBack) {
   }
   EXPECT_NE(csv.find("\r\n"), std::string::npos);
 
+  // A gain margin beyond the double range is still a number.
+  SettingsComparison tiny;
+  tiny.rows = {Row("a", Figure::Number(1), Figure::Number(6.4e309L), Figure::Number(90))};
+  EXPECT_NE(ComparisonCsv(tiny).find(",6.4E309,"), std::string::npos) << ComparisonCsv(tiny);
+
   // The disturbance channel has no rise and no overshoot.
   task.Z = 0;
   task.V = 1;
