@@ -174,6 +174,37 @@ std::optional<ProcessDrawing> ComputeProcess(const TuningTask& task, bool withRe
   return drawing;
 }
 
+std::vector<double> SampleSettingResponse(const TuningTask& task, double Kp, double Tp, const ProcessDrawing& drawing) {
+  // The column period as SetTimeAxis gives it.
+  const double period = static_cast<double>(1 / static_cast<long double>(drawing.view.scaleT));
+  ResponseLoop loop(task, Kp, Tp, LoopSettings{period, 0});
+  std::vector<double> values;
+  values.reserve(drawing.samples.size());
+  for (std::size_t k = 0; k < drawing.samples.size(); ++k) {
+    values.push_back(SampleValue(loop.loop.Y()));
+    loop.loop.Step();
+  }
+  return values;
+}
+
+void FitValueAxis(const std::vector<std::vector<double>>& responses, int height, long double epsilon,
+                  ProcessDrawing& drawing) {
+  ResponseExtremes extremes;
+  auto meet = [&extremes](double value) {
+    if (value < extremes.lowest) extremes.lowest = value;
+    if (value > extremes.highest) extremes.highest = value;
+  };
+  for (const ProcessSample& sample : drawing.samples) {
+    meet(sample.before);
+    if (drawing.withResult) meet(sample.after);
+  }
+  for (const std::vector<double>& response : responses) {
+    for (const double value : response) meet(value);
+  }
+  SetValueAxis(extremes, height, drawing.view);
+  drawing.ticks = ProcessTicks(drawing.view, epsilon);
+}
+
 std::optional<double> ReadoutTime(const ProcessView& view, int x) {
   const double t = (x - kMarginLeft) / view.scaleT + view.tMin;
   if (!(t >= 0)) return std::nullopt;

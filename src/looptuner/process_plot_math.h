@@ -92,6 +92,17 @@ struct ProcessDrawing {
 std::optional<ProcessDrawing> ComputeProcess(const TuningTask& task, bool withResult, int width, int height,
                                              long double epsilon);
 
+// A further setting's response on a drawing's time axis (a tuning rule's,
+// say): the plant output at each of the drawing's samples, the loop built
+// and stepped as SampleResponses builds and steps its two. Raises as they
+// raise.
+std::vector<double> SampleSettingResponse(const TuningTask& task, double Kp, double Tp, const ProcessDrawing& drawing);
+
+// The value axis and ticks of `drawing` for a picture `height` pixels high
+// redone to hold `responses` too, as if they had been sampled with the two.
+void FitValueAxis(const std::vector<std::vector<double>>& responses, int height, long double epsilon,
+                  ProcessDrawing& drawing);
+
 // The read-out under image pixel (x, y) of a picture `height` pixels high:
 // the time (computed as a double; nothing left of the plot area, where it
 // is negative) and the value.

@@ -48,12 +48,26 @@ void DrawLegend(PlotCanvas& canvas, int width, bool withResult, const QString& l
   if (withResult) canvas.TextOut(after, kLegendTop, legendAfter, plot::kRed);
 }
 
-// One response: from the origin pixel through every sample's column.
-void DrawCurve(PlotCanvas& canvas, const plot::PlotAxes& axes, const std::vector<ProcessSample>& samples,
-               double ProcessSample::*value, QRgb colour) {
+// One response: from the origin pixel through every sample's column, the
+// value of sample k being value(k).
+template <typename Value>
+void DrawCurve(PlotCanvas& canvas, const plot::PlotAxes& axes, const std::vector<ProcessSample>& samples, QRgb colour,
+               Value value) {
   canvas.SetPen(colour);
   canvas.MoveTo(plot::GraphXClamped(axes, 0), plot::GraphYClamped(axes, 0));
-  for (const ProcessSample& sample : samples) canvas.LineTo(sample.column, plot::GraphYClamped(axes, sample.*value));
+  for (std::size_t k = 0; k < samples.size(); ++k)
+    canvas.LineTo(samples[k].column, plot::GraphYClamped(axes, value(k)));
+}
+
+// The further responses' legend lines, right-aligned under the two.
+void DrawExtraLegends(PlotCanvas& canvas, const std::vector<ProcessPlot::DrawnExtra>& extras) {
+  int top = kLegendTop;
+  for (const ProcessPlot::DrawnExtra& extra : extras) {
+    top += canvas.TextHeight() + 1;
+    const QString text =
+        extra.values.empty() ? extra.response.legend + QStringLiteral(" (не побудовано)") : extra.response.legend;
+    canvas.TextOut(canvas.Width() - kLegendSpare - canvas.TextInkWidth(text), top, text, extra.response.colour);
+  }
 }
 
 void SetReadout(QLabel* label, const std::string& text) {
@@ -102,6 +116,11 @@ void ProcessPlot::FollowReplay() {
   if (DrawingExists() || showsFailure_) Draw(OnFailure::kPictureOnly);
 }
 
+void ProcessPlot::ExtraResponsesChanged() {
+  if (hooks_.running && hooks_.running()) return;
+  FollowReplay();
+}
+
 void ProcessPlot::pnlProcessResize() {
   // A hidden page is laid out when it is shown: if the picture was drawn at
   // that size already, nothing has changed.
@@ -126,7 +145,9 @@ bool ProcessPlot::Draw(OnFailure onFailure) {
     // Axes and samples; nothing is kept of a drawing that fails.
     std::optional<ProcessDrawing> drawing = ComputeProcess(task, withResult, size.width(), size.height(), epsilon);
     if (!drawing) return false;
+    std::vector<DrawnExtra> extras = SampleExtras(task, size.height(), epsilon, *drawing);
     drawing_ = std::move(*drawing);
+    extras_ = std::move(extras);
     replayedIteration_ = replayed ? std::optional<int>(replayed->iteration) : std::nullopt;
     showsFailure_ = false;
     Paint(drawing_, size);
@@ -143,6 +164,29 @@ bool ProcessPlot::Draw(OnFailure onFailure) {
     }
     return false;
   }
+}
+
+std::vector<ProcessPlot::DrawnExtra> ProcessPlot::SampleExtras(const TuningTask& task, int height, long double epsilon,
+                                                               ProcessDrawing& drawing) const {
+  std::vector<DrawnExtra> extras;
+  if (!hooks_.extraResponses) return extras;
+  for (ExtraResponse& response : hooks_.extraResponses(task)) {
+    DrawnExtra extra{std::move(response), {}};
+    // A rule's loop that fails leaves its curve out, not the picture.
+    if (extra.response.setting) {
+      try {
+        extra.values = SampleSettingResponse(task, extra.response.setting->Kp, extra.response.setting->Tp, drawing);
+      } catch (const std::exception&) {
+        extra.values.clear();
+      }
+    }
+    extras.push_back(std::move(extra));
+  }
+  if (extras.empty()) return extras;
+  std::vector<std::vector<double>> values;
+  for (const DrawnExtra& extra : extras) values.push_back(extra.values);
+  FitValueAxis(values, height, epsilon, drawing);
+  return extras;
 }
 
 void ProcessPlot::WhitePicture(QSize size) {
@@ -166,11 +210,18 @@ void ProcessPlot::DrawResponses(PlotCanvas& canvas, const ProcessDrawing& drawin
   const plot::PlotAxes axes = ProcessAxes(drawing.view);
   // Grid, ticks, frame, axes and labels.
   plot::DrawPlotBackground(canvas, axes, drawing.ticks);
-  // The typed setting's response, then the found one's over it.
-  DrawCurve(canvas, axes, drawing.samples, &ProcessSample::before, plot::kBlue);
-  if (drawing.withResult) DrawCurve(canvas, axes, drawing.samples, &ProcessSample::after, plot::kRed);
+  // The further responses, the typed setting's over them, then the found
+  // one's over that.
+  for (const DrawnExtra& extra : extras_) {
+    if (extra.values.size() != drawing.samples.size()) continue;
+    DrawCurve(canvas, axes, drawing.samples, extra.response.colour, [&](std::size_t k) { return extra.values[k]; });
+  }
+  const std::vector<ProcessSample>& samples = drawing.samples;
+  DrawCurve(canvas, axes, samples, plot::kBlue, [&](std::size_t k) { return samples[k].before; });
+  if (drawing.withResult) DrawCurve(canvas, axes, samples, plot::kRed, [&](std::size_t k) { return samples[k].after; });
   // Legend.
   DrawLegend(canvas, canvas.Width(), drawing.withResult, LegendAfter(replayedIteration_));
+  DrawExtraLegends(canvas, extras_);
 }
 
 bool ProcessPlot::HasPicture() const {

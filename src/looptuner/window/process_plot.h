@@ -41,6 +41,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "looptuner/process_plot_math.h"
 #include "looptuner/tuning.h"
@@ -61,6 +62,15 @@ namespace veltrane::looptuner {
 struct ReplayedSetting {
   int iteration = 0;
   long double Kp = 0, Tp = 0;
+};
+
+// A further setting's response drawn beside the two (a tuning rule's):
+// its setting (none: only its legend shows, saying it has none), its
+// legend's text and its colour.
+struct ExtraResponse {
+  std::optional<ControllerSetting> setting;
+  QString legend;
+  QRgb colour = 0;
 };
 
 struct ProcessHooks {
@@ -87,6 +97,10 @@ struct ProcessHooks {
   // The setting of the iteration the trajectory plot's replay shows, drawn
   // in red in place of the found one (empty, or none: the found one).
   std::function<std::optional<ReplayedSetting>()> replayed;
+  // The further responses for the task as the drawing read it, under the
+  // two, each with its legend line under theirs; the value axis holds them
+  // (empty, or none: the two alone, the picture as ever).
+  std::function<std::vector<ExtraResponse>(const TuningTask& task)> extraResponses;
 };
 
 class ProcessPlot : public QWidget, public plot::PlotPicture {
@@ -102,6 +116,10 @@ class ProcessPlot : public QWidget, public plot::PlotPicture {
   // The replay moved: the responses drawn again, a failure into the
   // picture only (the run reported it).
   void FollowReplay();
+  // The further responses asked for have changed: a picture there is drawn
+  // again (a failure into the picture only); during a run the run's end
+  // draws.
+  void ExtraResponsesChanged();
   // pnlProcess changed size: once a picture exists, redraw at the new size
   // (a failure goes into the picture, no box); during a run, the stale
   // notice again.
@@ -133,6 +151,13 @@ class ProcessPlot : public QWidget, public plot::PlotPicture {
   // A drawing of responses exists (its axes have scales).
   bool DrawingExists() const { return drawing_.view.scaleT != 0 && drawing_.view.scaleY != 0; }
   const ProcessView& View() const { return drawing_.view; }
+  // The further responses of the last drawing, each with its samples (none
+  // where it has no setting or its loop failed).
+  struct DrawnExtra {
+    ExtraResponse response;
+    std::vector<double> values;
+  };
+  const std::vector<DrawnExtra>& Extras() const { return extras_; }
   // The picture shows the message of a failed drawing in place of responses.
   bool ShowsFailure() const { return showsFailure_; }
 
@@ -150,6 +175,10 @@ class ProcessPlot : public QWidget, public plot::PlotPicture {
   enum class OnFailure { kReport, kPictureOnly };
   bool Draw(OnFailure onFailure);
   void Paint(const ProcessDrawing& drawing, QSize size);
+  // The further responses on `drawing`'s time axis, its value axis fitted
+  // to them too when there are any.
+  std::vector<DrawnExtra> SampleExtras(const TuningTask& task, int height, long double epsilon,
+                                       ProcessDrawing& drawing) const;
   // Grid, ticks, frame, axes, labels, both responses and the legend
   // through `canvas`.
   void DrawResponses(plot::PlotCanvas& canvas, const ProcessDrawing& drawing) const;
@@ -161,6 +190,7 @@ class ProcessPlot : public QWidget, public plot::PlotPicture {
 
   ProcessHooks hooks_;
   ProcessDrawing drawing_;
+  std::vector<DrawnExtra> extras_;
   std::optional<int> replayedIteration_;  // that of the red curve of drawing_; none: the found setting
   QImage picture_;
   bool showsFailure_ = false;

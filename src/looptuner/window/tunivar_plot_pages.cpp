@@ -1,6 +1,7 @@
 // The window's side of its two plots: the trajectory page and the transient
 // page with what each reads of the window, the stale notices, and the
-// keyboard zoom the window sees before its controls.
+// keyboard zoom the window sees before its controls; and the settings
+// comparison page with the rules' items that show them in both plots.
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,6 +11,9 @@
 
 #include "looptuner/tunivar_stored_settings.h"
 #include "looptuner/window/process_plot.h"
+#include "looptuner/window/tunivar_data_page.h"
+#include "looptuner/window/tunivar_rule_marks.h"
+#include "looptuner/window/tunivar_settings_page.h"
 #include "looptuner/window/tunivar_trajectory.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/frame/program_kit.h"
@@ -109,6 +113,10 @@ void TfrmOptimor::BuildPlotPages(const frame::ProgramKit& kit) {
     if (!iteration) return std::nullopt;
     return ReplayedSetting{*iteration, plotSource_->Horizontal(*iteration), plotSource_->Vertical(*iteration)};
   };
+  // The rules checked in their menu, beside the two curves.
+  hooks.extraResponses = [this](const TuningTask& task) {
+    return ruleItems_ ? ruleItems_->CheckedResponses(task.Kobj, task.Tobj, task.Delay) : std::vector<ExtraResponse>{};
+  };
   process_ = new ProcessPlot(std::move(hooks), tsProcess);
   frame::WindowFrame::FillPage(tsProcess, process_);
   plot_->RegisterReadoutPanel(process_->pnlProcess);
@@ -120,6 +128,39 @@ void TfrmOptimor::BuildPlotPages(const frame::ProgramKit& kit) {
   pictures_->AddPlotPage(tsGraph, *plot_);
   pictures_->AddPlotPage(tsProcess, *process_);
   pictures_->AddSaveItem(miFile, miFile->findChild<QAction*>(QStringLiteral("miExport")));
+}
+
+void TfrmOptimor::BuildRulesPage() {
+  SettingsPageHooks hooks;
+  hooks.inputs = [this] { return tsData->Contents(); };
+  hooks.readTask = [this]() -> const TuningTask& { return ReadTaskFromPage(); };
+  hooks.optimum = [this]() -> std::optional<ControllerSetting> {
+    if (!hasResult_) return std::nullopt;
+    return ControllerSetting{task_.KpOpt, task_.TpOpt};
+  };
+  hooks.numberFormat = [this] { return settings_.numberFormat; };
+  hooks.writeStart = [this](const std::string& Kp, const std::string& Tp) { tsData->ShowSetting(Kp, Tp); };
+  hooks.running = [this] { return inRun_; };
+  rulesPage_ = std::make_unique<SettingsPage>(std::move(hooks), tsRules);
+  frame::WindowFrame::FillPage(tsRules, rulesPage_->Page());
+  frame_->WatchPage(
+      tsRules, [this] { rulesPage_->Shown(); }, [] {});
+
+  // The rules' items after the level lines' and the replay's.
+  ruleItems_ = std::make_unique<RuleItems>(this, miSettings, runMenus_->AutoSave());
+  ui::ConnectGuarded(ruleItems_->MarkersItem(), &QAction::toggled, this, &TfrmOptimor::UpdateRuleMarkers);
+  for (const TuningRule rule : kAllTuningRules) {
+    ui::ConnectGuarded(ruleItems_->ResponseItem(rule), &QAction::toggled, this,
+                       [this] { process_->ExtraResponsesChanged(); });
+  }
+}
+
+void TfrmOptimor::UpdateRuleMarkers() {
+  std::vector<plot::LabelledMarker> markers;
+  if (ruleItems_->MarkersItem()->isChecked() && plottedTask_) {
+    markers = RuleMarkers(plottedTask_->Kobj, plottedTask_->Tobj, plottedTask_->Delay);
+  }
+  plot_->SetLabelledMarkers(std::move(markers));
 }
 
 }  // namespace veltrane::looptuner

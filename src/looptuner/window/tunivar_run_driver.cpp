@@ -18,6 +18,7 @@
 #include "looptuner/window/process_plot.h"
 #include "looptuner/window/tunivar_data_page.h"
 #include "looptuner/window/tunivar_run_host.h"
+#include "looptuner/window/tunivar_settings_page.h"
 #include "looptuner/window/tunivar_window.h"
 #include "shell/core/numtext.h"
 #include "shell/frame/progress_panel.h"
@@ -106,6 +107,9 @@ void TfrmOptimor::BeginRun() {
   plot_->SetLevelObjective(CriterionLevelObjective(task_), CriterionIdentity(task_));
   tsData->setEnabled(false);
   plot_->EnableGraph(false);
+  // The rules' markers of this run's plant (the plot draws nothing now).
+  plottedTask_ = task_;
+  UpdateRuleMarkers();
   SetMenusEnabled(false);
   progress_->Start(settings_.maxIterations);
   frame_->ShowRunning(true);
@@ -147,7 +151,12 @@ void TfrmOptimor::FinishRun() {
                      .drawable = true,
                      .autoScale = miAutoScale->isChecked(),
                      .autoSave = runMenus_->AutoSave()->isChecked(),
-                     .ownSteps = [this] { miCopy->setEnabled(hasResult_); },
+                     .ownSteps =
+                         [this] {
+                           miCopy->setEnabled(hasResult_);
+                           // The comparison page shown keeps up with the result.
+                           if (frame_->PageControl()->currentWidget() == tsRules) rulesPage_->Shown();
+                         },
                      .saveResult = [this] { miSaveResultClick(); },
                      .reports = std::exchange(runReports_, {})});
 }

@@ -10,7 +10,9 @@
 #include "looptuner/window/process_plot.h"
 #include "looptuner/window/tunivar_data_page.h"
 #include "looptuner/window/tunivar_kit.h"
+#include "looptuner/window/tunivar_rule_marks.h"
 #include "looptuner/window/tunivar_run_host.h"
+#include "looptuner/window/tunivar_settings_page.h"
 #include "shell/frame/progress_panel.h"
 #include "shell/frame/run_menus.h"
 #include "shell/frame/window_frame.h"
@@ -38,6 +40,7 @@ TfrmOptimor::TfrmOptimor(frame::SettingsLocation settings, QWidget* parent)
   BuildPages(kit);
   BuildMenu(kit);
   BuildPlotPages(kit);
+  BuildRulesPage();
   host_ = std::make_unique<RunHost>(*this);
   ui::OpenAtMinimumSize(*this, {kInitialWidth, kInitialHeight});
   comparison_->ShowIn(*frame_, *runMenus_);
@@ -59,6 +62,7 @@ void TfrmOptimor::BuildPages(const frame::ProgramKit& kit) {
   tsResult = frame_->AddPage("tsResult", QStringLiteral("Результат"));
   tsGraph = frame_->AddPage("tsGraph", QStringLiteral("Траєкторія пошуку"));
   tsProcess = frame_->AddPage("tsProcess", QStringLiteral("Перехідний процес"));
+  tsRules = frame_->AddPage("tsRules", SettingsPage::Caption());
   memoResult = frame_->AddResultLog(tsResult);
   ConnectGuarded(frame_->CalcButton(), &QPushButton::clicked, this, &TfrmOptimor::btnCalcClick);
   progress_ = frame_->Progress();

@@ -21,6 +21,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +62,8 @@ namespace veltrane::looptuner {
 
 class DataPage;
 class ProcessPlot;
+class RuleItems;
+class SettingsPage;
 
 class TfrmOptimor : public QMainWindow {
   Q_OBJECT
@@ -115,6 +118,11 @@ class TfrmOptimor : public QMainWindow {
   // The parts of the window kit take their texts from `kit`.
   void BuildMenu(const frame::ProgramKit& kit);
   void BuildPlotPages(const frame::ProgramKit& kit);
+  // The settings comparison page and the rules' items of the settings menu.
+  void BuildRulesPage();
+  // The rules' markers on the trajectory: those of the last run's plant
+  // while their item is checked, else none.
+  void UpdateRuleMarkers();
   void FormCreate(const frame::ProgramKit& kit);
   void FormShow();
   // The input page's fields into the task record, as the run reads them.
@@ -148,6 +156,7 @@ class TfrmOptimor : public QMainWindow {
   QWidget* tsResult = nullptr;
   QWidget* tsGraph = nullptr;
   QWidget* tsProcess = nullptr;
+  QWidget* tsRules = nullptr;
 
   ui::LogView* memoResult = nullptr;
   plot::TrajectoryPlot* plot_ = nullptr;       // the content of tsGraph
@@ -162,6 +171,8 @@ class TfrmOptimor : public QMainWindow {
   QAction* miCopy = nullptr;
   frame::RunMenus* runMenus_ = nullptr;
   frame::RunComparison* comparison_ = nullptr;
+  std::unique_ptr<SettingsPage> rulesPage_;
+  std::unique_ptr<RuleItems> ruleItems_;
 
   std::unique_ptr<RunHost> host_;
   std::unique_ptr<plot::TrajectorySource> plotSource_;
@@ -176,6 +187,9 @@ class TfrmOptimor : public QMainWindow {
   SearchSettings settings_ = TunivarSearchSettings();
   RunState state_;
   bool hasResult_ = false;
+  // The task of the last run begun: the trajectory's plant, whose rules the
+  // markers show.
+  std::optional<TuningTask> plottedTask_;
   // Failures of the steps after the search, reported after the time line.
   std::vector<QString> runReports_;
   // A run is under way, its finishing steps included; and it has got past

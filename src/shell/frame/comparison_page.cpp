@@ -5,12 +5,12 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <utility>
 
+#include "shell/frame/table_keys.h"
 #include "shell/ui/guarded.h"
 #include "shell/ui/object_names.h"
 
@@ -49,32 +49,18 @@ std::string ComparisonPage::Csv() const {
   return compare::EncodeComparisonTable(model_->ShownTable(), compare::ComparisonColumns::kInputsAndOutcome);
 }
 
+TablePageActions ComparisonPage::Actions() {
+  return {.copy = [this] { CopyTable(); }, .createMenu = [this](QWidget* parent) { return CreateContextMenu(parent); }};
+}
+
 bool ComparisonPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched != view_) return QWidget::eventFilter(watched, event);
-  // Ctrl+C is the whole table's, not the current cell's as the view has it;
-  // Shift+F10 opens the menu as the menu key does.
-  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool copy = key->matches(QKeySequence::Copy);
-    const bool menu = key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
-    if (!copy && !menu) return false;
-    event->accept();
-    if (event->type() == QEvent::KeyPress) {
-      ui::Guarded(window(), [&] {
-        if (copy) CopyTable();
-        if (menu) ShowMenu(view_->visualRect(view_->currentIndex()).center());
-      });
-    }
-    return true;
-  }
-  return false;
+  return TakeTableKey(*view_, event, Actions());
 }
 
 QMenu* ComparisonPage::CreateContextMenu(QWidget* parent) {
   auto* menu = new QMenu(parent);
-  QAction* copy = ui::Named(menu->addAction(texts_.copy), "miCopyComparison");
-  copy->setShortcut(QKeySequence::Copy);
-  connect(copy, &QAction::triggered, this, [this] { ui::Guarded(window(), [this] { CopyTable(); }); });
+  AddTableCopyItem(menu, texts_.copy, "miCopyComparison", this, [this] { CopyTable(); });
   QMenu* sortMenu = ui::Named(menu->addMenu(texts_.sortBy), "miSortComparison");
   for (int column = 0; column < model_->columnCount(); ++column) {
     QAction* item = sortMenu->addAction(model_->headerData(column, Qt::Horizontal).toString());
@@ -88,10 +74,6 @@ QMenu* ComparisonPage::CreateContextMenu(QWidget* parent) {
   return menu;
 }
 
-void ComparisonPage::ShowMenu(const QPoint& where) {
-  QMenu* menu = CreateContextMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(view_->viewport()->mapToGlobal(where));
-}
+void ComparisonPage::ShowMenu(const QPoint& where) { PopUpTableMenu(*view_, Actions(), where); }
 
 }  // namespace veltrane::frame

@@ -9,6 +9,7 @@
 
 #include "shell/compare/comparison_table.h"
 #include "shell/frame/comparison_model.h"
+#include "shell/frame/table_keys.h"
 
 class QMenu;
 class QTableView;
@@ -45,6 +46,7 @@ class ComparisonPage : public QWidget {
 
  private:
   void ShowMenu(const QPoint& where);
+  TablePageActions Actions();
 
   ComparisonPageTexts texts_;
   ComparisonModel* model_ = nullptr;

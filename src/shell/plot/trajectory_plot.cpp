@@ -101,7 +101,7 @@ void TrajectoryPlot::BuildControls() {
 
   levels_ = std::make_unique<LevelLinesLayer>(picture_, config_.levelLinesCaption, this);
   connect(levels_->Item(), &QAction::toggled, this, [this] { miLevelLinesClick(); });
-  picture_.SetLayers({levels_.get(), &background_, &earlier_, &path_, &replayLayer_, &legend_});
+  picture_.SetLayers({levels_.get(), &background_, &earlier_, &path_, &replayLayer_, &markers_, &legend_});
 
   miReplay = new QAction(config_.replay.item, this);
   miReplay->setObjectName(QStringLiteral("miReplay"));
@@ -221,7 +221,8 @@ void TrajectoryPlot::StartRequestedDrawing() {
 
 void TrajectoryPlot::Render(bool autoFit) {
   // Bounds: fitted, or the four edits (all parsed before any is taken).
-  const PlotBounds bounds = autoFit ? FittedBounds(ShownPoints(source_, keptRuns_)) : edits_->Parse();
+  const PlotBounds bounds =
+      autoFit ? FittedBounds(PointsWithMarkers(ShownPoints(source_, keptRuns_), markers_.Markers())) : edits_->Parse();
   // Grid steps, and fitted bounds rounded.
   view_.Frame(bounds, autoFit);
   if (autoFit) edits_->Write(view_.Bounds());
@@ -472,6 +473,13 @@ QRect TrajectoryPlot::KeptRunsLegend() const {
   QImage measure = picture_.Image().copy(0, 0, 1, 1);
   const PlotCanvas canvas(measure, picture_.Font());
   return legend_.LegendBox(canvas, picture_.Frame());
+}
+
+void TrajectoryPlot::SetLabelledMarkers(std::vector<LabelledMarker> markers) {
+  markers_.SetMarkers(std::move(markers));
+  if (!view_.Scaled()) return;
+  SetPlotStale(true);
+  if (graphPageShown_) DrawGraph(!hooks_.autoScale || hooks_.autoScale());
 }
 
 void TrajectoryPlot::miLevelLinesClick() {

@@ -7,8 +7,9 @@
 // - LayeredPicture (plot_layers.h) with its layers, bottom first: the
 //   LevelLinesLayer (level_lines_layer.h, the level lines' passes and
 //   option), the BackgroundLayer, the EarlierPathsLayer of a comparison's
-//   kept runs, the PathLayer (path_layer.h), the ReplayLayer (replay_layer.h)
-//   and the kept runs' LegendLayer (kept_runs_layers.h);
+//   kept runs, the PathLayer (path_layer.h), the ReplayLayer (replay_layer.h),
+//   the LabelledMarkersLayer (labelled_markers_layer.h) and the kept runs'
+//   LegendLayer (kept_runs_layers.h);
 // - the interaction: PlotInteraction (plot_interaction.h, mouse and keys),
 //   BoundEdits and the FocusCatcher (bound_edits.h), CursorReadout
 //   (cursor_readout.h) and PointOptions (point_options.h).
@@ -55,6 +56,7 @@
 #include "shell/plot/cursor_readout.h"
 #include "shell/plot/graph_config.h"
 #include "shell/plot/kept_runs_layers.h"
+#include "shell/plot/labelled_markers_layer.h"
 #include "shell/plot/path_layer.h"
 #include "shell/plot/plot_interaction.h"
 #include "shell/plot/plot_layers.h"
@@ -176,6 +178,13 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
   // Where the last picture has the kept runs' legend (empty: none).
   QRect KeptRunsLegend() const;
 
+  // Points marked with their labels over the path (LabelledMarkersLayer);
+  // none (as at first): no marks. Fitted bounds hold them too. A picture
+  // there is becomes stale and, where its page shows, is drawn again,
+  // fitted unless the window's autoScale says otherwise.
+  void SetLabelledMarkers(std::vector<LabelledMarker> markers);
+  const std::vector<LabelledMarker>& LabelledMarkers() const { return markers_.Markers(); }
+
   // The replay: the path up to `iteration` (clamped to the path), its
   // point highlighted; none: the whole path, today's picture. The bounds
   // stay those of the bound edits; a picture shown is drawn again at once.
@@ -290,6 +299,7 @@ class TrajectoryPlot : public QWidget, public PlotPicture, private PlotInteracti
     }
   } marks_;
   ReplayLayer replayLayer_{replayedPath_, replay_, marks_};
+  LabelledMarkersLayer markers_;
   LegendLayer legend_;
 
   BoundEdits* edits_ = nullptr;

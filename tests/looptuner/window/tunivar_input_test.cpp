@@ -24,10 +24,11 @@ TEST_F(TunivarWindowTest, StartsOnTheInputPageWithItsDefaults) {
   EXPECT_EQ(window->size(), QSize(600, 475));
   EXPECT_EQ(window->minimumSize(), QSize(600, 475));
   auto* pages = Find<QTabWidget>("PageControl");
-  ASSERT_EQ(pages->count(), 4);
-  const QStringList captions{"Вхідні дані", "Результат", "Траєкторія пошуку", "Перехідний процес"};
-  const char* names[] = {"tsData", "tsResult", "tsGraph", "tsProcess"};
-  for (int i = 0; i < 4; ++i) {
+  ASSERT_EQ(pages->count(), 5);
+  const QStringList captions{"Вхідні дані", "Результат", "Траєкторія пошуку", "Перехідний процес",
+                             "Порівняння налаштувань"};
+  const char* names[] = {"tsData", "tsResult", "tsGraph", "tsProcess", "tsRules"};
+  for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(pages->tabText(i), captions[i]);
     EXPECT_EQ(pages->widget(i)->objectName(), QString::fromLatin1(names[i]));
   }
@@ -82,6 +83,7 @@ TEST_F(TunivarWindowTest, MenuCaptionsShortcutsAndHiddenItems) {
                          "Завантажити дані...", "Зберегти дані..."}));
   EXPECT_EQ(Captions(Find<QMenu>("miSettings")),
             (QStringList{"Підгоняти графік траекторії автоматично", "Показувати лінії рівня", "Перегляд за ітераціями",
+                         "Правила налаштування на траєкторії", "Перехідні процеси за правилами",
                          "Запит на збереження результату", "-", "Пріорітет процесу", "Max кількість ітерацій", "-",
                          "Порівнювати запуски", "Очистити порівняння", "Порівняти методи"}));
   EXPECT_EQ(Captions(Find<QMenu>("N1")),
