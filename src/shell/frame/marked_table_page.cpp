@@ -55,7 +55,7 @@ MarkedTablePage::MarkedTablePage(const char* name, MarkedTablePageTexts texts, Q
 
 void MarkedTablePage::ShowTable(MarkedTable table) {
   // The cell and the scroll the user had stay where the new table allows.
-  const int row = view_->currentRow(), column = view_->currentColumn();
+  const int currentRow = view_->currentRow(), currentColumn = view_->currentColumn();
   const int scrolled = view_->horizontalScrollBar()->value();
   table_ = std::move(table);
   view_->clear();
@@ -85,8 +85,8 @@ void MarkedTablePage::ShowTable(MarkedTable table) {
     if (last >= 0 && last < view_->columnCount() - 1) view_->setSpan(r, last, 1, view_->columnCount() - last);
   }
   view_->resizeColumnsToContents();
-  if (row >= 0 && row < view_->rowCount() && column >= 0 && column < view_->columnCount()) {
-    view_->setCurrentCell(row, column);
+  if (currentRow >= 0 && currentRow < view_->rowCount() && currentColumn >= 0 && currentColumn < view_->columnCount()) {
+    view_->setCurrentCell(currentRow, currentColumn);
   }
   view_->horizontalScrollBar()->setValue(scrolled);
   message_->hide();

@@ -59,7 +59,9 @@ TEST_F(LabelledMarkersTest, EachMarkerIsACrossWithItsLabelBesideItAndNoneOutside
                    before.height() - kMarginTop - kMarginBottom);
   for (int y = 0; y < before.height(); ++y)
     for (int x = 0; x < before.width(); ++x)
-      if (!area.contains(x, y)) ASSERT_EQ(Pixel(x, y), before.pixel(x, y)) << x << "," << y;
+      if (!area.contains(x, y)) {
+        ASSERT_EQ(Pixel(x, y), before.pixel(x, y)) << x << "," << y;
+      }
   // None again: the picture of before, bit for bit.
   plot->SetLabelledMarkers({});
   plot->DrawGraph(false);
