@@ -57,7 +57,7 @@ SettingsPage::SettingsPage(SettingsPageHooks hooks, QWidget* parent) : hooks_(st
   page_->rowActivated = [this](int row) { RowActivated(row); };
 }
 
-QString SettingsPage::Caption() { return QStringLiteral("Порівняння налаштувань"); }
+QString SettingsPage::Caption() { return QStringLiteral("Правила"); }
 
 bool SettingsPage::Same(const Inputs& a, const Inputs& b) {
   auto key = [](const Inputs& in) {

@@ -1,4 +1,4 @@
-// The settings comparison page «Порівняння налаштувань» of Tunivar's
+// The settings comparison page «Правила» of Tunivar's
 // window: the start setting, the optimum of the last search that found one
 // and every tuning rule, each with its step response's figures and its
 // loop's margins (looptuner/setting_comparison.h), each column's best cell

@@ -26,7 +26,7 @@ TEST_F(TunivarWindowTest, StartsOnTheInputPageWithItsDefaults) {
   auto* pages = Find<QTabWidget>("PageControl");
   ASSERT_EQ(pages->count(), 5);
   const QStringList captions{"Вхідні дані", "Результат", "Траєкторія пошуку", "Перехідний процес",
-                             "Порівняння налаштувань"};
+                             "Правила"};
   const char* names[] = {"tsData", "tsResult", "tsGraph", "tsProcess", "tsRules"};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(pages->tabText(i), captions[i]);
