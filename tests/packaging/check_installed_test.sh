@@ -26,20 +26,12 @@ cases='
 1|metainfo that AppStream has a note on|sed -i "s|\(<summary>[^<]*\)</summary>|\1.</summary>|" metainfo/org.veltrane.Optimor.metainfo.xml
 1|metainfo with a broken homepage|sed -i "s|<url type=\"homepage\">[^<]*|<url type=\"homepage\">veltrane|" metainfo/org.veltrane.Optimor.metainfo.xml
 '
-printf '%s\n' "$cases" | while IFS='|' read -r want what commands; do
-  [ -n "$want" ] || continue
+run_case() {
   rm -rf "$work/case"
   cp -r "$work/installed" "$work/case"
-  (cd "$work/case/usr/share" && sh -c "$commands")
-  sh "$here/check_installed.sh" --data-only "$work/case" > "$work/out" 2>&1
-  got=$?
-  [ -n "${VERBOSE:-}" ] && { echo "== $what"; cat "$work/out"; }
-  [ "$got" -ne 0 ] && got=1
-  if [ "$got" != "$want" ]; then
-    printf 'FAIL: %s: status %s, want %s\n' "$what" "$got" "$want"
-    sed 's/^/  /' "$work/out"
-    echo x >> "$work/failures"
-  fi
-done
-[ -f "$work/failures" ] && exit 1
+  (cd "$work/case/usr/share" && sh -c "$1")
+  sh "$here/check_installed.sh" --data-only "$work/case"
+}
+. "$here/case_table.sh"
+run_cases "$cases" || exit 1
 echo "check_installed.sh: every case as expected"
