@@ -22,25 +22,27 @@ set(VELTRANE_DATA_SOURCE ${PROJECT_SOURCE_DIR}/data)
 set(VELTRANE_DATA_BUILD ${PROJECT_BINARY_DIR}/data)
 add_custom_target(desktop_data ALL)
 
+# The install rules of data/icons/NAME.svg and its PNG renderings in the
+# hicolor theme's CONTEXT (apps, mimetypes). ARGN goes to every install().
+function(veltrane_install_icon name context)
+  install(FILES ${VELTRANE_DATA_SOURCE}/icons/${name}.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/${context} ${ARGN})
+  foreach(size ${VELTRANE_ICON_SIZES})
+    install(FILES ${VELTRANE_DATA_BUILD}/icons/hicolor/${size}x${size}/${context}/${name}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/${context} ${ARGN})
+  endforeach()
+endfunction()
+
 # The install rules of one windowed program's desktop files: its menu entry,
-# the MIME type of its data files with the type's icons, its metainfo and its
-# icons. ARGN goes to every install().
+# the MIME type of its data files with the type's icon MIME_ICON, its
+# metainfo and its icons. ARGN goes to every install().
 function(veltrane_install_desktop_files id mime_icon)
   install(FILES ${VELTRANE_DATA_SOURCE}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications ${ARGN})
   install(FILES ${VELTRANE_DATA_SOURCE}/${id}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
           RENAME ${id}.xml ${ARGN})
   install(FILES ${VELTRANE_DATA_BUILD}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo ${ARGN})
-  foreach(icon ${id}:apps ${mime_icon}:mimetypes)
-    string(REPLACE ":" ";" icon ${icon})
-    list(GET icon 0 name)
-    list(GET icon 1 context)
-    install(FILES ${VELTRANE_DATA_SOURCE}/icons/${name}.svg
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/${context} ${ARGN})
-    foreach(size ${VELTRANE_ICON_SIZES})
-      install(FILES ${VELTRANE_DATA_BUILD}/icons/hicolor/${size}x${size}/${context}/${name}.png
-              DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/${context} ${ARGN})
-    endforeach()
-  endforeach()
+  veltrane_install_icon(${id} apps ${ARGN})
+  veltrane_install_icon(${mime_icon} mimetypes ${ARGN})
 endfunction()
 
 # The PNG renderings of data/icons/NAME.svg in every size, for the hicolor
