@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check_installed.sh on both programs' desktop data: the tree as installed
 # passes, and each change in the table below, one at a time, must pass or
 # fail as it says.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages twice and checks them: byte-identical builds,
 # lintian without a tag, every binary hardened, the command-line tools' package without a Qt, X or
 # desktop dependency, and the installed-tree check (the autopkgtest's) on both

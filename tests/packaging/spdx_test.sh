@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tools/spdx.sh on a scratch repository of every kind of file it knows: the
 # check finds each source file without the licence line and no other file,
 # the adder puts the line in each file's comment syntax after its shebang,
