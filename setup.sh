@@ -4,7 +4,8 @@
 #   ./setup.sh run [optimor|tunivar]   install what is missing, build, start a program
 #   ./setup.sh test                    install what is missing, build, run the whole suite
 #   ./setup.sh sanitize                the suite once more under ASan and UBSan (CI)
-#   ./setup.sh package                 install what is missing, build, make the Debian package
+#   ./setup.sh package                 install what is missing, make the Debian packages
+#                                      (build/debian-out/*.deb)
 #
 # A second call only rebuilds what changed.
 #
@@ -15,16 +16,19 @@ cd "$(dirname "$0")"
 
 # The packaging needs: librsvg2-bin renders the icons at build time; the
 # validators of the installed files (desktop-file-utils, appstream,
-# shared-mime-info, man-db) run in the tests; lintian checks the package in CI.
+# shared-mime-info, man-db) run in the tests; libglib2.0-bin's gio tells the
+# data files' types by their content there; lintian checks the packages in CI.
+# debhelper: the packages are built from debian/ with dh.
 # qt6-translations-l10n: Qt's own dialogs in the programs' languages.
 # qt6-svg-dev: the plots' pictures saved as SVG (and read back in the tests).
 # locales: the tests build a German locale from its sources, to see that the
 # exported tables keep their decimal point under a decimal comma.
 packages=(build-essential cmake ninja-build pkg-config
-          qt6-base-dev qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n qt6-svg-dev locales
+          qt6-base-dev fonts-dejavu-core qt6-translations-l10n qt6-svg-dev locales
           libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
           clang libclang-rt-14-dev clang-format
-          librsvg2-bin desktop-file-utils appstream shared-mime-info man-db lintian)
+          librsvg2-bin desktop-file-utils appstream shared-mime-info man-db libglib2.0-bin lintian
+          debhelper)
 
 install_missing() {
   local missing=()
@@ -104,9 +108,22 @@ case "$mode" in
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
     ;;
   package)
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    rm -f build/*.deb
-    (cd build && cpack -G DEB)
+    # dpkg-buildpackage in its nocheck profile: the suite is `test`'s, so its
+    # own build folder (dh's obj-*) compiles only what ships. The packages,
+    # .buildinfo and .changes go to build/debian-out, not beside the checkout.
+    out=$PWD/build/debian-out
+    rm -rf "$out"
+    mkdir -p "$out"
+    name=$(dpkg-parsechangelog -S Source)_$(dpkg-parsechangelog -S Version)_$(dpkg --print-architecture)
+    options="nocheck ${DEB_BUILD_OPTIONS:-}"
+    case " $options " in *" parallel="*) ;; *) options="$options parallel=$jobs" ;; esac
+    DEB_BUILD_OPTIONS=$options VELTRANE_DEB_OUT=$out \
+      dpkg-buildpackage -us -uc -b -Pnocheck \
+        --buildinfo-file="$out/$name.buildinfo" --buildinfo-option=-u"$out" \
+        --changes-file="$out/$name.changes" --changes-option=-u"$out"
+    # dh's files and its build folder go again; the packages stay.
+    debian/rules clean > /dev/null
+    ls "$out"/*.deb
     ;;
   *)
     echo "usage: $0 run [optimor|tunivar] | test | sanitize | package" >&2

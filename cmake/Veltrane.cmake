@@ -72,7 +72,8 @@ endfunction()
 # door. Every folder under src, apps, tests, bench and fuzz that has a
 # CMakeLists.txt is a module, and one that no add_subdirectory lists (a
 # module merged in beside the lists, say) stops the configuration instead of
-# being left out without a word. Call it last, from the top.
+# being left out without a word. A top folder that the options leave out
+# (tests, bench, fuzz) is not looked into. Call it last, from the top.
 function(veltrane_check_every_module_listed)
   set(added ${CMAKE_SOURCE_DIR})
   set(queue ${CMAKE_SOURCE_DIR})
@@ -84,6 +85,9 @@ function(veltrane_check_every_module_listed)
   endwhile()
   set(missing)
   foreach(top src apps tests bench fuzz)
+    if(top MATCHES "^(tests|bench|fuzz)$" AND NOT ${CMAKE_SOURCE_DIR}/${top} IN_LIST added)
+      continue()
+    endif()
     file(GLOB_RECURSE lists ${CMAKE_SOURCE_DIR}/${top}/CMakeLists.txt)
     foreach(list_file ${lists})
       get_filename_component(dir ${list_file} DIRECTORY)

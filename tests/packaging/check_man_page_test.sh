@@ -53,21 +53,10 @@ cases='
 0|a page without EXAMPLES|/^\.SH EXAMPLES$/,/^\.EE$/d
 1|a page that man warns about|s/^\.SH SEE ALSO$/.XYZ\n&/
 '
-failures=0
-printf '%s\n' "$cases" | while IFS='|' read -r want what program; do
-  [ -n "$want" ] || continue
-  sed "$program" "$work/page.1" > "$work/case.1"
-  sh "$here/check_man_page.sh" "$work/case.1" > "$work/out" 2>&1
-  got=$?
-  [ -n "${VERBOSE:-}" ] && { echo "== $what"; cat "$work/out"; }
-  [ "$got" -ne 0 ] && got=1
-  if [ "$got" != "$want" ]; then
-    printf 'FAIL: %s: status %s, want %s\n' "$what" "$got" "$want"
-    sed 's/^/  /' "$work/out"
-    echo x >> "$work/failures"
-  fi
-done
-if [ -f "$work/failures" ]; then
-  exit 1
-fi
+run_case() {
+  sed "$1" "$work/page.1" > "$work/case.1"
+  sh "$here/check_man_page.sh" "$work/case.1"
+}
+. "$here/case_table.sh"
+run_cases "$cases" || exit 1
 echo "check_man_page.sh: every case as expected"
