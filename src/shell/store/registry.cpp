@@ -155,7 +155,8 @@ bool TdRegistry::Holds(std::string_view name, const QVariant& value) const {
   if (stored.typeId() == value.typeId()) return stored == value;
 #ifndef Q_OS_WIN
   // A file keeps numbers as text: the same text is the same file.
-  if (stored.typeId() == QMetaType::QString && IsIntegerType(value)) return stored.toString() == value.toString();
+  const auto textOrInteger = [](const QVariant& v) { return v.typeId() == QMetaType::QString || IsIntegerType(v); };
+  if (textOrInteger(stored) && textOrInteger(value)) return stored.toString() == value.toString();
 #endif
   return false;
 }
