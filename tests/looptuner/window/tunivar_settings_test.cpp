@@ -69,17 +69,8 @@ TEST_F(TunivarSettingsTest, InputsAndOptionsSurviveARestartTheChannelAndTheLimit
 // changed them, and none at a start or at a close that changed nothing.
 TEST_F(TunivarSettingsTest, ACloseWritesTheSettingsFileOnceAndNotAtAllWhenNothingChanged) {
   EXPECT_TRUE(window->close());  // the first close stores the inputs
-  {
-    store::testing::FileReplaces replaces(SettingsPath());
-    OpenWindow();
-    EXPECT_TRUE(window->close());
-    EXPECT_EQ(replaces.Count(), 0);
-  }
-  OpenWindow();
-  store::testing::FileReplaces replaces(SettingsPath());
-  ChangeEveryInput();
-  EXPECT_TRUE(window->close());
-  EXPECT_EQ(replaces.Count(), 1);
+  EXPECT_EQ(SettingsReplacesOfASession([] {}), 0);
+  EXPECT_EQ(SettingsReplacesOfASession([this] { ChangeEveryInput(); }), 1);
   const store::TdRegistry stored = Stored();
   const char* texts[] = {"2.5", "120", "7.5", "3", "90", "2", "0.1", "200", "0.05"};
   for (std::size_t i = 0; i < std::size(kStoredTexts); ++i)
