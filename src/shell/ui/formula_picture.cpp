@@ -34,6 +34,9 @@ const QTextDocument& FormulaPicture::Document() const {
   document_.rootFrame()->setFrameFormat(frame);
   document_.setTextWidth(-1);
   laidOut_ = true;
+  // What a screen reader reads of a rich-text label; measured before it
+  // first shows, so named before anyone can ask.
+  if (accessibleName().isEmpty()) const_cast<FormulaPicture*>(this)->setAccessibleName(document_.toPlainText());
   return document_;
 }
 

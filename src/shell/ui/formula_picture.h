@@ -7,7 +7,9 @@
 // pixel for pixel, from one text document of its own laid out once per
 // font: QLabel lays its document out anew for every size question and
 // paint, most of a window's start where it shows a dozen formulas. Its
-// formula is fixed when it is made (QLabel::text() stays empty).
+// formula is fixed when it is made (QLabel::text() stays empty; the formula
+// as plain text becomes its accessible name), its alignment when it is
+// first measured.
 #pragma once
 
 #include <QLabel>

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
+#include <QTextDocumentFragment>
 #include <QWidget>
 #include <functional>
 
@@ -40,7 +41,8 @@ TEST(FormulaPicture, DrawsAndMeasuresAsARichTextLabel) {
     auto* reference = new QLabel(&window);
     reference->setTextFormat(Qt::RichText);
     reference->setText(QString::fromUtf8(formula));
-    window.show();
+    window.show();  // measured, so named
+    EXPECT_EQ(picture->accessibleName(), QTextDocumentFragment::fromHtml(reference->text()).toPlainText());
     const struct {
       const char* what;
       std::function<void(QWidget*)> change;
