@@ -1,5 +1,8 @@
 #include "looptuner/tuning.h"
 
+#include <cstdlib>
+#include <new>
+
 #include "shell/core/fpfault.h"
 #include "shell/core/numtext.h"
 
@@ -37,14 +40,24 @@ SearchSettings TunivarSearchSettings() {
   return settings;
 }
 
-TrajectoryStore::TrajectoryStore() : points_(2 * kEntries, 0.0L), values_(kEntries, 0.0L) {}
+void TrajectoryStore::Free::operator()(long double* block) const { std::free(block); }
+
+TrajectoryStore::Entries TrajectoryStore::Zeros(std::size_t count) {
+  // A block this large is mapped afresh, and calloc knows its pages are
+  // zero already; the bits of 0.0L are all zero.
+  auto* block = static_cast<long double*>(std::calloc(count, sizeof(long double)));
+  if (block == nullptr) throw std::bad_alloc();
+  return Entries(block);
+}
+
+TrajectoryStore::TrajectoryStore() : points_(Zeros(2 * kEntries)), values_(Zeros(kEntries)) {}
 
 void TrajectoryStore::SetPoint(int k, long double Kp, long double Tp) {
   points_[2 * k] = Kp;
   points_[2 * k + 1] = Tp;
 }
 
-search::PointStoreView TrajectoryStore::View() { return {points_.data(), 2, values_.data(), kEntries}; }
+search::PointStoreView TrajectoryStore::View() { return {points_.get(), 2, values_.get(), kEntries}; }
 
 TrajectoryStore& ProcessTrajectory() {
   static TrajectoryStore store;

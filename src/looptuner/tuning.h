@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,8 +72,16 @@ class TrajectoryStore {
   search::PointStoreView View();
 
  private:
-  std::vector<long double> points_;  // Kp, Tp of each entry
-  std::vector<long double> values_;
+  struct Free {
+    void operator()(long double* block) const;
+  };
+  using Entries = std::unique_ptr<long double[], Free>;
+  // `count` zeros in pages the system hands over zeroed, touched only
+  // when written: making the store costs nothing of its 12 MB.
+  static Entries Zeros(std::size_t count);
+
+  Entries points_;  // Kp, Tp of each entry
+  Entries values_;
 };
 
 // The one store of the process, made on first use.

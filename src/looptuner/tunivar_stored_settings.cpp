@@ -38,9 +38,11 @@ void ReadStoredInputs(const store::TdRegistry& registry, InputPage& page) {
 }
 
 void WriteStoredInputs(store::TdRegistry& registry, const InputPage& page) {
-  for (const auto& [key, text] : StoredTexts(page)) registry.WriteString(key, *text);
-  registry.WriteInteger(settings_keys::kAccuracy, page.accuracy);
-  registry.WriteInteger(settings_keys::kMethod, page.method);
+  registry.WriteTogether([&] {
+    for (const auto& [key, text] : StoredTexts(page)) registry.WriteString(key, *text);
+    registry.WriteInteger(settings_keys::kAccuracy, page.accuracy);
+    registry.WriteInteger(settings_keys::kMethod, page.method);
+  });
 }
 
 }  // namespace veltrane::looptuner

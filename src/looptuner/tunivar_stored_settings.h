@@ -41,7 +41,8 @@ inline constexpr store::SettingsKey kProgramKeys[] = {
 // does. The channel is not stored.
 void ReadStoredInputs(const store::TdRegistry& registry, InputPage& page);
 // The nine texts, then Accuracy and Method, as every close request writes
-// them; ERegistryError on failure.
+// them, in one write of the file (none when the store holds them all);
+// ERegistryError on failure.
 void WriteStoredInputs(store::TdRegistry& registry, const InputPage& page);
 
 }  // namespace veltrane::looptuner

@@ -32,9 +32,11 @@ void ReadStoredInputs(const store::TdRegistry& registry, InputPage& page) {
 
 void WriteStoredInputs(store::TdRegistry& registry, const InputPage& page) {
   using namespace settings_keys;
-  registry.WriteString(kStep, page.step);
-  registry.WriteInteger(kMethod, page.method);
-  registry.WriteInteger(kAccuracy, page.accuracy);
+  registry.WriteTogether([&] {
+    registry.WriteString(kStep, page.step);
+    registry.WriteInteger(kMethod, page.method);
+    registry.WriteInteger(kAccuracy, page.accuracy);
+  });
 }
 
 }  // namespace veltrane::minimizer

@@ -42,7 +42,8 @@ Options ReadOptions(const store::TdRegistry& registry);
 // accuracy outside the list reads as 5, a method outside it as -1 (none).
 void ReadStoredInputs(const store::TdRegistry& registry, InputPage& page);
 // Step, Method, Accuracy, in this order, as every close request writes
-// them; ERegistryError on failure.
+// them, in one write of the file (none when the store holds them all);
+// ERegistryError on failure.
 void WriteStoredInputs(store::TdRegistry& registry, const InputPage& page);
 
 }  // namespace veltrane::minimizer

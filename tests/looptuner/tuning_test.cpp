@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "shell/core/errors.h"
 
 namespace veltrane::looptuner {
@@ -137,6 +139,24 @@ TEST(TrajectoryStore, StartsAtZeroAndKeepsPairs) {
   EXPECT_EQ(view.Point(3)[1], 2.5L);
   EXPECT_EQ(store.Point(3), view.Point(3));
   store.SetPoint(3, 0, 0);
+}
+
+// A store is zero when made, every entry, also where a store written
+// throughout lay before.
+TEST(TrajectoryStore, EveryEntryIsZeroWhenMade) {
+  for (const long double fill : {0.0L, 7.5L}) {
+    auto store = std::make_unique<TrajectoryStore>();
+    for (int k = 0; k < TrajectoryStore::kEntries; ++k) {
+      ASSERT_EQ(store->Kp(k), 0) << k;
+      ASSERT_EQ(store->Tp(k), 0) << k;
+      ASSERT_EQ(store->Value(k), 0) << k;
+    }
+    const search::PointStoreView view = store->View();
+    for (int k = 0; k < TrajectoryStore::kEntries; ++k) {
+      store->SetPoint(k, fill, fill);
+      view.values[k] = fill;
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -144,6 +145,16 @@ class ProgramWindowTest : public ::testing::Test {
 
   std::filesystem::path SettingsPath() const {
     return std::filesystem::path(settingsDir.path().toStdString()) / settingsFile_;
+  }
+
+  // The times the settings file is replaced (whole, as an atomic write
+  // does) in a session of a fresh window: its start, `changes`, its close.
+  int SettingsReplacesOfASession(const std::function<void()>& changes) {
+    store::testing::FileReplaces replaces(SettingsPath());
+    OpenWindow();
+    changes();
+    EXPECT_TRUE(window->close());
+    return replaces.Count();
   }
 
   // A fresh window, as at a program start (the old one is destroyed first).

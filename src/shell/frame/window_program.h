@@ -2,6 +2,7 @@
 // exists, the application object, the window and the event loop.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <optional>
 #include <variant>
@@ -14,6 +15,11 @@
 #include "shell/frame/settings_location.h"
 
 namespace veltrane::frame {
+
+// The program's icon as its package installs it: the hicolor theme's PNG
+// sizes (or its SVG) under the data folders, what QIcon::fromTheme finds for
+// a program's own icon; null when none is installed.
+QIcon InstalledProgramIcon(const QString& desktopId);
 
 // The application's names, the desktop's matching of the window to its menu
 // entry and icon, and Qt's own dialogs in the window's language.

@@ -126,18 +126,63 @@ void TdRegistry::SetBrokenSettingsHandler(BrokenSettingsHandler handler) {
 void TdRegistry::SetProgramKeys(std::span<const SettingsKey> keys) { programKeys_.assign(keys.begin(), keys.end()); }
 
 void TdRegistry::Write(std::string_view name, const QVariant& value) {
+  WriteTogether([&] { Set(name, value); });
+}
+
+void TdRegistry::WriteTogether(const std::function<void()>& writes) {
   if (readOnly_) return;
+  if (batch_) {
+    writes();
+    return;
+  }
+  batch_.emplace();
+  try {
+    writes();
+  } catch (...) {
+    // What was set before the fault still goes to the disk; the fault is
+    // the one to tell.
+    try {
+      Flush();
+    } catch (const ERegistryError&) {
+    }
+    throw;
+  }
+  Flush();
+}
+
+bool TdRegistry::Holds(std::string_view name, const QVariant& value) const {
+  const QVariant stored = settings_->value(Key(name));
+  if (stored.typeId() == value.typeId()) return stored == value;
+#ifndef Q_OS_WIN
+  // A file keeps numbers as text: the same text is the same file.
+  const auto textOrInteger = [](const QVariant& v) { return v.typeId() == QMetaType::QString || IsIntegerType(v); };
+  if (textOrInteger(stored) && textOrInteger(value)) return stored.toString() == value.toString();
+#endif
+  return false;
+}
+
+void TdRegistry::Set(std::string_view name, const QVariant& value) {
+  // A value the file holds is not written again; after a failed write the
+  // store holds what the file may lack, and a broken file is replaced by
+  // the first write whatever its value.
+  if (!lastWriteFailed_ && settings_->status() == QSettings::NoError && Holds(name, value)) return;
   // QSettings keeps its first error for the rest of its life, so a write
   // after a failed one starts on a fresh object. (The new one shares the
   // file's cache, so a value that did not reach the disk goes with it.)
-  if (lastWriteFailed_) Open();
-  std::optional<BrokenSettingsMoved> moved;
-  if (settings_->status() == QSettings::FormatError) moved = MoveBrokenFileAside(name);
+  if (lastWriteFailed_ && !batch_->firstChanged) Open();
+  if (settings_->status() == QSettings::FormatError) batch_->moved = MoveBrokenFileAside(name);
+  if (!batch_->firstChanged) batch_->firstChanged = std::string(name);
   settings_->setValue(Key(name), value);
+}
+
+void TdRegistry::Flush() {
+  const Batch batch = std::move(*batch_);
+  batch_.reset();
+  if (!batch.firstChanged) return;
   settings_->sync();
   lastWriteFailed_ = settings_->status() != QSettings::NoError;
-  if (moved && brokenSettingsHandler_) brokenSettingsHandler_(*moved);
-  if (lastWriteFailed_) throw ERegistryError(std::string(name), path_, WriteFault());
+  if (batch.moved && brokenSettingsHandler_) brokenSettingsHandler_(*batch.moved);
+  if (lastWriteFailed_) throw ERegistryError(*batch.firstChanged, path_, WriteFault());
 }
 
 std::optional<FileFault> TdRegistry::WriteFault() const {

@@ -8,7 +8,9 @@
 // parsed reads as what could be read from it. Every write goes to the disk
 // before it returns, so a program killed later loses nothing already
 // written; a write that cannot be made raises ERegistryError, each write for
-// its own outcome.
+// its own outcome. A value the store holds already is not written again, and
+// writes made together (WriteTogether) reach the disk in one replace of the
+// file.
 #pragma once
 
 #include <filesystem>
@@ -94,6 +96,13 @@ class TdRegistry {
   // Stored as the integer 0 or 1.
   void WriteBool(std::string_view name, bool value);
 
+  // The writes `writes` makes (of this store) as one: each value is what
+  // the store reads as soon as it is written, and the file is replaced once,
+  // after the last of them, or not at all when none changed what the store
+  // holds. A failure raises ERegistryError naming the first value that
+  // changed; one inside another is part of the outer.
+  void WriteTogether(const std::function<void()>& writes);
+
   // Told once, after the write that moved a broken settings file aside (and
   // before that write's own error, if it failed), for the window to show.
   using BrokenSettingsHandler = std::function<void(const BrokenSettingsMoved&)>;
@@ -115,6 +124,12 @@ class TdRegistry {
   // Sets the value and flushes it to the disk; ERegistryError naming `name`
   // when that fails.
   void Write(std::string_view name, const QVariant& value);
+  // The value set for the flush that ends the batch under way.
+  void Set(std::string_view name, const QVariant& value);
+  // The batch's values to the disk, when any changed.
+  void Flush();
+  // The store reads `value` for `name` and will after a restart.
+  bool Holds(std::string_view name, const QVariant& value) const;
   // Before a write: a file that could not be parsed is moved aside, and the
   // known keys' valid values read from it are set again on a fresh store.
   BrokenSettingsMoved MoveBrokenFileAside(std::string_view name);
@@ -125,6 +140,12 @@ class TdRegistry {
   bool nativeFormat_;
   std::unique_ptr<QSettings> settings_;
   bool lastWriteFailed_ = false;
+  // The writes under way, made as one.
+  struct Batch {
+    std::optional<std::string> firstChanged;
+    std::optional<BrokenSettingsMoved> moved;
+  };
+  std::optional<Batch> batch_;
   BrokenSettingsHandler brokenSettingsHandler_;
   std::vector<SettingsKey> programKeys_;
   bool readOnly_ = false;

@@ -65,6 +65,20 @@ TEST_F(TunivarSettingsTest, InputsAndOptionsSurviveARestartTheChannelAndTheLimit
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// The eleven values reach the settings file in one replace at a close that
+// changed them, and none at a start or at a close that changed nothing.
+TEST_F(TunivarSettingsTest, ACloseWritesTheSettingsFileOnceAndNotAtAllWhenNothingChanged) {
+  EXPECT_TRUE(window->close());  // the first close stores the inputs
+  EXPECT_EQ(SettingsReplacesOfASession([] {}), 0);
+  EXPECT_EQ(SettingsReplacesOfASession([this] { ChangeEveryInput(); }), 1);
+  const store::TdRegistry stored = Stored();
+  const char* texts[] = {"2.5", "120", "7.5", "3", "90", "2", "0.1", "200", "0.05"};
+  for (std::size_t i = 0; i < std::size(kStoredTexts); ++i)
+    EXPECT_EQ(stored.ReadStringDef(kStoredTexts[i][0], ""), texts[i]) << kStoredTexts[i][0];
+  EXPECT_EQ(stored.ReadIntegerDef("Accuracy", -1), 5);
+  EXPECT_EQ(stored.ReadIntegerDef("Method", -1), 1);
+}
+
 TEST_F(TunivarSettingsTest, StoredIndicesOutsideTheListsAreSafe) {
   window.reset();
   {

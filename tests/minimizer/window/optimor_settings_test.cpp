@@ -50,6 +50,23 @@ TEST_F(WindowSettingsTest, InputsAndOptionsSurviveARestartOfTheWindow) {
   EXPECT_TRUE(Find<QAction>("miShowPointsDef")->isChecked());
 }
 
+// The settings file is replaced once by a close that changed the inputs,
+// and neither by a start nor by a close that changed nothing.
+TEST_F(WindowSettingsTest, ACloseWritesTheSettingsFileOnceAndNotAtAllWhenNothingChanged) {
+  EXPECT_TRUE(window->close());  // the first close stores the inputs
+  EXPECT_EQ(SettingsReplacesOfASession([] {}), 0);
+  EXPECT_EQ(SettingsReplacesOfASession([this] {
+              Find<QComboBox>("cbStep")->setEditText("0.5");
+              Find<QComboBox>("cbAccuracy")->setCurrentIndex(2);
+              ChooseMethod(5);
+            }),
+            1);
+  const store::TdRegistry stored = Stored();
+  EXPECT_EQ(stored.ReadStringDef("Step", ""), "0.5");
+  EXPECT_EQ(stored.ReadIntegerDef("Accuracy", -1), 2);
+  EXPECT_EQ(stored.ReadIntegerDef("Method", -1), 5);
+}
+
 // A settings file that cannot be parsed: the window starts with what could
 // be read, and the first write tells where the old file went, once; every
 // later write and the close are silent.

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,78 @@ TEST_F(RegistryTest, ANumberReadsAsTextTheSameBeforeAndAfterARestart) {
   EXPECT_EQ(Open().ReadStringDef("Method", ""), "3");
   registry.WriteString("Accuracy", "4");
   EXPECT_EQ(registry.ReadIntegerDef("Accuracy", 0), 4);
+}
+
+// Each step's writes against the file's replaces: writes made together
+// reach the file once, and a value the store holds (this session's, or the
+// file's own, a number kept as text) not at all.
+TEST_F(RegistryTest, WritesTogetherReplaceTheFileOnceAndUnchangedValuesNotAtAll) {
+  WriteBytes(Path("Optimor.conf"), "[General]\nStep=0.5\nMethod=2\nAccuracy=5\n");
+  TdRegistry registry = Open();
+  testing::FileReplaces replaces(Path("Optimor.conf"));
+  const auto writeInputs = [&registry](const char* step, int method, int accuracy) {
+    registry.WriteTogether([&] {
+      registry.WriteString("Step", step);
+      registry.WriteInteger("Method", method);
+      registry.WriteInteger("Accuracy", accuracy);
+    });
+  };
+  const struct {
+    const char* what;
+    std::function<void()> write;
+    int replaces;
+  } steps[] = {
+      {"what the file holds", [&] { writeInputs("0.5", 2, 5); }, 0},
+      {"all three changed", [&] { writeInputs("0.25", 3, 6); }, 1},
+      {"the same again", [&] { writeInputs("0.25", 3, 6); }, 0},
+      {"one of them changed", [&] { writeInputs("0.25", 4, 6); }, 1},
+      {"one write, unchanged", [&] { registry.WriteInteger("Method", 4); }, 0},
+      {"one write, changed", [&] { registry.WriteBool("AutoSave", true); }, 1},
+      {"a number where the file keeps its text", [&] { registry.WriteString("Method", "4"); }, 0},
+      {"one together inside another", [&] { registry.WriteTogether([&] { writeInputs("0.3", 1, 2); }); }, 1},
+  };
+  int expected = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.write();
+    expected += step.replaces;
+    EXPECT_EQ(replaces.Count(), expected);
+  }
+  const std::string text = ReadBytes(Path("Optimor.conf"));
+  EXPECT_EQ(text, "[General]\nAccuracy=2\nAutoSave=1\nMethod=1\nStep=0.3\n");
+  const TdRegistry later = Open();
+  EXPECT_EQ(later.ReadStringDef("Step", ""), "0.3");
+  EXPECT_EQ(later.ReadIntegerDef("Method", 0), 1);
+  EXPECT_EQ(later.ReadIntegerDef("Accuracy", 0), 2);
+}
+
+// Writes made together that cannot reach the disk: one report, naming the
+// first value that changed; every value goes with the next write that can
+// be made, the unchanged ones too.
+TEST_F(RegistryTest, WritesTogetherThatFailAreReportedOnceAndKeptForTheNextWrite) {
+  WriteBytes(Path("plain"), "x");
+  const std::filesystem::path file = Path("plain") / "Optimor.conf";
+  TdRegistry registry = TdRegistry::InFile(file);
+  int writes = 0;
+  try {
+    registry.WriteTogether([&] {
+      ++writes;
+      registry.WriteString("Step", "0.25");
+      registry.WriteInteger("Method", 3);
+    });
+    ADD_FAILURE() << "the writes were not reported";
+  } catch (const ERegistryError& error) {
+    EXPECT_EQ(error.Name(), "Step");
+    EXPECT_EQ(error.Fault(), FileFault::System(FileStep::kCreate, ENOTDIR));
+  }
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(registry.ReadIntegerDef("Method", 0), 3) << "read as written";
+  std::filesystem::remove(Path("plain"));
+  std::filesystem::create_directory(Path("plain"));
+  EXPECT_NO_THROW(registry.WriteTogether([&] { registry.WriteInteger("Method", 3); }));
+  const TdRegistry later = TdRegistry::InFile(file);
+  EXPECT_EQ(later.ReadStringDef("Step", ""), "0.25");
+  EXPECT_EQ(later.ReadIntegerDef("Method", 0), 3);
 }
 
 // A write that cannot reach the disk is reported with the value's name,
@@ -173,6 +246,23 @@ TEST_F(RegistryTest, ABrokenFileIsMovedAsideByTheFirstWrite) {
   next.SetBrokenSettingsHandler([&moves](const BrokenSettingsMoved& moved) { moves.push_back(moved); });
   next.WriteBool("AutoScale", false);
   EXPECT_EQ(moves.size(), 1u) << "the new file is sound";
+}
+
+// Writes together that change no value still replace a broken file, once,
+// and say so once.
+TEST_F(RegistryTest, ABrokenFileIsReplacedByWritesTogetherThatChangeNothing) {
+  WriteBytes(Path("Optimor.conf"), "[General]\nStep=0.5\nMethod=2\n[Acc\nuracy=3\n");
+  TdRegistry registry = Open();
+  int moves = 0;
+  registry.SetBrokenSettingsHandler([&moves](const BrokenSettingsMoved&) { ++moves; });
+  testing::FileReplaces replaces(Path("Optimor.conf"));
+  registry.WriteTogether([&] {
+    registry.WriteString("Step", "0.5");
+    registry.WriteInteger("Method", 2);
+  });
+  EXPECT_EQ(moves, 1);
+  EXPECT_EQ(replaces.Count(), 1);
+  EXPECT_EQ(ReadBytes(Path("Optimor.conf")), "[General]\nMethod=2\nStep=0.5\n");
 }
 
 // A store that only reads: its writes change nothing, neither the file (a

@@ -1,16 +1,20 @@
 // Shared by the store tests (and the windows' tests of their files): a
 // private temporary folder per test, whole-file bytes, the two section names
 // in Windows-1251 as a Windows machine writes them (spelt out byte by byte,
-// independent of our codec), a settings file that cannot be parsed, and a
-// file-size limit.
+// independent of our codec), a settings file that cannot be parsed, a
+// file-size limit, and a count of the times a file is written whole.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,6 +111,38 @@ class FileSizeLimit {
  private:
   rlimit saved_{};
   sighandler_t previous_;
+};
+
+// The times a file is put in place whole, as an atomic write does (linked
+// in under its name, or renamed over the old one), from the making of this
+// object on; writes in place and other files of the folder do not count.
+class FileReplaces {
+ public:
+  explicit FileReplaces(const std::filesystem::path& file)
+      : name_(file.filename().string()), fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(fd_, 0);
+    EXPECT_GE(inotify_add_watch(fd_, file.parent_path().c_str(), IN_CREATE | IN_MOVED_TO), 0) << file;
+  }
+  ~FileReplaces() { close(fd_); }
+  FileReplaces(const FileReplaces&) = delete;
+  FileReplaces& operator=(const FileReplaces&) = delete;
+
+  int Count() {
+    alignas(inotify_event) std::array<char, 64 * 1024> buffer;
+    for (ssize_t got; (got = read(fd_, buffer.data(), buffer.size())) > 0;) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
+        if (event->len > 0 && std::strcmp(event->name, name_.c_str()) == 0) ++count_;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return count_;
+  }
+
+ private:
+  std::string name_;
+  int fd_;
+  int count_ = 0;
 };
 
 }  // namespace veltrane::store::testing
