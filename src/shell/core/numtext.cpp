@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -490,7 +491,81 @@ std::string NotAnIntegerMessage(std::string_view text) {
   return "'" + VisibleControls(text) + "' is not a valid integer value";
 }
 
+namespace {
+
+// Powers of ten exact in extended: 10^k = 2^k 5^k, and 5^27 is the last
+// power of five within the 64-bit significand.
+constexpr int kExactTenPowers = 27;
+constexpr auto kExactPowersOfTen = [] {
+  std::array<long double, kExactTenPowers + 1> powers{};
+  long double power = 1;
+  for (long double& p : powers) p = power, power *= 10;
+  return powers;
+}();
+
+// Clinger's fast path for a text that IsDecimalNumber accepted: when the
+// significant digits fit 64 bits and the power of ten is exact, the value
+// is one multiplication or division of two exact extended numbers, which
+// rounds once, as the correctly rounded strtold does. Empty when it does
+// not apply.
+std::optional<long double> ReadExactly(std::string_view s) {
+  std::size_t i = 0;
+  const bool negative = s[0] == '-';
+  if (s[0] == '+' || s[0] == '-') ++i;
+  // 1. The significand: leading zeros skipped, at most 19 digits kept.
+  constexpr int kMaxDigits = 19;
+  std::uint64_t significand = 0;
+  int digits = 0;
+  int scale = 0;  // the value is significand * 10^scale
+  const auto digit = [&](char c) {
+    if (significand == 0 && c == '0') return true;
+    if (digits == kMaxDigits) return false;
+    significand = significand * 10 + static_cast<std::uint64_t>(c - '0');
+    ++digits;
+    return true;
+  };
+  for (; i < s.size() && IsDigit(s[i]); ++i) {
+    if (!digit(s[i])) return std::nullopt;
+  }
+  if (i < s.size() && s[i] == '.') {
+    for (++i; i < s.size() && IsDigit(s[i]); ++i, --scale) {
+      if (!digit(s[i])) return std::nullopt;
+    }
+  }
+  // 2. The exponent, held far beyond any exact power where it is huge.
+  if (i < s.size()) {
+    ++i;  // 'e' or 'E'
+    const bool negativeExponent = s[i] == '-';
+    if (s[i] == '+' || s[i] == '-') ++i;
+    int exponent = 0;
+    for (; i < s.size(); ++i) exponent = std::min(exponent * 10 + (s[i] - '0'), 1000000);
+    scale += negativeExponent ? -exponent : exponent;
+  }
+  // 3. One rounding, or none for a zero of any exponent.
+  long double magnitude;
+  if (significand == 0) {
+    magnitude = 0;
+  } else if (scale >= 0 && scale <= kExactTenPowers) {
+    magnitude = static_cast<long double>(significand) * kExactPowersOfTen[static_cast<std::size_t>(scale)];
+  } else if (scale < 0 && scale >= -kExactTenPowers) {
+    magnitude = static_cast<long double>(significand) / kExactPowersOfTen[static_cast<std::size_t>(-scale)];
+  } else {
+    return std::nullopt;
+  }
+  return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
 std::optional<long double> TryParseFloat(std::string_view text) {
+  const std::string_view s = TrimBlanks(text);
+  if (!IsDecimalNumber(s)) return std::nullopt;
+  if (const auto value = ReadExactly(s)) return value;
+  return detail::TryParseFloatPlainly(s);
+}
+
+namespace detail {
+std::optional<long double> TryParseFloatPlainly(std::string_view text) {
   const std::string_view s = TrimBlanks(text);
   if (!IsDecimalNumber(s)) return std::nullopt;
   const std::string copy(s);
@@ -501,6 +576,7 @@ std::optional<long double> TryParseFloat(std::string_view text) {
   if (errno == ERANGE && std::isinf(value)) return std::nullopt;
   return value;
 }
+}  // namespace detail
 
 long double ParseFloat(std::string_view text) {
   const auto value = TryParseFloat(text);
