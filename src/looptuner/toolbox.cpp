@@ -27,6 +27,24 @@ struct CheckedEveryOp {
   }
 };
 
+// The fault flags raised since they were last cleared, as PendingFpFaults
+// reads them, without the library call, which would cost more than a loop
+// step: x87 status word and SSE control register keep the three fault
+// flags in the same bits. The memory clobber makes every value a step
+// stores exist before the flags are read.
+inline int StepFaultsPending() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static_assert(FE_INVALID == 1 && FE_DIVBYZERO == 4 && FE_OVERFLOW == 8);
+  unsigned short x87 = 0;
+  unsigned int sse = 0;
+  asm volatile("fnstsw %0" : "=am"(x87)::"memory");
+  asm volatile("stmxcsr %0" : "=m"(sse)::"memory");
+  return (x87 | static_cast<int>(sse)) & kFaultFlags;
+#else
+  return PendingFpFaults();
+#endif
+}
+
 // Delays beyond the capacity either way behave like these.
 constexpr std::int32_t kDelayBound = 1 << 30;
 
@@ -181,10 +199,35 @@ struct Simulation {
     ClearFpFaults();
     return ControllerStep<CheckedEveryOp>(controller.state_, E);
   }
+  // A loop step, in the order:
+  // 1. the three states saved;
+  // 2. the step unchecked, its values stored before the flags are read;
+  // 3. on a raised flag (a capacity error after one included), the states
+  //    restored and the step made again checked, which raises the first
+  //    fault where it arises and leaves what the checked step leaves.
   static void Step(TSys& loop) {
+    TSys::State& state = loop.state_;
+    TObj::State& plant = loop.Obj_.state_;
+    TReg::State& controller = loop.Reg_.state_;
+    const TSys::State savedLoop = state;
+    const TObj::State savedPlant = plant;
+    const TReg::State savedController = controller;
+    // The flags are read far more cheaply than cleared.
+    if (StepFaultsPending() != 0) ClearFpFaults();
+    try {
+      LoopStep<Unchecked>(state, plant, controller);
+      if (StepFaultsPending() == 0) return;
+    } catch (const ECapacityError&) {
+      if (StepFaultsPending() == 0) throw;
+    }
+    state = savedLoop;
+    plant = savedPlant;
+    controller = savedController;
     ClearFpFaults();
-    LoopStep<CheckedEveryOp>(loop.state_, loop.Obj_.state_, loop.Reg_.state_);
+    LoopStep<CheckedEveryOp>(state, plant, controller);
   }
+
+  static void StepUnchecked(TSys& loop) { LoopStep<Unchecked>(loop.state_, loop.Obj_.state_, loop.Reg_.state_); }
 
   // One complete run; `Check` decides whether faults are seen where they
   // arise or only afterwards from the flags.
@@ -237,6 +280,8 @@ TSys::TSys(TObj& Obj, TReg& Reg, double Z, double V, const LoopSettings& setting
 }
 
 void TSys::Step() { Simulation::Step(*this); }
+
+void StepUnchecked(TSys& loop) { Simulation::StepUnchecked(loop); }
 
 // --- QualityCriterion ---------------------------------------------------
 
