@@ -12,10 +12,14 @@ namespace veltrane {
 
 inline constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
-inline void ClearFpFaults() { std::feclearexcept(kFaultFlags); }
-
 // The fault flags raised since the last clear (a subset of kFaultFlags).
 inline int PendingFpFaults() { return std::fetestexcept(kFaultFlags); }
+
+// Clearing rewrites the whole FPU environment, which costs many times more
+// than reading the flags; usually none is set.
+inline void ClearFpFaults() {
+  if (PendingFpFaults() != 0) std::feclearexcept(kFaultFlags);
+}
 
 // Throws the exception for one fault flag set in `flags`. When several are
 // set the choice is invalid, then division by zero, then overflow; callers
