@@ -27,24 +27,6 @@ struct CheckedEveryOp {
   }
 };
 
-// The fault flags raised since they were last cleared, as PendingFpFaults
-// reads them, without the library call, which would cost more than a loop
-// step: x87 status word and SSE control register keep the three fault
-// flags in the same bits. The memory clobber makes every value a step
-// stores exist before the flags are read.
-inline int StepFaultsPending() {
-#if defined(__x86_64__) && defined(__GNUC__)
-  static_assert(FE_INVALID == 1 && FE_DIVBYZERO == 4 && FE_OVERFLOW == 8);
-  unsigned short x87 = 0;
-  unsigned int sse = 0;
-  asm volatile("fnstsw %0" : "=am"(x87)::"memory");
-  asm volatile("stmxcsr %0" : "=m"(sse)::"memory");
-  return (x87 | static_cast<int>(sse)) & kFaultFlags;
-#else
-  return PendingFpFaults();
-#endif
-}
-
 // Delays beyond the capacity either way behave like these.
 constexpr std::int32_t kDelayBound = 1 << 30;
 
@@ -213,12 +195,12 @@ struct Simulation {
     const TObj::State savedPlant = plant;
     const TReg::State savedController = controller;
     // The flags are read far more cheaply than cleared.
-    if (StepFaultsPending() != 0) ClearFpFaults();
+    if (PendingFpFaults() != 0) ClearFpFaults();
     try {
       LoopStep<Unchecked>(state, plant, controller);
-      if (StepFaultsPending() == 0) return;
+      if (PendingFpFaults() == 0) return;
     } catch (const ECapacityError&) {
-      if (StepFaultsPending() == 0) throw;
+      if (PendingFpFaults() == 0) throw;
     }
     state = savedLoop;
     plant = savedPlant;
