@@ -284,29 +284,30 @@ template <class Check>
       case OpCode::kLoadSquaredVariable:
         *top++ = acc, acc = Squared(check, values[in.operand]);
         break;
+      // The fused loads: push, then the value as the set form.
+      case OpCode::kLoadDifference:
+        *top++ = acc;
+        [[fallthrough]];
       case OpCode::kSetDifference:
         acc = check.Op(values[in.operand & 0xFFFF] - values[in.operand >> 16]);
         break;
+      case OpCode::kLoadVariableMinusConstant:
+        *top++ = acc;
+        [[fallthrough]];
       case OpCode::kSetVariableMinusConstant:
         acc = check.Op(values[in.operand] - in.constant);
         break;
+      case OpCode::kLoadSquarePlusConstant:
+        *top++ = acc;
+        [[fallthrough]];
       case OpCode::kSetSquarePlusConstant:
         acc = check.Op(Squared(check, values[in.operand]) + in.constant);
         break;
+      case OpCode::kLoadConstantPlusSquare:
+        *top++ = acc;
+        [[fallthrough]];
       case OpCode::kSetConstantPlusSquare:
         acc = check.Op(in.constant + Squared(check, values[in.operand]));
-        break;
-      case OpCode::kLoadDifference:
-        *top++ = acc, acc = check.Op(values[in.operand & 0xFFFF] - values[in.operand >> 16]);
-        break;
-      case OpCode::kLoadVariableMinusConstant:
-        *top++ = acc, acc = check.Op(values[in.operand] - in.constant);
-        break;
-      case OpCode::kLoadSquarePlusConstant:
-        *top++ = acc, acc = check.Op(Squared(check, values[in.operand]) + in.constant);
-        break;
-      case OpCode::kLoadConstantPlusSquare:
-        *top++ = acc, acc = check.Op(in.constant + Squared(check, values[in.operand]));
         break;
       case OpCode::kBadLiteral:
         throw EConvertError(NotAFloatMessage(program.badLiterals[in.operand]));

@@ -174,7 +174,22 @@ struct SamplingCase {
   const char* name;
   double Delay, Kp, Tp, KpOpt, TpOpt, StopTime, Z, V;
   int width;
+  double Kobj = 1.23;
 };
+
+TuningTask TaskOf(const SamplingCase& c) {
+  TuningTask task = DefaultTask();
+  task.Kobj = c.Kobj;
+  task.Delay = c.Delay;
+  task.Kp = c.Kp;
+  task.Tp = c.Tp;
+  task.KpOpt = c.KpOpt;
+  task.TpOpt = c.TpOpt;
+  task.StopTime = c.StopTime;
+  task.Z = c.Z;
+  task.V = c.V;
+  return task;
+}
 
 TEST(ProcessSampling, SamplesAreThoseOfBothLoopsAtTheColumnPeriod) {
   // clang-format off
@@ -189,15 +204,7 @@ TEST(ProcessSampling, SamplesAreThoseOfBothLoopsAtTheColumnPeriod) {
   // clang-format on
   for (const SamplingCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TuningTask task = DefaultTask();
-    task.Delay = c.Delay;
-    task.Kp = c.Kp;
-    task.Tp = c.Tp;
-    task.KpOpt = c.KpOpt;
-    task.TpOpt = c.TpOpt;
-    task.StopTime = c.StopTime;
-    task.Z = c.Z;
-    task.V = c.V;
+    const TuningTask task = TaskOf(c);
     for (const bool withResult : {true, false}) {
       const std::optional<ProcessDrawing> drawing = ComputeProcess(task, withResult, c.width, 300, 1e-3L);
       ASSERT_TRUE(drawing);
@@ -266,39 +273,27 @@ std::string SamplingOutcome(const TuningTask& task, bool withResult, int width, 
 // checked when one is set: the same samples, or the same first error, as
 // the sampling checked throughout, also when the error comes many columns in.
 TEST(ProcessSampling, AgreesWithTheSamplingCheckedThroughout) {
-  struct Case {
-    double Kobj, Delay, Kp, Tp, KpOpt, TpOpt, Z, V;
-    int width;
-    const char* what;
+  // The error's class, "" for none.
+  const std::pair<SamplingCase, const char*> cases[] = {
+      {{"default", 15, 5.5, 100, 1.8, 120, 300, 1, 0, 584}, ""},
+      {{"disturbance, wide", 15, 5.5, 100, 1.8, 120, 300, 0, 1, 1920}, ""},
+      {{"loop 1 diverges, many columns in", 1, -1e4, 100, 1.8, 120, 300, 1, 0, 1920}, "Overflow"},
+      {{"loop 2 diverges", 1, 5.5, 100, -1e4, 100, 300, 1, 0, 1920}, "Overflow"},
+      {{"a hand-over beyond double", 15, 50, 100, 1.8, 120, 300, 0, 1, 1920, 1e300}, "Overflow"},
+      {{"a sample beyond double", 15, 1e200, 100, 1.8, 120, 300, 1, 0, 584}, "Overflow"},
+      {{"Tp = 0", 15, 5.5, 0, 1.8, 120, 300, 1, 0, 584}, "ZeroDivide"},
+      {{"no result yet: 0 / 0", 15, 5.5, 100, 0, 0, 300, 0, 1, 584}, "Invalid"},
+      {{"a tiny Tp explodes at once", 15, 5.5, 1e-300, 1.8, 120, 300, 1, 0, 584}, "Overflow"},
+      {{"a delay read past the plant", -1e6, 5.5, 100, 1.8, 120, 300, 1, 0, 584}, "Capacity"},
   };
-  const Case cases[] = {
-      {1.23, 15, 5.5, 100, 1.8, 120, 1, 0, 584, ""},
-      {1.23, 15, 5.5, 100, 1.8, 120, 0, 1, 1920, ""},
-      {1.23, 1, -1e4, 100, 1.8, 120, 1, 0, 1920, "Overflow"},    // loop 1 diverges, many columns in
-      {1.23, 1, 5.5, 100, -1e4, 100, 1, 0, 1920, "Overflow"},    // loop 2 does
-      {1e300, 15, 50, 100, 1.8, 120, 0, 1, 1920, "Overflow"},    // a hand-over beyond double
-      {1.23, 15, 1e200, 100, 1.8, 120, 1, 0, 584, "Overflow"},   // a sample beyond double
-      {1.23, 15, 5.5, 0, 1.8, 120, 1, 0, 584, "ZeroDivide"},     // Tp = 0
-      {1.23, 15, 5.5, 100, 0, 0, 0, 1, 584, "Invalid"},          // no result yet: 0 / 0
-      {1.23, 15, 5.5, 1e-300, 1.8, 120, 1, 0, 584, "Overflow"},  // explodes at once
-      {1.23, -1e6, 5.5, 100, 1.8, 120, 1, 0, 584, "Capacity"},   // a delay read past the plant
-  };
-  for (const Case& c : cases) {
-    TuningTask task = DefaultTask();
-    task.Kobj = c.Kobj;
-    task.Delay = c.Delay;
-    task.Kp = c.Kp;
-    task.Tp = c.Tp;
-    task.KpOpt = c.KpOpt;
-    task.TpOpt = c.TpOpt;
-    task.Z = c.Z;
-    task.V = c.V;
+  for (const auto& [c, what] : cases) {
+    SCOPED_TRACE(c.name);
+    const TuningTask task = TaskOf(c);
     for (const bool withResult : {true, false}) {
       const std::string fast = SamplingOutcome(task, withResult, c.width, false);
-      EXPECT_EQ(fast, SamplingOutcome(task, withResult, c.width, true)) << c.Kp << " " << c.KpOpt;
-      if (withResult || c.KpOpt == 1.8) {
-        EXPECT_NE(fast.find(c.what), std::string::npos) << fast.substr(0, 80);
-      }
+      EXPECT_EQ(fast, SamplingOutcome(task, withResult, c.width, true)) << withResult;
+      // Without a result only loop 1 runs.
+      if (withResult || c.KpOpt == 1.8) EXPECT_NE(fast.find(what), std::string::npos) << fast.substr(0, 80);
     }
   }
 }
