@@ -445,12 +445,25 @@ template <class Check>
 
 }  // namespace
 
-bool CompileFormula(std::string_view text, const std::vector<std::string>& variables, Program& program) {
+namespace {
+
+// An empty program that keeps its storage: a formula set at every
+// iteration compiles without growing its code anew.
+void Clear(Program& program) {
+  std::vector<Instruction> code = std::move(program.code);
+  code.clear();
   program = Program{};
+  program.code = std::move(code);
+}
+
+}  // namespace
+
+bool CompileFormula(std::string_view text, const std::vector<std::string>& variables, Program& program) {
+  Clear(program);
   Compiler compiler(variables, program);
   SyntaxRules rules;
   if (ParseFormula(text, rules, compiler) && compiler.Finish()) return true;
-  program = Program{};
+  Clear(program);
   return false;
 }
 

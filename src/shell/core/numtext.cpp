@@ -503,15 +503,17 @@ constexpr auto kExactPowersOfTen = [] {
   return powers;
 }();
 
-// Clinger's fast path for a text that IsDecimalNumber accepted: when the
-// significant digits fit 64 bits and the power of ten is exact, the value
-// is one multiplication or division of two exact extended numbers, which
-// rounds once, as the correctly rounded strtold does. Empty when it does
-// not apply.
+// Clinger's fast path for a text without blanks around: when it is a
+// decimal number as IsDecimalNumber reads them, its significant digits fit
+// 64 bits and the power of ten is exact, the value is one multiplication or
+// division of two exact extended numbers, which rounds once, as the
+// correctly rounded strtold does. Empty otherwise, the text not a number
+// included.
 std::optional<long double> ReadExactly(std::string_view s) {
   std::size_t i = 0;
-  const bool negative = s[0] == '-';
-  if (s[0] == '+' || s[0] == '-') ++i;
+  const bool negative = !s.empty() && s[0] == '-';
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) ++i;
+  const std::size_t mantissa = i;
   // 1. The significand: leading zeros skipped, at most 19 digits kept.
   constexpr int kMaxDigits = 19;
   std::uint64_t significand = 0;
@@ -527,18 +529,26 @@ std::optional<long double> ReadExactly(std::string_view s) {
   for (; i < s.size() && IsDigit(s[i]); ++i) {
     if (!digit(s[i])) return std::nullopt;
   }
+  std::size_t point = 0;
   if (i < s.size() && s[i] == '.') {
+    point = 1;
     for (++i; i < s.size() && IsDigit(s[i]); ++i, --scale) {
       if (!digit(s[i])) return std::nullopt;
     }
   }
+  if (i - mantissa == point) return std::nullopt;  // no digit
   // 2. The exponent, held far beyond any exact power where it is huge.
   if (i < s.size()) {
-    ++i;  // 'e' or 'E'
-    const bool negativeExponent = s[i] == '-';
-    if (s[i] == '+' || s[i] == '-') ++i;
+    if (s[i] != 'e' && s[i] != 'E') return std::nullopt;
+    ++i;
+    const bool negativeExponent = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (i == s.size()) return std::nullopt;
     int exponent = 0;
-    for (; i < s.size(); ++i) exponent = std::min(exponent * 10 + (s[i] - '0'), 1000000);
+    for (; i < s.size(); ++i) {
+      if (!IsDigit(s[i])) return std::nullopt;
+      exponent = std::min(exponent * 10 + (s[i] - '0'), 1000000);
+    }
     scale += negativeExponent ? -exponent : exponent;
   }
   // 3. One rounding, or none for a zero of any exponent.
@@ -559,7 +569,6 @@ std::optional<long double> ReadExactly(std::string_view s) {
 
 std::optional<long double> TryParseFloat(std::string_view text) {
   const std::string_view s = TrimBlanks(text);
-  if (!IsDecimalNumber(s)) return std::nullopt;
   if (const auto value = ReadExactly(s)) return value;
   return detail::TryParseFloatPlainly(s);
 }
