@@ -149,6 +149,32 @@ void BM_TwoSimulations(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoSimulations)->Unit(benchmark::kMicrosecond);
 
+// The same two loops stepped one step at a time with TSys::Step, as a
+// caller that needs each step's fault at once pays for them.
+void BM_TwoSimulationsStepped(benchmark::State& state) {
+  const Columns columns = PictureColumns();
+  const TuningTask& task = columns.task;
+  const LoopSettings settings{columns.period, 0};
+  std::size_t steps = 0;
+  for (auto _ : state) {
+    TObj plant1(task.Kobj, task.Tobj, task.Delay, settings);
+    TReg controller1(task.Kp, task.Tp, settings);
+    TSys loop1(plant1, controller1, task.Z, task.V, settings);
+    TObj plant2(task.Kobj, task.Tobj, task.Delay, settings);
+    TReg controller2(task.KpOpt, task.TpOpt, settings);
+    TSys loop2(plant2, controller2, task.Z, task.V, settings);
+    steps = 0;
+    for (long double t = 0; t <= columns.view.tMax; t = t + columns.period, ++steps) {
+      loop1.Step();
+      loop2.Step();
+    }
+    benchmark::DoNotOptimize(loop1.Y() + loop2.Y());
+  }
+  state.counters["ns_per_step"] = benchmark::Counter(
+      static_cast<double>(2 * steps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TwoSimulationsStepped)->Unit(benchmark::kMicrosecond);
+
 // The plot's two curves as QPoint polylines, mapped beforehand.
 void Polylines(QPolygon& blue, QPolygon& red) {
   PlotOnScreen screen;
