@@ -24,12 +24,12 @@ const char* const kFormulaError = "Error in formula.";
 // One node; index 0 means no node.
 struct TTree {
   std::uint32_t kind = kEnd;
-  std::string text;  // number: literal or folded value; variable, function: name
   std::int32_t left = 0;
   std::int32_t right = 0;
   // A number's text as read, once the simplification has read it: its rules
   // test the same numbers several times.
   bool read = false;
+  std::string text;  // number: literal or folded value; variable, function: name
   long double value = 0;
 };
 
