@@ -315,8 +315,11 @@ bool FastDigits(long double magnitude, int significant, std::uint64_t& digits, i
   const int b = biasedExponent - 16383;
   const int shift = 63 - b;
   if (shift <= 0 || shift >= 128) return false;
-  // floor(b log10 2) is the decimal exponent or one below it.
-  int e = static_cast<int>(std::floor(b * 0.301029995663981195L));
+  // floor(b log10 2) is the decimal exponent or one below it; in integers
+  // (78913 / 2^18 is log10 2 closely enough for |b| < 1650, the shift
+  // rounding down for negative b too), as an extended floor would switch the
+  // FPU's rounding mode twice.
+  int e = (b * 78913) >> 18;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int s = significant - 1 - e;
     if (s < 0 || s > 19) return false;
