@@ -7,9 +7,11 @@
 #include <muParser.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,51 @@ BENCHMARK(BM_DifferentiatePlainly_LongProduct)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Evaluator)->DenseRange(0, 5);
 BENCHMARK(BM_Native)->DenseRange(0, 5);
+
+// Shapes of squares, differences and functions of them, the evaluator and
+// the C++ code in alternating batches, so that a busy machine slows both
+// alike. Goal: ratio at most 1.3 for the two with a logarithm. The third,
+// without one, shows the interpreter's own cost, which no function call
+// hides there: watched, without a goal.
+const Case kShapes[] = {
+    {"rootabslog", "sqrt(x1^2+x2^2)+abs(x1-x2)+ln(x1^2+1)", "", 2,
+     [](const long double* x) {
+       return std::sqrt(x[0] * x[0] + x[1] * x[1]) + std::fabs(x[0] - x[1]) + std::log(x[0] * x[0] + 1);
+     }},
+    {"rootabslog_constfirst", "sqrt(x1^2+x2^2)+abs(x1-x2)+ln(1+x1^2)", "", 2,
+     [](const long double* x) {
+       return std::sqrt(x[0] * x[0] + x[1] * x[1]) + std::fabs(x[0] - x[1]) + std::log(1 + x[0] * x[0]);
+     }},
+    {"absdiffs", "abs(x1-x2)+abs(x2-1)+sqrt(x1^2+1)", "", 2,
+     [](const long double* x) { return std::fabs(x[0] - x[1]) + std::fabs(x[1] - 1) + std::sqrt(x[0] * x[0] + 1); }},
+};
+
+void BM_EvaluatorOverNative(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const Case& c = kShapes[state.range(0)];
+  TFormulaEvaluator evaluator;
+  evaluator.SetVariables(VariableNames());
+  evaluator.SetFormula(c.formula);
+  const auto& points = Points();
+  for (const Point& p : points) {
+    const long double value = evaluator.Evaluate(p.data(), 7), native = c.native(p.data());
+    if (std::memcmp(&value, &native, 10) != 0) return state.SkipWithError("value differs from the C++ code");
+  }
+  auto* volatile native = c.native;  // called through a pointer, as the evaluator is
+  Clock::duration evaluated{}, coded{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (const Point& p : points) benchmark::DoNotOptimize(evaluator.Evaluate(p.data(), 7));
+    const auto t1 = Clock::now();
+    for (const Point& p : points) benchmark::DoNotOptimize(native(p.data()));
+    const auto t2 = Clock::now();
+    evaluated += t1 - t0;
+    coded += t2 - t1;
+  }
+  state.counters["ratio"] = static_cast<double>(evaluated.count()) / static_cast<double>(coded.count());
+  state.SetLabel(c.name);
+}
+BENCHMARK(BM_EvaluatorOverNative)->DenseRange(0, 2);
 
 }  // namespace
 

@@ -184,8 +184,10 @@ void BM_SimplestGradient(benchmark::State& state) {
 }
 BENCHMARK(BM_SimplestGradient)->ArgName("record")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One run: at some 40 us per iteration the first touch of the pages is
-// lost in the noise.
+// One run: at some 15 us per iteration the first touch of the pages is
+// lost in the noise. Goal: ns_per_iteration at most 15 000, the text work
+// of every iteration (phi_text_ns: one differentiation and one parse of the
+// substituted text) kept as it is.
 void BM_SteepestDescent(benchmark::State& state) {
   for (auto _ : state) {
     FlatLogHost host;

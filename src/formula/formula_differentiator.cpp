@@ -24,9 +24,13 @@ const char* const kFormulaError = "Error in formula.";
 // One node; index 0 means no node.
 struct TTree {
   std::uint32_t kind = kEnd;
-  std::string text;  // number: literal or folded value; variable, function: name
   std::int32_t left = 0;
   std::int32_t right = 0;
+  // A number's text as read, once the simplification has read it: its rules
+  // test the same numbers several times.
+  bool read = false;
+  std::string text;  // number: literal or folded value; variable, function: name
+  long double value = 0;
 };
 
 // The derivative of a function f(a) is prefix T(a) middle a' "))".
@@ -90,6 +94,15 @@ struct TFormulaDifferentiator::Impl final : SyntaxSink {
   std::vector<std::int32_t> operands;
   // Writer state: pieces still to expand, last first.
   std::vector<Piece> pending;
+  // Simplification state and the raw derivative's text, kept between calls
+  // with their capacity.
+  struct Visit {
+    std::int32_t node;
+    bool childrenDone;
+  };
+  std::vector<Visit> visits;
+  std::vector<std::int32_t> simplified;
+  std::string raw;
 
   // `bounded`: stop writing a raw derivative that cannot fit the table.
   std::string Differentiate(const std::string& variable, bool bounded);
@@ -106,6 +119,7 @@ struct TFormulaDifferentiator::Impl final : SyntaxSink {
     node.text.assign(text);
     node.left = left;
     node.right = right;
+    node.read = false;
     return count;
   }
   bool Leaf(std::uint32_t kind, std::string_view text) {
@@ -147,12 +161,23 @@ struct TFormulaDifferentiator::Impl final : SyntaxSink {
 
   // --- numbers of the table ---------------------------------------------
   bool IsNumber(std::int32_t node) const { return nodes[node].kind == kNumber; }
-  long double Value(std::int32_t node) const { return ParseFloat(nodes[node].text); }
-  bool IsNumberEqualTo(std::int32_t node, long double value) const { return IsNumber(node) && Value(node) == value; }
+  long double Value(std::int32_t node) {
+    TTree& n = nodes[node];
+    if (!n.read) {
+      n.value = ParseFloat(n.text);
+      n.read = true;
+    }
+    return n.value;
+  }
+  bool IsNumberEqualTo(std::int32_t node, long double value) { return IsNumber(node) && Value(node) == value; }
+  // The number is its text in the general form; what the text reads as is
+  // known when it is read.
   std::int32_t MakeNumber(std::int32_t node, long double value) {
     TTree& n = nodes[node];
     n.kind = kNumber;
-    n.text = FormatGeneral(value);
+    n.text.clear();
+    AppendSignificant(n.text, value, 15);
+    n.read = false;
     n.left = n.right = 0;
     return node;
   }
@@ -194,7 +219,7 @@ bool TFormulaDifferentiator::Impl::Write(Piece first, std::size_t limit, std::st
         out += nodes[piece.node].text;
         break;
       case Piece::kExponentLessOne:
-        out += FormatGeneral(Value(piece.node) - 1);
+        AppendSignificant(out, Value(piece.node) - 1, 15);
         break;
       case Piece::kFull:
         PushFull(piece.node);
@@ -320,12 +345,10 @@ void TFormulaDifferentiator::Impl::PushPrinted(std::int32_t node) {
 // Bottom-up: the children first, stored back into the node, then the
 // node's own rule.
 std::int32_t TFormulaDifferentiator::Impl::Simplify(std::int32_t root) {
-  struct Visit {
-    std::int32_t node;
-    bool childrenDone;
-  };
-  std::vector<Visit> work{{root, false}};
-  std::vector<std::int32_t> results;
+  std::vector<Visit>& work = visits;
+  std::vector<std::int32_t>& results = simplified;
+  work.assign(1, {root, false});
+  results.clear();
   while (!work.empty()) {
     const Visit visit = work.back();
     work.pop_back();
@@ -463,7 +486,6 @@ std::string TFormulaDifferentiator::Impl::Differentiate(const std::string& varia
   // written; such a formula is written in full.
   std::size_t longestText = 32;
   for (int i = 1; i <= count; ++i) longestText = std::max(longestText, nodes[i].text.size());
-  std::string raw;
   if (!Write(Derivative(formulaRoot), bounded ? kMaxNodes * (64 + longestText) : std::string::npos, raw)) {
     if (!HasUnreadableExponent()) {
       count = 0;

@@ -28,12 +28,13 @@ TFormulaEvaluator::TFormulaEvaluator() : impl_(std::make_unique<Impl>()) { impl_
 TFormulaEvaluator::~TFormulaEvaluator() = default;
 
 void TFormulaEvaluator::SetFormula(const std::string& text) {
-  // Only ASCII letters change: the text may hold any bytes.
-  std::string lower = text;
+  // Only ASCII letters change: the text may hold any bytes. Lowered in the
+  // stored text's own storage, which a formula set at every iteration reuses.
+  std::string& lower = impl_->formula;
+  lower = text;
   for (char& c : lower) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  impl_->formula = std::move(lower);
   impl_->Parse();
 }
 

@@ -79,6 +79,8 @@ class Compiler final : public SyntaxSink {
     if (op == kPower) {
       Load(left);
       EmitPower(right);
+    } else if (FuseLeaves(op, left, right)) {
+      // Two leaves in one instruction.
     } else if (right.kind == Operand::kComputed) {
       // A waiting square cannot be here: the right operand's code flushed it.
       if (left.kind == Operand::kComputed) {
@@ -160,24 +162,51 @@ class Compiler final : public SyntaxSink {
     Emitted();
   }
 
+  // A value into the accumulator: the set form as the program's first
+  // instruction, where there is nothing to push, else the load form.
+  void EmitLoad(OpCode set, OpCode load, int operand = 0, long double constant = 0) {
+    const bool first = program_.code.empty();
+    Emit(first ? set : load, operand, constant);
+    if (!first) Pushed();
+  }
+
   // Brings a waiting operand into the accumulator.
   void Load(Operand& operand) {
-    const bool first = program_.code.empty();  // no value yet to push
     switch (operand.kind) {
       case Operand::kComputed:
         return;
       case Operand::kVariable:
-        Emit(first ? OpCode::kSetVariable : OpCode::kLoadVariable, operand.slot);
+        EmitLoad(OpCode::kSetVariable, OpCode::kLoadVariable, operand.slot);
         break;
       case Operand::kSquaredVariable:
-        Emit(first ? OpCode::kSetSquaredVariable : OpCode::kLoadSquaredVariable, operand.slot);
+        EmitLoad(OpCode::kSetSquaredVariable, OpCode::kLoadSquaredVariable, operand.slot);
         break;
       case Operand::kConstant:
-        Emit(first ? OpCode::kSetConstant : OpCode::kLoadConstant, 0, operand.value);
+        EmitLoad(OpCode::kSetConstant, OpCode::kLoadConstant, 0, operand.value);
         break;
     }
-    if (!first) Pushed();
     operand.kind = Operand::kComputed;
+  }
+
+  // left op right as one instruction when both are leaves of a fused shape
+  // (two slots below 2^15 share the operand, 16 bits each); false, with nothing
+  // emitted, otherwise. The operations are those of the load and the
+  // operation written out, in the same order.
+  bool FuseLeaves(TokenKind op, const Operand& left, const Operand& right) {
+    using K = Operand::Kind;
+    if (op == kMinus && left.kind == K::kVariable && right.kind == K::kVariable && left.slot < 0x8000 &&
+        right.slot < 0x8000) {
+      EmitLoad(OpCode::kSetDifference, OpCode::kLoadDifference, left.slot | right.slot << 16);
+    } else if (op == kMinus && left.kind == K::kVariable && right.kind == K::kConstant) {
+      EmitLoad(OpCode::kSetVariableMinusConstant, OpCode::kLoadVariableMinusConstant, left.slot, right.value);
+    } else if (op == kPlus && left.kind == K::kSquaredVariable && right.kind == K::kConstant) {
+      EmitLoad(OpCode::kSetSquarePlusConstant, OpCode::kLoadSquarePlusConstant, left.slot, right.value);
+    } else if (op == kPlus && left.kind == K::kConstant && right.kind == K::kSquaredVariable) {
+      EmitLoad(OpCode::kSetConstantPlusSquare, OpCode::kLoadConstantPlusSquare, right.slot, left.value);
+    } else {
+      return false;
+    }
+    return true;
   }
 
   // Computes the squares waiting below the top `keep` operands, oldest
@@ -254,6 +283,31 @@ template <class Check>
         break;
       case OpCode::kLoadSquaredVariable:
         *top++ = acc, acc = Squared(check, values[in.operand]);
+        break;
+      // The fused loads: push, then the value as the set form.
+      case OpCode::kLoadDifference:
+        *top++ = acc;
+        [[fallthrough]];
+      case OpCode::kSetDifference:
+        acc = check.Op(values[in.operand & 0xFFFF] - values[in.operand >> 16]);
+        break;
+      case OpCode::kLoadVariableMinusConstant:
+        *top++ = acc;
+        [[fallthrough]];
+      case OpCode::kSetVariableMinusConstant:
+        acc = check.Op(values[in.operand] - in.constant);
+        break;
+      case OpCode::kLoadSquarePlusConstant:
+        *top++ = acc;
+        [[fallthrough]];
+      case OpCode::kSetSquarePlusConstant:
+        acc = check.Op(Squared(check, values[in.operand]) + in.constant);
+        break;
+      case OpCode::kLoadConstantPlusSquare:
+        *top++ = acc;
+        [[fallthrough]];
+      case OpCode::kSetConstantPlusSquare:
+        acc = check.Op(in.constant + Squared(check, values[in.operand]));
         break;
       case OpCode::kBadLiteral:
         throw EConvertError(NotAFloatMessage(program.badLiterals[in.operand]));
@@ -391,12 +445,25 @@ template <class Check>
 
 }  // namespace
 
-bool CompileFormula(std::string_view text, const std::vector<std::string>& variables, Program& program) {
+namespace {
+
+// An empty program that keeps its storage: a formula set at every
+// iteration compiles without growing its code anew.
+void Clear(Program& program) {
+  std::vector<Instruction> code = std::move(program.code);
+  code.clear();
   program = Program{};
+  program.code = std::move(code);
+}
+
+}  // namespace
+
+bool CompileFormula(std::string_view text, const std::vector<std::string>& variables, Program& program) {
+  Clear(program);
   Compiler compiler(variables, program);
   SyntaxRules rules;
   if (ParseFormula(text, rules, compiler) && compiler.Finish()) return true;
-  program = Program{};
+  Clear(program);
   return false;
 }
 

@@ -1,7 +1,9 @@
 // A formula compiled for evaluation: a flat postfix program over an
 // accumulator and a value stack. Numbers are converted and variables
 // resolved to slots once, when compiling; a leaf operand is folded into the
-// operation that uses it, so x1-1 is two instructions.
+// operation that uses it, and the commonest operations of two leaves (x1-x2,
+// x1-1, x1^2+1) are one instruction, so x1-1 is one instruction and a
+// return.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,14 @@ namespace veltrane::formula {
   X(kLoadVariable)            /* push acc; acc = values[operand] */                                   \
   X(kLoadConstant)            /* push acc; acc = constant */                                          \
   X(kLoadSquaredVariable)     /* push acc; acc = values[operand]^2 */                                 \
+  X(kSetDifference)           /* acc = values[low 16 bits] - values[high 16 bits] of operand */       \
+  X(kSetVariableMinusConstant) /* acc = values[operand] - constant */                                 \
+  X(kSetSquarePlusConstant)   /* acc = values[operand]^2 + constant */                                \
+  X(kSetConstantPlusSquare)   /* acc = constant + values[operand]^2 */                                \
+  X(kLoadDifference)          /* push acc, then as the four above */                                  \
+  X(kLoadVariableMinusConstant)                                                                       \
+  X(kLoadSquarePlusConstant)                                                                          \
+  X(kLoadConstantPlusSquare)                                                                          \
   X(kBadLiteral)              /* raises the conversion error of literal `operand` */                  \
   X(kAdd) X(kSubtract) X(kMultiply) X(kDivide) /* acc = pop op acc */                                 \
   X(kAddVariable) X(kSubtractVariable) X(kMultiplyVariable) X(kDivideVariable) /* acc op values[] */   \

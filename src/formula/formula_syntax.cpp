@@ -132,7 +132,11 @@ class Scanner {
 class Parser {
  public:
   Parser(std::string_view text, const SyntaxRules& rules, SyntaxSink& sink)
-      : scan_(text, rules.functionAliases), rules_(rules), sink_(sink) {}
+      : scan_(text, rules.functionAliases), rules_(rules), sink_(sink) {
+    // Room for the nesting of a derivative's text at once, rather than
+    // grown an allocation at a time on every parse.
+    open_.reserve(kTypicalNesting);
+  }
 
   // expression := term { ("+" | "-") term }
   // term       := ["-"] ["+"] factor { ("*" | "/") factor }   sign only first in "(" or the text
@@ -260,6 +264,8 @@ class Parser {
       pending = level.outer;
     }
   }
+
+  static constexpr std::size_t kTypicalNesting = 64;
 
   Scanner scan_;
   const SyntaxRules& rules_;

@@ -94,8 +94,30 @@ double SetTimeAxis(double stopTime, int width, ProcessView& view) {
   return h;
 }
 
-ResponseExtremes SampleResponses(const TuningTask& task, bool withResult, double period, const ProcessView& view,
-                                 std::vector<ProcessSample>& samples) {
+namespace {
+
+// The sampling, its loops stepped by `Stepping`:
+// - Checked steps with TSys::Step, every sample checked as it is stored:
+//   the first fault raises where it arises.
+// - Unchecked steps with StepUnchecked and converts plainly; `clean`
+//   receives false when a fault flag is set at the end, a sample was
+//   infinite or a step threw ECapacityError, and the samples are then void.
+struct Checked {
+  static void Step(TSys& loop) { loop.Step(); }
+  static double Value(long double output, bool&) { return SampleValue(output); }
+};
+struct Unchecked {
+  static void Step(TSys& loop) { StepUnchecked(loop); }
+  static double Value(long double output, bool& finite) {
+    const double value = static_cast<double>(output);
+    finite &= !std::isinf(value);
+    return value;
+  }
+};
+
+template <class Stepping>
+ResponseExtremes Sample(const TuningTask& task, bool withResult, double period, const ProcessView& view,
+                        std::vector<ProcessSample>& samples, bool& clean) {
   // Loop 1 from the typed setting, then loop 2 from the found one. Each
   // plant fixes its delay in whole column periods.
   const LoopSettings settings{period, 0};
@@ -110,24 +132,52 @@ ResponseExtremes SampleResponses(const TuningTask& task, bool withResult, double
     if (value < extremes.lowest) extremes.lowest = value;
     if (value > extremes.highest) extremes.highest = value;
   };
+  bool finite = true;
   const plot::PlotAxes axes = ProcessAxes(view);
   const long double tMax = view.tMax;
   for (long double t = view.tMin; t <= tMax; t = t + period) {
     ProcessSample sample;
     sample.column = plot::ClampPixel(plot::GraphX(axes, t).value_or(0));
-    sample.before = SampleValue(before.loop.Y());
+    sample.before = Stepping::Value(before.loop.Y(), finite);
     meet(sample.before);
     if (after) {
-      sample.after = SampleValue(after->loop.Y());
+      sample.after = Stepping::Value(after->loop.Y(), finite);
       meet(sample.after);
     }
     samples.push_back(sample);
-    before.loop.Step();
-    if (after) after->loop.Step();
+    Stepping::Step(before.loop);
+    if (after) Stepping::Step(after->loop);
   }
+  clean = finite;
   // Both loops are released here.
   return extremes;
 }
+
+}  // namespace
+
+ResponseExtremes SampleResponses(const TuningTask& task, bool withResult, double period, const ProcessView& view,
+                                 std::vector<ProcessSample>& samples) {
+  // 1. Both loops unchecked, the flags read once at the end.
+  ClearFpFaults();
+  try {
+    bool clean = false;
+    const ResponseExtremes extremes = Sample<Unchecked>(task, withResult, period, view, samples, clean);
+    if (clean && PendingFpFaults() == 0) return extremes;
+  } catch (const ECapacityError&) {
+    // Whether a fault came first, the checked sampling tells.
+  }
+  // 2. Something went wrong: the checked sampling raises the first error.
+  ClearFpFaults();
+  return detail::SampleResponsesChecked(task, withResult, period, view, samples);
+}
+
+namespace detail {
+ResponseExtremes SampleResponsesChecked(const TuningTask& task, bool withResult, double period, const ProcessView& view,
+                                        std::vector<ProcessSample>& samples) {
+  bool clean = true;
+  return Sample<Checked>(task, withResult, period, view, samples, clean);
+}
+}  // namespace detail
 
 void SetValueAxis(const ResponseExtremes& extremes, int height, ProcessView& view) {
   ClearFpFaults();

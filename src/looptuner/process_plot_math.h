@@ -67,6 +67,15 @@ struct ResponseExtremes {
 ResponseExtremes SampleResponses(const TuningTask& task, bool withResult, double period, const ProcessView& view,
                                  std::vector<ProcessSample>& samples);
 
+namespace detail {
+// SampleResponses in its plain form, for the differential test: every step
+// and every sample checked as it is made, where SampleResponses reads the
+// fault flags once after the sampling and samples again this way when one
+// is set. The same samples, extremes and first error.
+ResponseExtremes SampleResponsesChecked(const TuningTask& task, bool withResult, double period, const ProcessView& view,
+                                        std::vector<ProcessSample>& samples);
+}  // namespace detail
+
 // The value axis for a picture `height` pixels high (a drawable one): the
 // extremes rounded outward with RoundBound on a tenth of their range, ten
 // grid steps, the scale.

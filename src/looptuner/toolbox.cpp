@@ -181,10 +181,35 @@ struct Simulation {
     ClearFpFaults();
     return ControllerStep<CheckedEveryOp>(controller.state_, E);
   }
+  // A loop step, in the order:
+  // 1. the three states saved;
+  // 2. the step unchecked, its values stored before the flags are read;
+  // 3. on a raised flag (a capacity error after one included), the states
+  //    restored and the step made again checked, which raises the first
+  //    fault where it arises and leaves what the checked step leaves.
   static void Step(TSys& loop) {
+    TSys::State& state = loop.state_;
+    TObj::State& plant = loop.Obj_.state_;
+    TReg::State& controller = loop.Reg_.state_;
+    const TSys::State savedLoop = state;
+    const TObj::State savedPlant = plant;
+    const TReg::State savedController = controller;
+    // The flags are read far more cheaply than cleared.
+    if (PendingFpFaults() != 0) ClearFpFaults();
+    try {
+      LoopStep<Unchecked>(state, plant, controller);
+      if (PendingFpFaults() == 0) return;
+    } catch (const ECapacityError&) {
+      if (PendingFpFaults() == 0) throw;
+    }
+    state = savedLoop;
+    plant = savedPlant;
+    controller = savedController;
     ClearFpFaults();
-    LoopStep<CheckedEveryOp>(loop.state_, loop.Obj_.state_, loop.Reg_.state_);
+    LoopStep<CheckedEveryOp>(state, plant, controller);
   }
+
+  static void StepUnchecked(TSys& loop) { LoopStep<Unchecked>(loop.state_, loop.Obj_.state_, loop.Reg_.state_); }
 
   // One complete run; `Check` decides whether faults are seen where they
   // arise or only afterwards from the flags.
@@ -237,6 +262,8 @@ TSys::TSys(TObj& Obj, TReg& Reg, double Z, double V, const LoopSettings& setting
 }
 
 void TSys::Step() { Simulation::Step(*this); }
+
+void StepUnchecked(TSys& loop) { Simulation::StepUnchecked(loop); }
 
 // --- QualityCriterion ---------------------------------------------------
 

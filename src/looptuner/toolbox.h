@@ -156,6 +156,13 @@ class TSys {
   State state_;
 };
 
+// One period of the loop with the fault flags left as the step leaves them:
+// for a caller that reads them once after many steps and, when one is set
+// (or a step threw ECapacityError), makes the whole run again from rest
+// with TSys::Step, which raises the first fault. The flags must be clear
+// before the first step.
+void StepUnchecked(TSys& loop);
+
 // The criterion of one complete run: steps the loop until Time exceeds
 // StopTime (at least once) and returns the accumulated I. Raises the first
 // floating point fault of the run, or ECapacityError with the numbers of

@@ -167,8 +167,12 @@ MethodEnd RunSteepestDescent(RunContext& context) {
       // numbers in the general form (15 significant digits).
       EvaluateGradient(derivatives, store.points[k], store.gradients[k], work);
       for (int j = 0; j < n; ++j) {
-        substitutions[j] =
-            "(" + FormatGeneral(store.points[k][j]) + ")-s*(" + FormatGeneral(store.gradients[k][j]) + ")";
+        std::string& text = substitutions[j];
+        text.assign("(");
+        AppendSignificant(text, store.points[k][j], 15);
+        text += ")-s*(";
+        AppendSignificant(text, store.gradients[k][j], 15);
+        text += ')';
       }
       // phi(s) = F(x - s g) as text, and its derivative into ceFunction2.
       context.differentiator.SetFormula(SubstituteVariables(context.function.Formula(), substitutions));

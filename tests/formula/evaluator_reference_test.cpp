@@ -173,7 +173,13 @@ TEST(EvaluatorFastPaths, AgreeWithThePlainFormOnTheirEdgeCases) {
       // Faults a later operation could hide from the unchecked pass.
       "1/(x1/0)", "exp(-1/x1)", "arctg(1/x1)", "arcctg(x1/0)", "h(ln(x1))", "sgn(sqrt(x1))", "ln(x1)^0", "(1/x1)^(-2)",
       "x1^x2", "exp(x1)-exp(x1)", "0*exp(x1)", "1/exp(x1)", "th(x1)", "cth(x1)", "ctg(x1)", "arcsin(x1)", "arccos(x1)",
-      "x1-x1", "x1*0", "abs(x1)/x1"};
+      "x1-x1", "x1*0", "abs(x1)/x1",
+      // Two leaves in one instruction: first in the program or loaded
+      // after a value, alone or inside a larger shape, faults included.
+      "x2-x1", "x1-2", "x1-(-2)", "x1^2+1", "1+x1^2", "x1^2+(-1e4932)", "1e4932+x1^2", "x1-1e4932",
+      "sqrt(x1^2+x2^2)+abs(x1-x2)+ln(x1^2+1)", "sqrt(x1^2+x2^2)+abs(x1-x2)+ln(1+x1^2)", "ln(x1-x2)+ln(x2-x1)",
+      "1/(x1-x2)", "x3*(x1-x2)", "x3/(x1^2+1)", "x3-(x1-0.5)", "(x1-x2)*(x2-x3)*(x3-x1)", "sqrt(x1-1)+sqrt(1+x2^2)",
+      "exp(x1-1e4)", "(x1-x2)^2+(x2^2+1)^0.5", "sin(x1)+(x2-x3)"};
   std::vector<std::vector<long double>> at;
   PointMaker points(11);
   for (int k = 0; k < 200; ++k) at.push_back(points.Point());

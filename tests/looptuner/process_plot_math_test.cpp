@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "looptuner/toolbox.h"
 #include "process_task.h"
 #include "shell/core/errors.h"
+#include "shell/core/fpfault.h"
 #include "shell/core/numtext.h"
 
 namespace veltrane::looptuner {
@@ -172,7 +174,22 @@ struct SamplingCase {
   const char* name;
   double Delay, Kp, Tp, KpOpt, TpOpt, StopTime, Z, V;
   int width;
+  double Kobj = 1.23;
 };
+
+TuningTask TaskOf(const SamplingCase& c) {
+  TuningTask task = DefaultTask();
+  task.Kobj = c.Kobj;
+  task.Delay = c.Delay;
+  task.Kp = c.Kp;
+  task.Tp = c.Tp;
+  task.KpOpt = c.KpOpt;
+  task.TpOpt = c.TpOpt;
+  task.StopTime = c.StopTime;
+  task.Z = c.Z;
+  task.V = c.V;
+  return task;
+}
 
 TEST(ProcessSampling, SamplesAreThoseOfBothLoopsAtTheColumnPeriod) {
   // clang-format off
@@ -187,15 +204,7 @@ TEST(ProcessSampling, SamplesAreThoseOfBothLoopsAtTheColumnPeriod) {
   // clang-format on
   for (const SamplingCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TuningTask task = DefaultTask();
-    task.Delay = c.Delay;
-    task.Kp = c.Kp;
-    task.Tp = c.Tp;
-    task.KpOpt = c.KpOpt;
-    task.TpOpt = c.TpOpt;
-    task.StopTime = c.StopTime;
-    task.Z = c.Z;
-    task.V = c.V;
+    const TuningTask task = TaskOf(c);
     for (const bool withResult : {true, false}) {
       const std::optional<ProcessDrawing> drawing = ComputeProcess(task, withResult, c.width, 300, 1e-3L);
       ASSERT_TRUE(drawing);
@@ -238,6 +247,55 @@ TEST(ProcessSampling, ResponseBeyondTheDoubleRangeIsAnOverflow) {
   TuningTask task = DefaultTask();
   task.Kp = 1e200;  // diverges within a few columns
   EXPECT_THROW(ComputeProcess(task, false, 584, 300, 1e-3L), EOverflow);
+}
+
+// The samples' bits and the extremes, or the class and message of the error.
+std::string SamplingOutcome(const TuningTask& task, bool withResult, int width, bool checked) {
+  try {
+    ProcessView view;
+    const double period = SetTimeAxis(task.StopTime, width, view);
+    std::vector<ProcessSample> samples;
+    const ResponseExtremes extremes = checked ? detail::SampleResponsesChecked(task, withResult, period, view, samples)
+                                              : SampleResponses(task, withResult, period, view, samples);
+    std::string outcome = FormatSignificant(extremes.lowest, 17) + " " + FormatSignificant(extremes.highest, 17);
+    for (const ProcessSample& sample : samples) {
+      outcome += " " + std::to_string(sample.column) + ":" + FormatSignificant(sample.before, 17) + "," +
+                 FormatSignificant(sample.after, 17);
+    }
+    EXPECT_EQ(PendingFpFaults(), 0);
+    return outcome;
+  } catch (const EAppError& error) {
+    return std::string(typeid(error).name()) + ": " + error.what();
+  }
+}
+
+// The sampling reads the fault flags once at its end and samples again
+// checked when one is set: the same samples, or the same first error, as
+// the sampling checked throughout, also when the error comes many columns in.
+TEST(ProcessSampling, AgreesWithTheSamplingCheckedThroughout) {
+  // The error's class, "" for none.
+  const std::pair<SamplingCase, const char*> cases[] = {
+      {{"default", 15, 5.5, 100, 1.8, 120, 300, 1, 0, 584}, ""},
+      {{"disturbance, wide", 15, 5.5, 100, 1.8, 120, 300, 0, 1, 1920}, ""},
+      {{"loop 1 diverges, many columns in", 1, -1e4, 100, 1.8, 120, 300, 1, 0, 1920}, "Overflow"},
+      {{"loop 2 diverges", 1, 5.5, 100, -1e4, 100, 300, 1, 0, 1920}, "Overflow"},
+      {{"a hand-over beyond double", 15, 50, 100, 1.8, 120, 300, 0, 1, 1920, 1e300}, "Overflow"},
+      {{"a sample beyond double", 15, 1e200, 100, 1.8, 120, 300, 1, 0, 584}, "Overflow"},
+      {{"Tp = 0", 15, 5.5, 0, 1.8, 120, 300, 1, 0, 584}, "ZeroDivide"},
+      {{"no result yet: 0 / 0", 15, 5.5, 100, 0, 0, 300, 0, 1, 584}, "Invalid"},
+      {{"a tiny Tp explodes at once", 15, 5.5, 1e-300, 1.8, 120, 300, 1, 0, 584}, "Overflow"},
+      {{"a delay read past the plant", -1e6, 5.5, 100, 1.8, 120, 300, 1, 0, 584}, "Capacity"},
+  };
+  for (const auto& [c, what] : cases) {
+    SCOPED_TRACE(c.name);
+    const TuningTask task = TaskOf(c);
+    for (const bool withResult : {true, false}) {
+      const std::string fast = SamplingOutcome(task, withResult, c.width, false);
+      EXPECT_EQ(fast, SamplingOutcome(task, withResult, c.width, true)) << withResult;
+      // Without a result only loop 1 runs.
+      if (withResult || c.KpOpt == 1.8) EXPECT_NE(fast.find(what), std::string::npos) << fast.substr(0, 80);
+    }
+  }
 }
 
 TEST(ProcessSampling, BufferGrowsWithTheWidth) {

@@ -84,8 +84,9 @@ void ExpectSameCriterion(const Task& t) {
 }
 
 // Both loops stepped until the stop time or their first error; every step's
-// values and the error itself the same.
-void ExpectSameSteps(const Task& t) {
+// values and the error itself the same. `errorStep` receives the step that
+// raised, 0 for none.
+void ExpectSameSteps(const Task& t, int* errorStep = nullptr) {
   const LoopSettings settings{t.dT, t.Alfa};
   std::string fastError, plainError;
   try {
@@ -97,7 +98,10 @@ void ExpectSameSteps(const Task& t) {
       fastError = Outcome([&] { return loop.Step(), 0.0L; });
       plainError = Outcome([&] { return plain.Step(), 0.0L; });
       ASSERT_EQ(fastError, plainError) << Describe(t) << " at step " << step;
-      if (fastError != Outcome([] { return 0.0L; })) return;
+      if (fastError != Outcome([] { return 0.0L; })) {
+        if (errorStep != nullptr) *errorStep = step;
+        return;
+      }
       for (const auto& [fast, reference] :
            {std::pair{loop.Y(), plain.Y}, std::pair{loop.U(), plain.U}, std::pair{loop.I(), plain.I},
             std::pair{loop.X(), plain.X}, std::pair{loop.E(), plain.E}, std::pair{loop.Time(), plain.Time}}) {
@@ -137,6 +141,31 @@ TEST(LoopModelFastPaths, AgreeWithThePlainFormAtTheCapacity) {
       {1e300, 145, 15, 1e200, 100, 300, 0, 1, 0.5, 3},    // a hand-over beyond double
   };
   for (const Task& t : tasks) ASSERT_NO_FATAL_FAILURE(ExpectSameCriterion(t));
+}
+
+// A fault after many good steps: the stepped loop must raise the same fault
+// at the same step as the plain form, whose flags are read after every
+// operation, though its own steps only read them at their end.
+TEST(LoopModelFastPaths, AgreeWithThePlainFormOnAFaultInTheMiddleOfARun) {
+  struct Case {
+    Task task;
+    int fromStep;  // the fault comes no earlier
+  };
+  const Case cases[] = {
+      {{1.23, 145, 15, -1000, 100, 1e6, 1, 0, 0.5, 3}, 20},   // diverges until extended overflows
+      {{1e300, 145, 15, 50, 100, 1e6, 0, 1, 0.5, 0}, 20},     // ... until a hand-over overflows double
+      {{1.23, 145, 15, 5.5, 100, 1e6, 1, 0, 0.5, 3000}, 80},  // the time weight overflows
+      {{1.23, 145, 15, 5.5, 100, 1e6, 1, 0, 0.5, -1000}, 1},  // 1 / 0^1000 at time 0
+      {{1.23, 145, 15, 5.5, 0, 1e6, 0, 1, 0.5, 3}, 1},        // Tp = 0: 0 / 0 while the delay lasts
+      {{1.23, 145, 15, 5.5, 0, 1e6, 1, 0, 0.5, 3}, 1},        // Tp = 0: a sum over 0
+      {{1.23, 145, 15, 5.5, 1e-300, 1e6, 1, 0, 0.5, 3}, 2},   // a tiny Tp: the loop explodes
+  };
+  for (const Case& c : cases) {
+    int errorStep = 0;
+    ASSERT_NO_FATAL_FAILURE(ExpectSameSteps(c.task, &errorStep));
+    EXPECT_GE(errorStep, c.fromStep) << Describe(c.task);
+    EXPECT_NE(errorStep, 0) << Describe(c.task);
+  }
 }
 
 }  // namespace

@@ -12,10 +12,30 @@ namespace veltrane {
 
 inline constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
-inline void ClearFpFaults() { std::feclearexcept(kFaultFlags); }
-
 // The fault flags raised since the last clear (a subset of kFaultFlags).
-inline int PendingFpFaults() { return std::fetestexcept(kFaultFlags); }
+// On x86-64 read in place, as the library reads them but without its call,
+// which costs more than the steps of a loop between two reads: the x87
+// status word and the SSE control register keep the fault flags in the same
+// bits. Like the call, the memory clobber makes every value stored before
+// exist before the flags are read.
+inline int PendingFpFaults() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static_assert(FE_INVALID == 1 && FE_DIVBYZERO == 4 && FE_OVERFLOW == 8);
+  unsigned short x87 = 0;
+  unsigned int sse = 0;
+  asm volatile("fnstsw %0" : "=am"(x87)::"memory");
+  asm volatile("stmxcsr %0" : "=m"(sse)::"memory");
+  return (x87 | static_cast<int>(sse)) & kFaultFlags;
+#else
+  return std::fetestexcept(kFaultFlags);
+#endif
+}
+
+// Clearing rewrites the whole FPU environment, which costs many times more
+// than reading the flags; usually none is set.
+inline void ClearFpFaults() {
+  if (PendingFpFaults() != 0) std::feclearexcept(kFaultFlags);
+}
 
 // Throws the exception for one fault flag set in `flags`. When several are
 // set the choice is invalid, then division by zero, then overflow; callers

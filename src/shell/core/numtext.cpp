@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -314,8 +315,11 @@ bool FastDigits(long double magnitude, int significant, std::uint64_t& digits, i
   const int b = biasedExponent - 16383;
   const int shift = 63 - b;
   if (shift <= 0 || shift >= 128) return false;
-  // floor(b log10 2) is the decimal exponent or one below it.
-  int e = static_cast<int>(std::floor(b * 0.301029995663981195L));
+  // floor(b log10 2) is the decimal exponent or one below it; in integers
+  // (78913 / 2^18 is log10 2 closely enough for |b| < 1650, the shift
+  // rounding down for negative b too), as an extended floor would switch the
+  // FPU's rounding mode twice.
+  int e = (b * 78913) >> 18;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int s = significant - 1 - e;
     if (s < 0 || s > 19) return false;
@@ -490,7 +494,90 @@ std::string NotAnIntegerMessage(std::string_view text) {
   return "'" + VisibleControls(text) + "' is not a valid integer value";
 }
 
+namespace {
+
+// Powers of ten exact in extended: 10^k = 2^k 5^k, and 5^27 is the last
+// power of five within the 64-bit significand.
+constexpr int kExactTenPowers = 27;
+constexpr auto kExactPowersOfTen = [] {
+  std::array<long double, kExactTenPowers + 1> powers{};
+  long double power = 1;
+  for (long double& p : powers) p = power, power *= 10;
+  return powers;
+}();
+
+// Clinger's fast path for a text without blanks around: when it is a
+// decimal number as IsDecimalNumber reads them, its significant digits fit
+// 64 bits and the power of ten is exact, the value is one multiplication or
+// division of two exact extended numbers, which rounds once, as the
+// correctly rounded strtold does. Empty otherwise, the text not a number
+// included.
+std::optional<long double> ReadExactly(std::string_view s) {
+  std::size_t i = 0;
+  const bool negative = !s.empty() && s[0] == '-';
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) ++i;
+  const std::size_t mantissa = i;
+  // 1. The significand: leading zeros skipped, at most 19 digits kept.
+  constexpr int kMaxDigits = 19;
+  std::uint64_t significand = 0;
+  int digits = 0;
+  int scale = 0;  // the value is significand * 10^scale
+  const auto digit = [&](char c) {
+    if (significand == 0 && c == '0') return true;
+    if (digits == kMaxDigits) return false;
+    significand = significand * 10 + static_cast<std::uint64_t>(c - '0');
+    ++digits;
+    return true;
+  };
+  for (; i < s.size() && IsDigit(s[i]); ++i) {
+    if (!digit(s[i])) return std::nullopt;
+  }
+  std::size_t point = 0;
+  if (i < s.size() && s[i] == '.') {
+    point = 1;
+    for (++i; i < s.size() && IsDigit(s[i]); ++i, --scale) {
+      if (!digit(s[i])) return std::nullopt;
+    }
+  }
+  if (i - mantissa == point) return std::nullopt;  // no digit
+  // 2. The exponent, held far beyond any exact power where it is huge.
+  if (i < s.size()) {
+    if (s[i] != 'e' && s[i] != 'E') return std::nullopt;
+    ++i;
+    const bool negativeExponent = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (i == s.size()) return std::nullopt;
+    int exponent = 0;
+    for (; i < s.size(); ++i) {
+      if (!IsDigit(s[i])) return std::nullopt;
+      exponent = std::min(exponent * 10 + (s[i] - '0'), 1000000);
+    }
+    scale += negativeExponent ? -exponent : exponent;
+  }
+  // 3. One rounding, or none for a zero of any exponent.
+  long double magnitude;
+  if (significand == 0) {
+    magnitude = 0;
+  } else if (scale >= 0 && scale <= kExactTenPowers) {
+    magnitude = static_cast<long double>(significand) * kExactPowersOfTen[static_cast<std::size_t>(scale)];
+  } else if (scale < 0 && scale >= -kExactTenPowers) {
+    magnitude = static_cast<long double>(significand) / kExactPowersOfTen[static_cast<std::size_t>(-scale)];
+  } else {
+    return std::nullopt;
+  }
+  return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
 std::optional<long double> TryParseFloat(std::string_view text) {
+  const std::string_view s = TrimBlanks(text);
+  if (const auto value = ReadExactly(s)) return value;
+  return detail::TryParseFloatPlainly(s);
+}
+
+namespace detail {
+std::optional<long double> TryParseFloatPlainly(std::string_view text) {
   const std::string_view s = TrimBlanks(text);
   if (!IsDecimalNumber(s)) return std::nullopt;
   const std::string copy(s);
@@ -501,6 +588,7 @@ std::optional<long double> TryParseFloat(std::string_view text) {
   if (errno == ERANGE && std::isinf(value)) return std::nullopt;
   return value;
 }
+}  // namespace detail
 
 long double ParseFloat(std::string_view text) {
   const auto value = TryParseFloat(text);

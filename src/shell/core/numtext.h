@@ -67,6 +67,8 @@ namespace detail {
 std::string FormatFixedExact(long double value, int decimals);
 // FormatSignificant with the C library's digits, without its fast path.
 std::string FormatSignificantExact(long double value, int significant);
+// TryParseFloat with the C library's strtold alone, without its fast path.
+std::optional<long double> TryParseFloatPlainly(std::string_view text);
 }  // namespace detail
 
 }  // namespace veltrane

@@ -103,7 +103,9 @@ inline std::optional<std::int64_t> RoundPixel(long double v) {
   // 2^63 is exact in extended; NaN fails both comparisons.
   constexpr long double kLimit = 9223372036854775808.0L;
   if (!(r >= -kLimit && r < kLimit)) return std::nullopt;
-  return static_cast<std::int64_t>(r);
+  // r is whole already: llrint converts it as it is, where a cast would
+  // switch the FPU to truncation and back, which stalls it.
+  return std::llrint(r);
 }
 
 // round((x - minX) * scaleX) + 60 and round((maxY - y) * scaleY) + 20;

@@ -4,7 +4,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 
 #include "shell/core/errors.h"
 
@@ -102,6 +104,127 @@ TEST(ParseFloat, AcceptsDecimalTextOnly) {
     } catch (const EConvertError& e) {
       EXPECT_EQ(std::string(e.what()), "'" + std::string(text) + "' is not a valid floating point value");
     }
+  }
+}
+
+// The same bits and the same verdict as strtold alone, the sign of zero
+// included.
+void ExpectReadAsTheLibraryReads(const std::string& text) {
+  const std::optional<long double> fast = TryParseFloat(text);
+  const std::optional<long double> plain = detail::TryParseFloatPlainly(text);
+  ASSERT_EQ(fast.has_value(), plain.has_value()) << text;
+  if (fast) ASSERT_EQ(std::memcmp(&*fast, &*plain, 10), 0) << text;
+}
+
+TEST(ParseFloat, ReadsAsTheLibraryDoesAtTheLimitsOfTheExactPath) {
+  const char* const texts[] = {
+      "0",
+      "-0",
+      "+0",
+      "0.000",
+      "-0e-99999",
+      "0e999999999999999999",
+      "00000000000000000000000000001",
+      "1",
+      "-1",
+      "9999999999999999999",
+      "18446744073709551615",
+      "18446744073709551616",
+      "99999999999999999999",
+      "1e27",
+      "1e28",
+      "9999999999999999999e27",
+      "9999999999999999999e28",
+      "1e-27",
+      "1e-28",
+      "1234567890123456789e-27",
+      "1234567890123456789e-28",
+      "0.1",
+      "0.2",
+      "0.3",
+      "2.5E-7",
+      "1.5E15",
+      "1234567890.1234567890",
+      "123456789012345678901234567890",
+      "0.0000000000000000000000000001234",
+      "1.18973149535723176502e4932",
+      "1.18973149535723176508e4932",
+      "1.2e4932",
+      "1e4933",
+      "-1e99999",
+      "3.36210314311209350626e-4932",
+      "3.6451995318824746025e-4951",
+      "1e-4951",
+      "1e-4952",
+      "4e-4951",
+      "1e-99999",
+      "1.",
+      ".5",
+      "-.5e1",
+      " 7.25 ",
+      "\t-3\t",
+      "1e+0",
+      "5E-0005",
+      // Not numbers, however close.
+      "",
+      " ",
+      "-",
+      "+",
+      ".",
+      "-.",
+      "e5",
+      ".e5",
+      "1e",
+      "1e+",
+      "1e-",
+      "1.2.3",
+      "1x",
+      "--1",
+      "+-1",
+      "1e5.5",
+      "1e5e5",
+      "0x10",
+      "inf",
+      "nan",
+      "1 2",
+      "1,5",
+      "1e 5",
+      "1\n",
+      "1e+-5",
+      "12345678901234567890x",
+      "1.5f",
+  };
+  for (const char* text : texts) ExpectReadAsTheLibraryReads(text);
+}
+
+// Random decimal texts: digit counts on both sides of what 64 bits hold,
+// the point anywhere, exponents within the exact powers, beside them,
+// near the range's ends (subnormals included) and far beyond; and the
+// general form of random extended values, which the programs read back.
+TEST(ParseFloat, ReadsAsTheLibraryDoesForRandomTexts) {
+  std::uint32_t state = 11;
+  auto next = [&] { return state = state * 1664525u + 1013904223u; };
+  for (int i = 0; i < 200000; ++i) {
+    std::string text;
+    if (next() % 3 == 0) text += (next() & 1) != 0 ? '-' : '+';
+    const int digits = 1 + static_cast<int>(next() % 24);
+    const int point = static_cast<int>(next() % (digits + 2)) - 1;  // -1: none
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) text += '.';
+      text += static_cast<char>('0' + (d == 0 && next() % 4 == 0 ? 0 : next() % 10));
+    }
+    if (point == digits) text += '.';
+    const int range = static_cast<int>(next() % 6);
+    int exponent = 0;
+    if (range == 1) exponent = static_cast<int>(next() % 61) - 30;
+    if (range == 2) exponent = static_cast<int>(next() % 9) - 4 + ((next() & 1) != 0 ? 27 : -27);
+    if (range == 3) exponent = static_cast<int>(next() % 41) - 20 + ((next() & 1) != 0 ? 4932 : -4950);
+    if (range == 4) exponent = static_cast<int>(next() % 2000000) - 1000000;
+    if (range != 0) text += ((next() & 1) != 0 ? "e" : "E") + std::to_string(exponent);
+    ExpectReadAsTheLibraryReads(text);
+    const long double mantissa = 1 + static_cast<long double>(next()) / 4294967296.0L;
+    const long double value = std::ldexp(mantissa, static_cast<int>(next() % 200) - 100);
+    ExpectReadAsTheLibraryReads(FormatSignificant((next() & 1) != 0 ? value : -value, 1 + next() % 21));
   }
 }
 
