@@ -293,7 +293,9 @@ TEST(ProcessSampling, AgreesWithTheSamplingCheckedThroughout) {
       const std::string fast = SamplingOutcome(task, withResult, c.width, false);
       EXPECT_EQ(fast, SamplingOutcome(task, withResult, c.width, true)) << withResult;
       // Without a result only loop 1 runs.
-      if (withResult || c.KpOpt == 1.8) EXPECT_NE(fast.find(what), std::string::npos) << fast.substr(0, 80);
+      if (withResult || c.KpOpt == 1.8) {
+        EXPECT_NE(fast.find(what), std::string::npos) << fast.substr(0, 80);
+      }
     }
   }
 }

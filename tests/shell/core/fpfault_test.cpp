@@ -52,11 +52,20 @@ TEST(FpFaults, PendingFlagsAreTheLibrarysForExtendedAndDoubleArithmetic) {
       {[] { zeroD = zeroD / zeroD; }, FE_INVALID},
       {[] { oneD = oneD / zeroD; }, FE_DIVBYZERO},
       {[] { bigD = bigD * bigD; }, FE_OVERFLOW},
-      {[] { zeroD = zeroD / zeroD, one = one / zero; }, FE_INVALID | FE_DIVBYZERO},
+      {[] {
+         zeroD = zeroD / zeroD;
+         one = one / zero;
+       },
+       FE_INVALID | FE_DIVBYZERO},
       {[] { one = one / 3; }, 0},  // inexact only
   };
   for (const auto& c : cases) {
-    zero = 0, one = 1, big = 1e4000L, zeroD = 0, oneD = 1, bigD = 1e300;
+    zero = 0;
+    one = 1;
+    big = 1e4000L;
+    zeroD = 0;
+    oneD = 1;
+    bigD = 1e300;
     ClearFpFaults();
     EXPECT_EQ(PendingFpFaults(), 0);
     c.raise();
@@ -65,7 +74,9 @@ TEST(FpFaults, PendingFlagsAreTheLibrarysForExtendedAndDoubleArithmetic) {
     ClearFpFaults();
     EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
   }
-  zero = 0, one = 1, big = 1e4000L;
+  zero = 0;
+  one = 1;
+  big = 1e4000L;
 }
 
 TEST(FpFaults, MathFaultsAreGeneralErrors) {

@@ -113,7 +113,9 @@ void ExpectReadAsTheLibraryReads(const std::string& text) {
   const std::optional<long double> fast = TryParseFloat(text);
   const std::optional<long double> plain = detail::TryParseFloatPlainly(text);
   ASSERT_EQ(fast.has_value(), plain.has_value()) << text;
-  if (fast) ASSERT_EQ(std::memcmp(&*fast, &*plain, 10), 0) << text;
+  if (fast) {
+    ASSERT_EQ(std::memcmp(&*fast, &*plain, 10), 0) << text;
+  }
 }
 
 TEST(ParseFloat, ReadsAsTheLibraryDoesAtTheLimitsOfTheExactPath) {
