@@ -242,7 +242,7 @@ double ThreadCpuMs() {
 // drawing's last step or after it; "kept": the same bounds, the lines at
 // hand go in before the grid. Between two drawings the lines are waited for
 // (not timed), so that no pass competes with the next drawing. on_ms and
-// off_ms are the mean drawing times, ratio their quotient (goal <= 1.05).
+// off_ms are the mean drawing times, ratio their quotient (goal <= 1.03).
 void DrawGraphWithLevelLines(benchmark::State& state, bool fresh) {
   PlotOnScreen screen(false, true);
   TrajectoryPlot& plot = *screen.plot;

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -19,6 +18,7 @@
 namespace veltrane::plot {
 namespace {
 
+using testing::ExpectSameLines;
 using testing::FunctionObjective;
 
 TEST(LevelWorkers, RunEachPieceOnEveryWorkerInTheOrderGiven) {
@@ -35,23 +35,6 @@ TEST(LevelWorkers, RunEachPieceOnEveryWorkerInTheOrderGiven) {
     workers.Run([&ran](int w) { ran[w].push_back(3); });
   }
   for (const std::vector<int>& each : ran) EXPECT_EQ(each, (std::vector<int>{0, 1, 2, 3}));
-}
-
-// Lines equal to the bit: grid, levels, vertices and labels.
-void ExpectSameLines(const LevelLines& a, const LevelLines& b) {
-  ASSERT_EQ(a.status, b.status);
-  ASSERT_EQ(a.grid.values.size(), b.grid.values.size());
-  for (std::size_t p = 0; p < a.grid.values.size(); ++p) {
-    ASSERT_EQ(std::memcmp(&a.grid.values[p], &b.grid.values[p], 10), 0) << "point " << p;
-  }
-  ASSERT_EQ(a.levels.size(), b.levels.size());
-  for (std::size_t k = 0; k < a.levels.size(); ++k) {
-    EXPECT_EQ(a.levels[k].value, b.levels[k].value);
-    EXPECT_EQ(a.levels[k].vertices, b.levels[k].vertices);
-    EXPECT_EQ(a.levels[k].polylines.size(), b.levels[k].polylines.size());
-  }
-  ASSERT_EQ(a.labels.size(), b.labels.size());
-  for (std::size_t k = 0; k < a.labels.size(); ++k) EXPECT_EQ(a.labels[k].at, b.labels[k].at);
 }
 
 TEST(LevelWorkers, PassesInARowGiveTheLinesOfPassesOnThreadsOfTheirOwn) {
