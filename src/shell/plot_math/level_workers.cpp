@@ -68,6 +68,7 @@ void LevelWorkers::Serve(int worker) {
 }
 
 void LevelWorkers::Keep(LevelValues values) {
+  values.clear();  // the storage only
   std::lock_guard lock(storageMutex_);
   if (values.capacity() > values_.capacity()) values_ = std::move(values);
 }
@@ -78,6 +79,7 @@ LevelValues LevelWorkers::TakeValues() {
 }
 
 void LevelWorkers::Keep(std::vector<float, UninitializedAllocator<float>> field) {
+  field.clear();
   std::lock_guard lock(storageMutex_);
   if (field.capacity() > field_.capacity()) field_ = std::move(field);
 }
