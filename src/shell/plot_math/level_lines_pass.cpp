@@ -782,6 +782,9 @@ LevelPass::~LevelPass() {
   if (s.job) s.workers->Wait(*s.job);
   s.workers->Keep(std::move(s.field));
   s.workers->Keep(std::move(s.spareValues));
+  // A result never taken (a pass that ended before its cancel, a stale
+  // one) gives its grid's storage back too.
+  s.workers->Keep(std::move(s.result.grid.values));
 }
 
 void LevelPass::Cancel() { state_->stop.Request(); }
