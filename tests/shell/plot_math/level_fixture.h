@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,16 @@ LevelObjective FunctionObjective(F f) {
     F f_;
   };
   return [f] { return std::make_unique<Function>(f); };
+}
+
+// An objective whose evaluations block until `release` is set, counting
+// in `entered` those begun, as a dear criterion keeps a worker busy.
+inline LevelObjective BlockingObjective(std::atomic<bool>& release, std::atomic<int>& entered) {
+  return FunctionObjective([&release, &entered](long double x, long double) {
+    ++entered;
+    while (!release) std::this_thread::yield();
+    return x;
+  });
 }
 
 // A grid of the given values, row by row from minY.

@@ -651,13 +651,8 @@ TEST(LevelPass, CancelledEarlyEndsWithinOneEvaluationPerWorker) {
 TEST(LevelPass, OverlappingPassesTheOldOneCancelled) {
   std::atomic<bool> release{false};
   std::atomic<int> entered{0};
-  // The old pass blocks in its evaluations until released, as a dear
-  // criterion would keep a worker busy.
-  const LevelObjective slow = FunctionObjective([&](long double x, long double) {
-    ++entered;
-    while (!release) std::this_thread::yield();
-    return x;
-  });
+  // The old pass blocks in its evaluations until released.
+  const LevelObjective slow = testing::BlockingObjective(release, entered);
   std::atomic<int> finishedOld{0}, finishedNew{0};
   auto old = std::make_unique<LevelPass>(Picture(0, 1, 0, 1), slow, LevelLineSettings(), [&] { ++finishedOld; });
   while (entered == 0) std::this_thread::yield();

@@ -70,12 +70,8 @@ TEST(LevelWorkers, PassesInARowGiveTheLinesOfPassesOnThreadsOfTheirOwn) {
 TEST(LevelWorkers, ANewPassDoesNotWaitForACancelledOneInAnEvaluation) {
   std::atomic<bool> release{false};
   std::atomic<int> entered{0};
-  // Blocks in its evaluations until released, as a dear criterion would.
-  const LevelObjective slow = FunctionObjective([&](long double x, long double) {
-    ++entered;
-    while (!release) std::this_thread::yield();
-    return x;
-  });
+  // The old pass blocks in its evaluations until released.
+  const LevelObjective slow = testing::BlockingObjective(release, entered);
   std::mutex mutex;
   std::condition_variable signal;
   std::vector<std::uint64_t> ends;
