@@ -134,22 +134,61 @@ void BM_DrawGraph_NoMarkers_RealEvents(benchmark::State& state) { DrawGraph(stat
 void BM_DrawGraph_Numbers_CountedEvents(benchmark::State& state) { DrawGraph(state, false, true, true); }
 // The longest trajectory's picture as an SVG document (the save command's
 // part after the dialog), beside its PNG file.
-void PictureFile(benchmark::State& state, bool svg) {
+enum class PictureForm { kSvg, kPlainSvg, kPng };
+QByteArray PictureBytes(const TrajectoryPlot& plot, PictureForm form) {
+  switch (form) {
+    case PictureForm::kSvg:
+      return veltrane::plot::PictureToSvg(plot, QStringLiteral("Optimor"));
+    case PictureForm::kPlainSvg:
+      return veltrane::plot::PictureToPlainSvg(plot, QStringLiteral("Optimor"));
+    default:
+      return veltrane::plot::PictureToPng(plot.Picture());
+  }
+}
+void PictureFile(benchmark::State& state, PictureForm form) {
   PlotOnScreen screen(true, true);
   screen.plot->DrawGraph(true);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const QByteArray file = svg ? veltrane::plot::PictureToSvg(*screen.plot, QStringLiteral("Optimor"))
-                                : veltrane::plot::PictureToPng(screen.plot->Picture());
+    const QByteArray file = PictureBytes(*screen.plot, form);
     bytes = static_cast<std::size_t>(file.size());
     benchmark::DoNotOptimize(file.constData());
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-void BM_PictureFile_Svg(benchmark::State& state) { PictureFile(state, true); }
-void BM_PictureFile_Png(benchmark::State& state) { PictureFile(state, false); }
+void BM_PictureFile_Svg(benchmark::State& state) { PictureFile(state, PictureForm::kSvg); }
+void BM_PictureFile_Png(benchmark::State& state) { PictureFile(state, PictureForm::kPng); }
 BENCHMARK(BM_PictureFile_Svg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureFile_Png)->Unit(benchmark::kMillisecond);
+
+// The SVG against its plain form (Qt's generator writing every segment and
+// marker), alternately in one loop so that a busy machine slows both alike:
+// svg_ms, plain_ms, their ratio (goal <= 1/3) and the two sizes (goal: the
+// SVG at most 5 MB).
+void BM_PictureFile_SvgOverPlain(benchmark::State& state) {
+  PlotOnScreen screen(true, true);
+  screen.plot->DrawGraph(true);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration svg{}, plain{};
+  std::size_t svgBytes = 0, plainBytes = 0;
+  long long round = 0;
+  for (auto _ : state) {
+    for (const bool own : {round % 2 == 0, round % 2 != 0}) {
+      const Clock::time_point t0 = Clock::now();
+      const QByteArray file = PictureBytes(*screen.plot, own ? PictureForm::kSvg : PictureForm::kPlainSvg);
+      (own ? svg : plain) += Clock::now() - t0;
+      (own ? svgBytes : plainBytes) = static_cast<std::size_t>(file.size());
+    }
+    ++round;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["svg_ms"] = std::chrono::duration<double, std::milli>(svg).count() / n;
+  state.counters["plain_ms"] = std::chrono::duration<double, std::milli>(plain).count() / n;
+  state.counters["ratio"] = static_cast<double>(svg.count()) / static_cast<double>(plain.count());
+  state.counters["svg_bytes"] = static_cast<double>(svgBytes);
+  state.counters["plain_bytes"] = static_cast<double>(plainBytes);
+}
+BENCHMARK(BM_PictureFile_SvgOverPlain)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 BENCHMARK(BM_DrawGraph_Markers_CountedEvents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraph_Numbers_CountedEvents)->Unit(benchmark::kMillisecond);
@@ -203,7 +242,7 @@ double ThreadCpuMs() {
 // drawing's last step or after it; "kept": the same bounds, the lines at
 // hand go in before the grid. Between two drawings the lines are waited for
 // (not timed), so that no pass competes with the next drawing. on_ms and
-// off_ms are the mean drawing times, ratio their quotient (goal <= 1.05).
+// off_ms are the mean drawing times, ratio their quotient (goal <= 1.03).
 void DrawGraphWithLevelLines(benchmark::State& state, bool fresh) {
   PlotOnScreen screen(false, true);
   TrajectoryPlot& plot = *screen.plot;

@@ -29,8 +29,9 @@ struct SvgText {
   QString text;
 };
 
-// The SVG's polylines and texts with the colours of the groups around them
-// (Qt's generator puts the pen and brush on a group).
+// The SVG's polylines (polyline elements, and paths of straight segments)
+// and texts with the colours of the groups around them (Qt's generator puts
+// the pen and brush on a group).
 struct SvgContent {
   std::vector<SvgPolyline> polylines;
   std::vector<SvgText> texts;
@@ -44,6 +45,43 @@ struct SvgContent {
     return found;
   }
 };
+
+// The vertices of a path's data of moves and straight segments (M, L, m,
+// l; pairs after a command repeat it, a move's as lines).
+inline std::vector<QPointF> PathVertices(const QString& data) {
+  std::vector<QPointF> vertices;
+  QPointF at;
+  QChar command;
+  std::vector<double> numbers;
+  auto takePairs = [&] {
+    for (std::size_t k = 0; k + 1 < numbers.size(); k += 2) {
+      const QPointF p(numbers[k], numbers[k + 1]);
+      at = command.isLower() ? at + p : p;
+      vertices.push_back(at);
+    }
+    numbers.clear();
+  };
+  QString number;
+  auto takeNumber = [&] {
+    if (!number.isEmpty()) numbers.push_back(number.toDouble());
+    number.clear();
+  };
+  for (const QChar c : data) {
+    if (c.isLetter()) {
+      takeNumber();
+      takePairs();
+      command = c;
+    } else if (c == ' ' || c == ',' || (c == '-' && !number.isEmpty())) {
+      takeNumber();
+      if (c == '-') number = c;
+    } else {
+      number += c;
+    }
+  }
+  takeNumber();
+  takePairs();
+  return vertices;
+}
 
 inline SvgContent ParseSvg(const QByteArray& svg) {
   SvgContent content;
@@ -63,6 +101,8 @@ inline SvgContent ParseSvg(const QByteArray& svg) {
           if (xy.size() == 2) polyline.vertices.emplace_back(xy[0].toDouble(), xy[1].toDouble());
         }
         content.polylines.push_back(std::move(polyline));
+      } else if (xml.name() == QLatin1String("path")) {
+        content.polylines.push_back({strokes.back(), PathVertices(a.value("d").toString())});
       } else if (xml.name() == QLatin1String("text")) {
         content.texts.push_back({fills.back(), xml.readElementText().trimmed()});
         strokes.pop_back();

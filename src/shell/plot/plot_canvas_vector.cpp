@@ -28,11 +28,13 @@ void PlotCanvas::Vector::Line(QRgb colour, int x0, int y0, int x1, int y1) {
     Flush();
     open_ = true;
     polylineColour_ = colour;
-    polyline_ = QPolygonF{Centre(x0, y0)};
+    polylineX_.assign(1, x0);
+    polylineY_.assign(1, y0);
     polylineEnd_ = QPoint(x0, y0);
   }
   if (x1 != x0 || y1 != y0) {
-    polyline_.append(Centre(x1, y1));
+    polylineX_.push_back(x1);
+    polylineY_.push_back(y1);
     polylineEnd_ = QPoint(x1, y1);
   }
 }
@@ -65,14 +67,38 @@ void PlotCanvas::Vector::Flush() {
   // before its segments and its markers after them.
   for (const CanvasItem& h : deferred)
     if (h.kind == CanvasItem::Kind::kText) Draw(h);
-  if (open_ && polyline_.size() >= 2) {
-    Use(polylineColour_, false);
-    painter_.drawPolyline(polyline_);
+  if (open_ && polylineX_.size() >= 2) {
+    if (document_) {
+      Hold(detail::SvgPathPart(polylineColour_, polylineX_, polylineY_));
+    } else {
+      QPolygonF polyline;
+      polyline.reserve(static_cast<qsizetype>(polylineX_.size()));
+      for (std::size_t v = 0; v < polylineX_.size(); ++v) polyline.append(Centre(polylineX_[v], polylineY_[v]));
+      Use(polylineColour_, false);
+      painter_.drawPolyline(polyline);
+    }
   }
   open_ = false;
-  polyline_.clear();
+  polylineX_.clear();
+  polylineY_.clear();
+  if (document_) {
+    std::vector<SvgMarker> markers;
+    for (const CanvasItem& h : deferred) {
+      if (h.kind == CanvasItem::Kind::kText) continue;
+      const QRect& r = h.box;
+      markers.push_back(
+          {h.kind == CanvasItem::Kind::kCircle, h.colour, r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    }
+    if (!markers.empty()) Hold(detail::SvgMarkerPart(markers, *document_));
+    return;
+  }
   for (const CanvasItem& h : deferred)
     if (h.kind != CanvasItem::Kind::kText) Draw(h);
+}
+
+void PlotCanvas::Vector::Hold(QByteArray part) {
+  if (part.isEmpty()) return;
+  painter_.drawText(QPointF(0, 0), document_->Hold(std::move(part)));
 }
 
 void PlotCanvas::Vector::Draw(const CanvasItem& item) {

@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "shell/plot/plot_canvas.h"
+#include "shell/plot/svg_document.h"
 
 namespace veltrane::plot {
 
 class PlotCanvas::Vector {
  public:
-  explicit Vector(QPainter& painter) : painter_(painter) {}
+  // On an SvgDocument, the polylines and the markers drawn over them are
+  // parts written here; on any other device the painter draws everything.
+  explicit Vector(QPainter& painter) : painter_(painter), document_(dynamic_cast<SvgDocument*>(painter.device())) {}
 
   // A line from (x0, y0) to (x1, y1). One that starts where the open
   // polyline ends, in its colour, continues it; any other begins a new one.
@@ -46,12 +49,16 @@ class PlotCanvas::Vector {
   void Draw(const CanvasItem& item);
   // The painter's pen in `pen`, one pixel wide; its brush white or none.
   void Use(QRgb pen, bool whiteInside);
+  // A part of the document written here, in the place of what is drawn
+  // next.
+  void Hold(QByteArray part);
 
   QPainter& painter_;
+  SvgDocument* document_;
   bool open_ = false;
   QRgb polylineColour_ = 0;
   QPoint polylineEnd_;
-  QPolygonF polyline_;
+  std::vector<int> polylineX_, polylineY_;  // its vertices' pixels
   std::vector<CanvasItem> deferred_;
 };
 

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "shell/core/errors.h"
+#include "shell/plot/svg_document.h"
 #include "shell/store/file_io.h"
 #include "shell/store/file_names.h"
 #include "shell/ui/dialogs.h"
@@ -33,12 +34,13 @@ QByteArray PictureToPng(const QImage& picture) {
   return bytes;
 }
 
-QByteArray PictureToSvg(const PlotPicture& plot, const QString& title) {
+namespace {
+
+// The picture drawn through `generator`, which writes into `bytes`.
+void DrawSvg(const PlotPicture& plot, const QString& title, QSvgGenerator& generator, QByteArray& bytes) {
   const QImage& picture = plot.Picture();
-  QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  QSvgGenerator generator;
   generator.setOutputDevice(&buffer);
   generator.setSize(picture.size());
   generator.setViewBox(QRect(QPoint(0, 0), picture.size()));
@@ -50,6 +52,21 @@ QByteArray PictureToSvg(const PlotPicture& plot, const QString& title) {
   painter.fillRect(QRect(QPoint(0, 0), picture.size()), Qt::white);
   plot.DrawPicture(painter);
   painter.end();
+}
+
+}  // namespace
+
+QByteArray PictureToSvg(const PlotPicture& plot, const QString& title) {
+  SvgDocument document;
+  QByteArray generated;
+  DrawSvg(plot, title, document, generated);
+  return document.Splice(generated);
+}
+
+QByteArray PictureToPlainSvg(const PlotPicture& plot, const QString& title) {
+  QSvgGenerator generator;
+  QByteArray bytes;
+  DrawSvg(plot, title, generator, bytes);
   return bytes;
 }
 

@@ -55,8 +55,13 @@ class PlotPicture {
 // The picture's PNG file, with its resolution.
 QByteArray PictureToPng(const QImage& picture);
 // The picture's SVG document: DrawPicture on Qt's SVG generator, the view
-// box the picture's size in pixels, at the picture's resolution.
+// box the picture's size in pixels, at the picture's resolution. Its paths
+// and markers are written by the vector canvas itself (SvgDocument).
 QByteArray PictureToSvg(const PlotPicture& plot, const QString& title);
+// The same picture as Qt's generator alone writes it, every line and
+// marker an element of its own: the plain form that PictureToSvg must
+// render like.
+QByteArray PictureToPlainSvg(const PlotPicture& plot, const QString& title);
 
 // The picture written to `path` all or nothing, as SVG or as PNG; a failed
 // write raises EFileWriteError (the file that was there is then unchanged).

@@ -270,21 +270,28 @@ int WorkerCount(const LevelLineSettings& settings);
 
 // The grid's bare evaluations spread over `workers` threads, each with its
 // own function: what a pass computes before it draws a single line.
+// Made on `workers` new threads, into a new grid.
 LevelGrid SampleGrid(const LevelRequest& request, const LevelObjective& objective, int columns, int rows, int workers);
+class LevelWorkers;
+// Made on threads alive already, into `grid`'s storage.
+void SampleGrid(const LevelRequest& request, const LevelObjective& objective, int columns, int rows,
+                LevelWorkers& workers, LevelGrid& grid);
 
 // --- The pass ----------------------------------------------------------------
 
-// One level-line pass on worker threads of its own. `onFinished` runs once,
-// on a worker thread, when the result is final (complete, cancelled or
-// failed), or before the constructor returns if no thread could be made;
-// it must only signal (post an event, wake a thread) and never destroy the
-// pass.
+// One level-line pass on `workers` (threads of its own when none are given,
+// as many as the settings ask for; their count otherwise), after what they
+// were given before. `onFinished` runs once, on a worker thread, when the
+// result is final (complete, cancelled or failed), or before the
+// constructor returns if there is no worker; it must only signal (post an
+// event, wake a thread) and never destroy the pass.
 class LevelPass {
  public:
   LevelPass(const LevelRequest& request, LevelObjective objective, const LevelLineSettings& settings = {},
-            std::function<void()> onFinished = {});
+            std::function<void()> onFinished = {}, std::shared_ptr<LevelWorkers> workers = {});
   // Cancels the pass and waits for its workers, which stop within one
-  // evaluation each.
+  // evaluation each; the grid's storage that the result does not hold goes
+  // back to the workers.
   ~LevelPass();
   LevelPass(const LevelPass&) = delete;
   LevelPass& operator=(const LevelPass&) = delete;
@@ -305,6 +312,6 @@ class LevelPass {
 
 // A pass run to its end on the calling thread's behalf.
 LevelLines ComputeLevelLines(const LevelRequest& request, const LevelObjective& objective,
-                             const LevelLineSettings& settings = {});
+                             const LevelLineSettings& settings = {}, std::shared_ptr<LevelWorkers> workers = {});
 
 }  // namespace veltrane::plot

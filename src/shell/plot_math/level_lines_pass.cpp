@@ -14,8 +14,8 @@
 //   5. bands of those crossings, each placed by evaluating F on its edge;
 //      then the labels, and the result is final.
 // A phase waits for its tasks, not for the workers: one that starts late
-// (making threads takes a good part of a cheap objective's pass) or is
-// descheduled between tasks holds nobody up. Each value and each level's
+// (still ending an older pass's last evaluation) or is descheduled between
+// tasks holds nobody up. Each value and each level's
 // lines are computed one way only, so the result does not depend on the
 // number of workers.
 #include <algorithm>
@@ -41,6 +41,7 @@
 #include "shell/core/fpfault.h"
 #include "shell/plot_math/level_lines.h"
 #include "shell/plot_math/level_trace.h"
+#include "shell/plot_math/level_workers.h"
 
 namespace veltrane::plot {
 
@@ -193,32 +194,38 @@ int MaxRefinement(int coarseColumns, int coarseRows, const LevelLineSettings& se
 
 }  // namespace
 
-LevelGrid SampleGrid(const LevelRequest& request, const LevelObjective& objective, int columns, int rows, int workers) {
-  if (!CoversArea(request) || columns < 2 || rows < 2) return GridShape(request, 0, 0);
-  LevelGrid grid = GridShape(request, columns, rows);
+void SampleGrid(const LevelRequest& request, const LevelObjective& objective, int columns, int rows,
+                LevelWorkers& workers, LevelGrid& grid) {
+  if (!CoversArea(request) || columns < 2 || rows < 2) {
+    Shape(grid, request, 0, 0);
+    return;
+  }
+  Shape(grid, request, columns, rows);
   const std::vector<long double> xs = ColumnValues(grid);
   std::atomic<int> nextRow{0};
-  std::vector<WorkerStats> stats(std::max(workers, 1));
+  std::vector<WorkerStats> stats(std::max(workers.Count(), 1));
   const StopFlag stop;
-  {
-    std::vector<std::jthread> threads;
-    for (int w = 0; w < std::max(workers, 1); ++w) {
-      threads.emplace_back([&, w] {
-        std::unique_ptr<LevelFunction> function;
-        try {
-          function = objective();
-        } catch (...) {
-        }
-        for (int j; (j = nextRow.fetch_add(1)) < rows;) {
-          if (function) {
-            SampleRow(*function, grid, xs, j, 0, 1, stats[w], stop);
-          } else {
-            std::fill_n(&grid.values[static_cast<std::size_t>(j) * columns], columns, kNaN);
-          }
-        }
-      });
+  const std::shared_ptr<LevelWorkers::Job> job = workers.Run([&](int w) {
+    std::unique_ptr<LevelFunction> function;
+    try {
+      function = objective();
+    } catch (...) {
     }
-  }
+    for (int j; (j = nextRow.fetch_add(1)) < rows;) {
+      if (function) {
+        SampleRow(*function, grid, xs, j, 0, 1, stats[w], stop);
+      } else {
+        std::fill_n(&grid.values[static_cast<std::size_t>(j) * columns], columns, kNaN);
+      }
+    }
+  });
+  workers.Wait(*job);
+}
+
+LevelGrid SampleGrid(const LevelRequest& request, const LevelObjective& objective, int columns, int rows, int workers) {
+  LevelWorkers threads(std::max(workers, 1));
+  LevelGrid grid;
+  SampleGrid(request, objective, columns, rows, threads, grid);
   return grid;
 }
 
@@ -293,11 +300,13 @@ struct LevelPass::State {
   std::mutex failureMutex;
   bool failed = false;
   LevelLines result;
+  LevelValues spareValues;  // the grid's storage when the result holds none
   mutable std::mutex finishedMutex;
   mutable std::condition_variable finishedSignal;
   std::atomic<bool> finished{false};
 
-  std::vector<std::jthread> threads;  // last: joined before the rest goes
+  std::shared_ptr<LevelWorkers> workers;
+  std::shared_ptr<LevelWorkers::Job> job;  // the pass on the workers
 
   bool Stopped() const { return stop(); }
 
@@ -701,7 +710,8 @@ struct LevelPass::State {
     }
     if (result.status != LevelLines::Status::kComplete) {
       // A partial result is of no use to anyone: only the status and the
-      // error stay.
+      // error stay (and the grid's storage, for the next pass).
+      spareValues = std::move(result.grid.values);
       result.grid = GridShape(request, 0, 0);
       result.levels.clear();
       result.labels.clear();
@@ -722,13 +732,14 @@ struct LevelPass::State {
 };
 
 LevelPass::LevelPass(const LevelRequest& request, LevelObjective objective, const LevelLineSettings& settings,
-                     std::function<void()> onFinished)
+                     std::function<void()> onFinished, std::shared_ptr<LevelWorkers> workers)
     : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.request = request;
   s.objective = std::move(objective);
   s.settings = settings;
   s.onFinished = std::move(onFinished);
+  s.workers = workers ? std::move(workers) : std::make_shared<LevelWorkers>(WorkerCount(settings));
   s.covers = CoversArea(request) && s.objective;
   s.result.grid = GridShape(request, 0, 0);
   if (s.covers) {
@@ -742,36 +753,38 @@ LevelPass::LevelPass(const LevelRequest& request, LevelObjective objective, cons
     } while (GridPoints(s.coarseColumns, s.coarseRows, 1) > std::max(settings.maxGridPoints, 4) &&
              (s.coarseColumns > 1 || s.coarseRows > 1));
     s.coarse = GridShape(request, s.coarseColumns + 1, s.coarseRows + 1);
-    // The finest grid's storage comes from this thread's heap, which a
-    // program making pass after pass keeps warm; a worker's heap would give
-    // fresh pages each time.
+    // The finest grid's storage is the last pass's where it was given back:
+    // its pages are already there.
     s.maxRefine = MaxRefinement(s.coarseColumns, s.coarseRows, settings);
     const auto points = static_cast<std::size_t>(GridPoints(s.coarseColumns, s.coarseRows, s.maxRefine));
+    s.result.grid.values = s.workers->TakeValues();
+    s.field = s.workers->TakeField();
     s.result.grid.values.reserve(points);
     s.field.reserve(points);
     s.coarseXs = ColumnValues(s.coarse);
     s.coarseRowSeconds.assign(s.coarse.rows, 0);
   }
-  const int wanted = WorkerCount(settings);
-  s.stats.resize(wanted);
+  const int count = s.workers->Count();
+  s.stats.resize(std::max(count, 1));
   // One task even without an area, so that a worker ends the pass.
   s.taskCount[0] = s.covers ? s.coarse.rows : 1;
-  for (int w = 0; w < wanted; ++w) {
-    try {
-      s.threads.emplace_back([&s, w] { s.Work(w); });
-    } catch (const std::system_error&) {
-      break;  // fewer workers do all the tasks
-    }
-  }
-  if (s.threads.empty()) {
+  if (count == 0) {
     s.Fail("no worker thread could be started");
     s.Finish();
+    return;
   }
+  s.job = s.workers->Run([&s](int w) { s.Work(w); });
 }
 
 LevelPass::~LevelPass() {
   Cancel();
-  for (std::jthread& t : state_->threads) t.join();
+  State& s = *state_;
+  if (s.job) s.workers->Wait(*s.job);
+  s.workers->Keep(std::move(s.field));
+  s.workers->Keep(std::move(s.spareValues));
+  // A result never taken (a pass that ended before its cancel, a stale
+  // one) gives its grid's storage back too.
+  s.workers->Keep(std::move(s.result.grid.values));
 }
 
 void LevelPass::Cancel() { state_->stop.Request(); }
@@ -794,8 +807,8 @@ LevelLines LevelPass::TakeResult() {
 }
 
 LevelLines ComputeLevelLines(const LevelRequest& request, const LevelObjective& objective,
-                             const LevelLineSettings& settings) {
-  LevelPass pass(request, objective, settings);
+                             const LevelLineSettings& settings, std::shared_ptr<LevelWorkers> workers) {
+  LevelPass pass(request, objective, settings, {}, std::move(workers));
   return pass.TakeResult();
 }
 

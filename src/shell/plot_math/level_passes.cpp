@@ -14,19 +14,20 @@ LevelLinePasses::~LevelLinePasses() {
   for (const std::unique_ptr<LevelPass>& pass : retired_) pass->Cancel();
   current_.reset();
   retired_.clear();
+  workers_.reset();
 }
 
 void LevelLinePasses::SetObjective(LevelObjective objective, std::string identity) {
   if (objective_ && identity == identity_) return;
   Retire();
-  kept_.reset();
+  DropKept();
   objective_ = std::move(objective);
   identity_ = std::move(identity);
 }
 
 void LevelLinePasses::ClearObjective() {
   Retire();
-  kept_.reset();
+  DropKept();
   objective_ = {};
   identity_.clear();
 }
@@ -46,7 +47,14 @@ std::shared_ptr<const MadeLevelLines> LevelLinePasses::RequestLines(const LevelR
   // The callback may run before the constructor returns (when no worker
   // could start); it only signals, so the number is settled by the time
   // CollectEndedPass is called with it.
-  auto pass = std::make_unique<LevelPass>(request, objective_, settings_, [this, number] { ended_(number); });
+  if (!workers_) workers_ = std::make_shared<LevelWorkers>(WorkerCount(settings_));
+  // While a cancelled pass still holds a worker in an evaluation, which a
+  // dear objective may make long, the new pass starts on threads of its own
+  // rather than wait for it.
+  std::shared_ptr<LevelWorkers> workers =
+      workers_->Busy() ? std::make_shared<LevelWorkers>(WorkerCount(settings_)) : workers_;
+  auto pass = std::make_unique<LevelPass>(
+      request, objective_, settings_, [this, number] { ended_(number); }, std::move(workers));
   current_ = Current{number, request, std::move(pass)};
   return nullptr;
 }
@@ -56,7 +64,8 @@ std::shared_ptr<const MadeLevelLines> LevelLinePasses::CollectEndedPass(std::uin
   if (current_ && current_->number == pass && current_->pass->Finished()) {
     LevelLines lines = current_->pass->TakeResult();
     if (lines.status == LevelLines::Status::kComplete) {
-      kept_ = std::make_shared<const MadeLevelLines>(MadeLevelLines{current_->request, std::move(lines)});
+      DropKept();
+      kept_ = std::make_shared<MadeLevelLines>(MadeLevelLines{current_->request, std::move(lines)});
       made = kept_;
     }
     // Its workers are past their last task: letting it go waits for no
@@ -68,6 +77,11 @@ std::shared_ptr<const MadeLevelLines> LevelLinePasses::CollectEndedPass(std::uin
 }
 
 void LevelLinePasses::Cancel() { Retire(); }
+
+void LevelLinePasses::DropKept() {
+  if (kept_ && kept_.use_count() == 1 && workers_) workers_->Keep(std::move(kept_->lines.grid.values));
+  kept_.reset();
+}
 
 void LevelLinePasses::Retire() {
   if (!current_) return;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/plot_math/level_lines.h"
+#include "shell/plot_math/level_workers.h"
 
 namespace veltrane::plot {
 
@@ -29,7 +30,7 @@ class LevelLinePasses {
   // then calls CollectEndedPass with that number).
   explicit LevelLinePasses(std::function<void(std::uint64_t pass)> ended, LevelLineSettings settings = {});
   // Cancels every pass and waits for its workers, which stop within one
-  // evaluation each.
+  // evaluation each, then ends the workers' threads.
   ~LevelLinePasses();
   LevelLinePasses(const LevelLinePasses&) = delete;
   LevelLinePasses& operator=(const LevelLinePasses&) = delete;
@@ -69,14 +70,19 @@ class LevelLinePasses {
   void Retire();
   void ReleaseFinishedPasses();
 
+  // The kept lines go: their grid's storage serves a later pass.
+  void DropKept();
+
   std::function<void(std::uint64_t)> ended_;
   LevelLineSettings settings_;
+  // Alive from the first pass to the end, with the storage of the grids.
+  std::shared_ptr<LevelWorkers> workers_;
   LevelObjective objective_;
   std::string identity_;
   std::uint64_t lastNumber_ = 0;
   std::optional<Current> current_;
   std::vector<std::unique_ptr<LevelPass>> retired_;
-  std::shared_ptr<const MadeLevelLines> kept_;
+  std::shared_ptr<MadeLevelLines> kept_;
 };
 
 }  // namespace veltrane::plot

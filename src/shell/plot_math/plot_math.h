@@ -103,9 +103,17 @@ inline std::optional<std::int64_t> RoundPixel(long double v) {
   // 2^63 is exact in extended; NaN fails both comparisons.
   constexpr long double kLimit = 9223372036854775808.0L;
   if (!(r >= -kLimit && r < kLimit)) return std::nullopt;
-  // r is whole already: llrint converts it as it is, where a cast would
-  // switch the FPU to truncation and back, which stalls it.
+#if defined(__x86_64__) || defined(__i386__)
+  // r is whole, so the FPU's own store gives it exactly in any rounding
+  // mode; a cast would truncate, which loads the control word twice per
+  // point, a stall that made a long path's loops slow or fast by where the
+  // linker happened to place them.
+  std::int64_t n;
+  __asm__("fistpll %0" : "=m"(n) : "t"(r) : "st");
+  return n;
+#else
   return std::llrint(r);
+#endif
 }
 
 // round((x - minX) * scaleX) + 60 and round((maxY - y) * scaleY) + 20;

@@ -22,6 +22,7 @@
 
 #include "plot_fixture.h"
 #include "shell/plot/plot_levels.h"
+#include "shell/plot/svg_document.h"
 #include "shell/plot_math/level_fixture.h"
 #include "shell/ui/guarded.h"
 #include "support/level_lines_wait.h"
@@ -268,6 +269,85 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"Exponential", [](long double x, long double y) { return std::exp(x * x + y * y); }, "-11", "11",
                   "-11", "11", Zigzag({1, 1}, {0, 0}, 10)}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// A path part's vertices are the pixels' centres, also left of and above
+// the picture, where a centre is negative.
+TEST(SvgPathPartTest, HoldsEveryVertexAtItsPixelsCentre) {
+  const std::vector<int> xs{-3, 0, 5, -1, -1, 700}, ys{-1, 0, -2, 7, 8, 8};
+  const SvgContent content = ParseSvg("<svg>" + detail::SvgPathPart(kRed, xs, ys) + "</svg>");
+  ASSERT_TRUE(content.wellFormed);
+  const std::vector<const SvgPolyline*> paths = content.Stroked(kRed);
+  ASSERT_EQ(paths.size(), 1u);
+  ASSERT_EQ(paths.front()->vertices.size(), xs.size());
+  for (std::size_t v = 0; v < xs.size(); ++v) {
+    EXPECT_EQ(paths.front()->vertices[v], QPointF(xs[v] + 0.5, ys[v] + 0.5)) << v;
+  }
+}
+
+// The SVG's own paths and markers against the plain form, in which Qt's
+// generator writes every segment and marker itself: both render to the same
+// pixels, also for a dense spiral whose markers overlap one another and for
+// the level lines.
+struct SvgFormCase {
+  const char* name;
+  bool showPoints;
+  bool bigPoints;
+  bool dense;
+  bool levelLines;
+};
+
+class SvgFormTest : public PlotPictureTest, public ::testing::WithParamInterface<SvgFormCase> {};
+
+TEST_P(SvgFormTest, RendersToThePixelsOfThePlainForm) {
+  const SvgFormCase& c = GetParam();
+  bigPoints = c.bigPoints;
+  if (c.dense) {
+    // 20 000 points about 1.5 pixels apart on a spiral whose rings lie a
+    // pixel apart, closer than a marker's size.
+    source.points.clear();
+    constexpr long double kRingPixels = 95.0L / (2 * 3.14159265358979L * 100);
+    for (int i = 0; i < 20000; ++i) {
+      const long double t = std::sqrt(2 * 1.5L * i / kRingPixels);
+      source.points.push_back({2.5L * kRingPixels * t * std::cos(t), kRingPixels * t * std::sin(t)});
+    }
+  }
+  if (c.levelLines)
+    plot->SetLevelObjective(FunctionObjective([](long double x, long double y) { return (x - 5) * (x - 5) + y * y; }),
+                            "bowl");
+  Find<QCheckBox>("cbShowPoints")->setChecked(c.showPoints);
+  plot->DrawGraph(true);
+  if (c.levelLines) {
+    veltrane::testing::WaitForLevelLines(*plot);
+    ASSERT_NE(plot->PictureLevelLines(), nullptr);
+  }
+  const QByteArray svg = Svg(), plain = PictureToPlainSvg(*plot, QStringLiteral("Optimor"));
+  ASSERT_TRUE(ParseSvg(svg).wellFormed);
+  const QSize size = plot->Picture().size();
+  const QImage drawn = Rendered(svg, size), reference = Rendered(plain, size);
+  int differing = 0;
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x)
+      if (drawn.pixel(x, y) != reference.pixel(x, y) && differing++ < 5)
+        ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << drawn.pixel(x, y) << " against "
+                      << reference.pixel(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_LT(svg.size(), plain.size());
+  // Every marker drawn (a point on the pixel of the one before gets none),
+  // as a use of its shape.
+  const std::vector<QPoint> pixels = PointPixels();
+  qsizetype markers = 0;
+  for (std::size_t i = 0; i < pixels.size(); ++i) markers += i == 0 || pixels[i] != pixels[i - 1] ? 1 : 0;
+  EXPECT_EQ(svg.count("<use"), c.showPoints ? markers : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, SvgFormTest,
+                         ::testing::Values(SvgFormCase{"PathOnly", false, false, false, false},
+                                           SvgFormCase{"Squares", true, false, false, false},
+                                           SvgFormCase{"Circles", true, true, false, false},
+                                           SvgFormCase{"DenseSquares", true, false, true, false},
+                                           SvgFormCase{"DenseCircles", true, true, true, false},
+                                           SvgFormCase{"LevelLines", true, false, false, true}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(PlotPictureTest, SavesThePngAsShownAndTheSvgUnderTheirNames) {
   plot->DrawGraph(true);

@@ -1,9 +1,14 @@
 // Small grids and objectives for the level-line tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,6 +29,16 @@ LevelObjective FunctionObjective(F f) {
     F f_;
   };
   return [f] { return std::make_unique<Function>(f); };
+}
+
+// An objective whose evaluations block until `release` is set, counting
+// in `entered` those begun, as a dear criterion keeps a worker busy.
+inline LevelObjective BlockingObjective(std::atomic<bool>& release, std::atomic<int>& entered) {
+  return FunctionObjective([&release, &entered](long double x, long double) {
+    ++entered;
+    while (!release) std::this_thread::yield();
+    return x;
+  });
 }
 
 // A grid of the given values, row by row from minY.
@@ -50,6 +65,23 @@ LevelGrid Sampled(int columns, int rows, long double minX, long double maxX, lon
     for (int i = 0; i < columns; ++i) grid.values.push_back(f(grid.X(i), grid.Y(j)));
   }
   return grid;
+}
+
+// Lines equal to the bit: grid, levels, vertices and label places.
+inline void ExpectSameLines(const LevelLines& a, const LevelLines& b) {
+  ASSERT_EQ(a.status, b.status);
+  ASSERT_EQ(a.grid.values.size(), b.grid.values.size());
+  for (std::size_t p = 0; p < a.grid.values.size(); ++p) {
+    ASSERT_EQ(std::memcmp(&a.grid.values[p], &b.grid.values[p], 10), 0) << "point " << p;
+  }
+  ASSERT_EQ(a.levels.size(), b.levels.size());
+  for (std::size_t k = 0; k < a.levels.size(); ++k) {
+    EXPECT_EQ(a.levels[k].value, b.levels[k].value);
+    EXPECT_EQ(a.levels[k].vertices, b.levels[k].vertices);
+    EXPECT_EQ(a.levels[k].polylines.size(), b.levels[k].polylines.size());
+  }
+  ASSERT_EQ(a.labels.size(), b.labels.size());
+  for (std::size_t k = 0; k < a.labels.size(); ++k) EXPECT_EQ(a.labels[k].at, b.labels[k].at);
 }
 
 // Levels with a closed polyline around (x, y), by the crossing number.

@@ -461,19 +461,8 @@ TEST(LevelPass, OneWorkerAndEightGiveTheSameBits) {
   const LevelLines one = ComputeLevelLines(request, objective, settings);
   settings.workerCount = 8;
   const LevelLines eight = ComputeLevelLines(request, objective, settings);
-  ASSERT_EQ(one.grid.values.size(), eight.grid.values.size());
   ASSERT_EQ(one.grid.columns, 181);
-  for (std::size_t p = 0; p < one.grid.values.size(); ++p) {
-    ASSERT_EQ(std::memcmp(&one.grid.values[p], &eight.grid.values[p], 10), 0) << "point " << p;
-  }
-  ASSERT_EQ(one.levels.size(), eight.levels.size());
-  for (std::size_t k = 0; k < one.levels.size(); ++k) {
-    EXPECT_EQ(one.levels[k].value, eight.levels[k].value);
-    EXPECT_EQ(one.levels[k].vertices, eight.levels[k].vertices);
-    EXPECT_EQ(one.levels[k].polylines.size(), eight.levels[k].polylines.size());
-  }
-  ASSERT_EQ(one.labels.size(), eight.labels.size());
-  for (std::size_t k = 0; k < one.labels.size(); ++k) EXPECT_EQ(one.labels[k].at, eight.labels[k].at);
+  testing::ExpectSameLines(one, eight);
 }
 
 TEST(LevelPass, EachWorkerUsesOnlyTheFunctionItMade) {
@@ -662,13 +651,8 @@ TEST(LevelPass, CancelledEarlyEndsWithinOneEvaluationPerWorker) {
 TEST(LevelPass, OverlappingPassesTheOldOneCancelled) {
   std::atomic<bool> release{false};
   std::atomic<int> entered{0};
-  // The old pass blocks in its evaluations until released, as a dear
-  // criterion would keep a worker busy.
-  const LevelObjective slow = FunctionObjective([&](long double x, long double) {
-    ++entered;
-    while (!release) std::this_thread::yield();
-    return x;
-  });
+  // The old pass blocks in its evaluations until released.
+  const LevelObjective slow = testing::BlockingObjective(release, entered);
   std::atomic<int> finishedOld{0}, finishedNew{0};
   auto old = std::make_unique<LevelPass>(Picture(0, 1, 0, 1), slow, LevelLineSettings(), [&] { ++finishedOld; });
   while (entered == 0) std::this_thread::yield();

@@ -78,6 +78,13 @@ TEST(RoundPixel, HalvesToEvenAndNothingBeyond64Bits) {
   EXPECT_FALSE(RoundPixel(9.3e18L));
   EXPECT_FALSE(RoundPixel(-9.3e18L));
   EXPECT_FALSE(RoundPixel(std::numeric_limits<long double>::quiet_NaN()));
+  // The whole range, both ends and around zero, as the plain conversion
+  // of the rounded value gives it.
+  for (const long double v : {0.0L, -0.0L, 0.5L, -0.5L, 1.5L, -1.5L, 1e6L + 0.5L, -123456789.49L,
+                              4611686018427387904.0L, -9223372036854775808.0L, 9223372036854775807.0L - 1024}) {
+    ASSERT_TRUE(RoundPixel(v)) << static_cast<double>(v);
+    EXPECT_EQ(*RoundPixel(v), static_cast<std::int64_t>(RoundHalfEven(v))) << static_cast<double>(v);
+  }
 }
 
 // The rounding of every trajectory point against the library's plain form,
