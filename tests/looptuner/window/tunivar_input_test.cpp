@@ -25,8 +25,7 @@ TEST_F(TunivarWindowTest, StartsOnTheInputPageWithItsDefaults) {
   EXPECT_EQ(window->minimumSize(), QSize(600, 475));
   auto* pages = Find<QTabWidget>("PageControl");
   ASSERT_EQ(pages->count(), 5);
-  const QStringList captions{"Вхідні дані", "Результат", "Траєкторія пошуку", "Перехідний процес",
-                             "Правила"};
+  const QStringList captions{"Вхідні дані", "Результат", "Траєкторія пошуку", "Перехідний процес", "Правила"};
   const char* names[] = {"tsData", "tsResult", "tsGraph", "tsProcess", "tsRules"};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(pages->tabText(i), captions[i]);
