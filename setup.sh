@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up, build and start, or set-up, build and test, on Debian 12.
 #
 #   ./setup.sh run [optimor|tunivar]   install what is missing, build, start a program

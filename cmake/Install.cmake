@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a Linux desktop needs to install the programs: the executables, the
 # menu entries, the MIME types of the data files, the AppStream metainfo, the
 # icons in the hicolor theme and the manual pages. Everything a build can make

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without libFuzzer: feeds each file (or each file of each folder) named on
 // the command line to the fuzz entry point once, so the seed corpus runs as
 // an ordinary regression test in every build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What both command-line tools share: their exit statuses, the form of a
 // usage error, the words of --method from a program's method table, the
 // generator's seed, the host that prints a run's log line by line as the run

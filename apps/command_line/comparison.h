@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What compare is in both command-line tools: the methods it runs and the
 // words that name them, the options that belong to it and not to the other
 // commands (and back), the host of its runs, and its end: the table on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of a tool and the options of each as tables: an entry names
 // an option, reads its value into the command's options and gives its words
 // in the usage text, so that the reading, its messages and the usage come

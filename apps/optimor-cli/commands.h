@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The subcommands of optimor-cli. Each returns the process exit status:
 // 0 success, 1 a failure the command reports, 2 wrong usage or bad input.
 #pragma once

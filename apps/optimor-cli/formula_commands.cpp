@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // diff and eval: the formula engine on the command line.
 #include <cstdio>
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // optimor-cli: the formula engine and the search methods without a window.
 #include <cstddef>
 #include <optional>

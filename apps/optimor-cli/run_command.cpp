@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // run: one search without a window; prints the result log as the result
 // page shows it (UTF-8), line by line as the run makes it, so reference logs
 // can be made and checked. compare: every method (or those of --methods) on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Optimor: the command line, the application object, the main window and
 // the event loop.
 #include "minimizer/window/optimor_kit.h"

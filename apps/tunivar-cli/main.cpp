@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tunivar-cli: Tunivar's loop model, engineering rule and searches without
 // a window.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options of tunivar-cli's commands: the task, each with the input
 // page's design-time default.
 #pragma once

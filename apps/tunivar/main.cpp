@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tunivar: the command line, the application object, the main window and
 // the event loop.
 #include "looptuner/window/tunivar_kit.h"

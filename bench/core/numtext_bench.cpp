@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log writes several fixed-form numbers per iteration.
 #include <benchmark/benchmark.h>
 

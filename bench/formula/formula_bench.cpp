@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one evaluation: TFormulaEvaluator (80-bit, faults checked) beside
 // muparser (64-bit, no fault checks) and beside the formula written as C++
 // long double code. Each iteration reads the next of a set of points, so no

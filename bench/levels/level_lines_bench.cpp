@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole level-line pass against the grid's bare evaluations: what the
 // levels, the marching squares, the joining and the labels add to the
 // evaluations that cannot be avoided.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one evaluation of the quality criterion against the bare
 // recurrence and against the model's plain form, and of whole default runs
 // of both methods.

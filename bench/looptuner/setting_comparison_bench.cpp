@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the settings table for the default task: the whole table,
 // which the page and `tunivar-cli rules` make at once (goal: at most 20 ms),
 // and its two parts per setting, the simulated response's figures and the

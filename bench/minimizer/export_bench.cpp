@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export of the largest run's iteration table, 250 001 rows of x1, x2
 // and F: what the window's export makes before it writes the file, on the
 // user-interface thread. Counters: ns_per_row for the whole text, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 250 000-iteration run of each method with the whole log kept in
 // memory, against the bare formula evaluations its iterations make.
 //

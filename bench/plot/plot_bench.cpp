@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the longest trajectory (250 001 points) against the cheapest
 // thing Qt offers for the same path: one QPainter polyline of the same
 // pixels on an image of the same size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardsticks of the start and close benchmark: the least a Qt Widgets
 // program does to put a window on the screen and end when it is closed;
 // with --text the window shows a line of text, and so pays for the fonts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One drawing of the transient responses at 1920 x 1080 against what no
 // drawing can avoid: the two simulations of one step per column (~1 840
 // steps each, read before each step as the plot reads them, written out

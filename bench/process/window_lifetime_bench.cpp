@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start and close of both programs against a minimal Qt Widgets window
 // (minimal_window.cpp), each a real process on a private Xvfb server.
 //

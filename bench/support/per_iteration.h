@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmarks of whole runs report their time per search iteration.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of a benchmark that needs a Qt application: Qt's offscreen
 // platform unless the environment names one, so that the figures do not
 // depend on a display.

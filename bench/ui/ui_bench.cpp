@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window pays per search iteration: one log line and one call to
 // let events run. Compared in the same run with what Qt offers ready-made.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // optimor_screenshot FILE [PAGE]: the pictures of the README. Runs the
 // instruction's example (steepest descent on (x1-1)^2+4*(x2-1)^2 from the
 // origin) in the real window on the offscreen platform and saves the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 250 000-iteration run from the window (offscreen) beside the same run
 // of the core with a buffer host. The window adds the log view, the event
 // passes of the pump, the progress timer and the run's widget steps; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tunivar_screenshot FILE [PAGE [RULES]]: Tunivar's picture of the README.
 // Runs the simplex on the default task in the real window on the offscreen
 // platform and saves the window as a PNG picture, showing the page PAGE

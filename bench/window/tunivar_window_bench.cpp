@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tunivar's 250 000-iteration runs from the window (offscreen) beside the
 // same runs of RunTuning with a buffer host. The window adds the log view,
 // the event passes of the pump, the progress timer, the run's widget steps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a formula: parse, evaluate, differentiate, and parse
 // the derivative again. Errors the engine reports are fine; a crash, a
 // sanitizer report, a hang, a derivative that the evaluator cannot read, or

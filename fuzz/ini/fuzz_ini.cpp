@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a data file: every read, both programs' loads, one
 // write and one section erase. Besides not crashing, the reader must give
 // back an unedited file byte for byte, and a written value must read back.

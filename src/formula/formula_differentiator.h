@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The symbolic differentiator: the partial derivative of a formula with
 // respect to one named variable, as simplified formula text.
 #pragma once

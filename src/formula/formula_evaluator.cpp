@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "formula/formula_evaluator.h"
 
 #include "formula/formula_program.h"

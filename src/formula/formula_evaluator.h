@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The formula evaluator: parses a formula of named variables once into a
 // tree and evaluates it in extended precision as often as needed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic of the formula language in extended precision, shared by
 // the evaluator and the differentiator's constant folding.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A formula compiled for evaluation: a flat postfix program over an
 // accumulator and a value stack. Numbers are converted and variables
 // resolved to slots once, when compiling; a leaf operand is folded into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scanner and parser of the formula language, shared by the evaluator
 // and the differentiator. The parser hands the formula to a sink in postfix
 // order (operands before their operator, the left operand before the right

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gain and phase margins and the peak of the sensitivity of the continuous
 // loop L(s) = Kp (1 + 1/(Tp s)) K e^(-tau s) / (T s + 1).
 //

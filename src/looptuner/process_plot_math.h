@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic of Tunivar's transient-response plot, free of any widget:
 // the time axis scaled to the simulated span, one simulation step per pixel
 // column for the loop with the typed setting and the loop with the found

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings table: each setting's figures and margins, the best of each
 // column, and the table's text and CSV forms.
 #include "looptuner/setting_comparison.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings Tunivar can show side by side: the start, the optimum of the
 // last search and the classic tuning rules, each with its step response's
 // figures (from the discrete loop the program simulates) and its robustness

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures of one simulated step response, from the loop model's own
 // samples at the task's period.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control loop of Tunivar in discrete time: a first-order lag with pure
 // delay (TObj), a PI controller (TReg), the closed loop joining them (TSys),
 // and QualityCriterion, the time-weighted integral of the squared error of

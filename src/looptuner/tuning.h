@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tunivar's run data without its window: the task record, the search
 // settings' initial values, the trajectory store of (Kp, Tp) settings,
 // reading the task from the input texts, and the engineering rule for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classic tuning rules of a PI controller for a first-order lag with
 // pure delay, K e^(-tau p) / (T p + 1), and the program's own engineering
 // rule.

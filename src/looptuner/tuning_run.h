@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tunivar's run sequence and what its methods (looptuner/tunivar_methods.h)
 // work on, without the window: what a press of the calculate button does
 // between reading the input page and the last log line. The window and

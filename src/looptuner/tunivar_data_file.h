@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Tunivar keeps of its input page in its data file ("*.tvn", one
 // section "Вхідні дані"). The values it keeps in the settings store are in
 // looptuner/tunivar_stored_settings.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tunivar's iteration table: the store's settings of the last run with the
 // criterion at each, as the CSV export writes them (k, Kp, Tp, I).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tunivar's objective for the level lines: the quality criterion of the
 // task's loop as a function of the controller setting (Kp, Tp).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "looptuner/tunivar_method_comparison.h"
 
 #include <utility>

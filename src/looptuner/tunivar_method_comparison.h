@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tunivar's methods side by side: a run of the input page on data of its
 // own, as tunivar-cli's run makes one, and a series of such runs, one per
 // method, with the comparison table of how each ended.

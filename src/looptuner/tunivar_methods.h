@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tunivar's methods as cbMethod lists them, in one table that the run and
 // tunivar-cli read. The item numbers are the list's rows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Tunivar keeps of its input page in the settings store: its keys
 // beside the shell's, and the inputs read on the window's first show and
 // written on its close.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Tunivar hands the Qt-free parts of the kit, which its command-line
 // tool uses as the window does: the layout of its methods' log and its name
 // in the settings store.

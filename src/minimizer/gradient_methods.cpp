@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two gradient methods. Both differentiate the objective symbolically
 // once per run and evaluate one derivative evaluator per variable at every
 // iteration.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Steepest descent's one-dimensional search and the substitution that
 // builds phi(s) = F(x - s g) as formula text.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Optimor's four search methods work on; the methods are declared
 // with the list that offers them (minimizer/optimor_methods.h).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Optimor's run without its widgets: what a press of the calculate button
 // does from reading the input page to the time line. The window and
 // optimor-cli both run it, each through its own RunHost:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Optimor keeps of its input page in its data file ("*.opn", one
 // section "Исходные данные"). The values it keeps in the settings store are
 // in minimizer/optimor_stored_settings.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Optimor's input page as plain data: the lists it offers, the texts it
 // starts with, and what it holds, in the one struct that the window,
 // optimor-cli and the data file share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Optimor's iteration table: the store's points of the last run with the
 // objective at each, as the CSV export writes them (k, x1..xn, F).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Optimor's objective for the level lines: the typed formula of x1 and x2,
 // the other variables held at the values the caller gives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "minimizer/optimor_method_comparison.h"
 
 #include <algorithm>

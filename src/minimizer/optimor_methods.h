@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Optimor's methods as cbMethod lists them: two groups, each under its
 // header, in one table that the window, the run and optimor-cli read. The
 // item numbers are the list's rows, headers counted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Optimor's run data: the point type, the trajectory store of a run and the
 // settings' initial values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "minimizer/optimor_stored_settings.h"
 
 #include "minimizer/optimor_data_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Optimor keeps of its input page and options in the settings store:
 // its keys beside the shell's, the options read when the window is created
 // and the inputs read on the window's show and written on its close.

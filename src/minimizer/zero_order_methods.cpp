@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Optimor's zero-order methods: the shared searches over the trajectory
 // store, with the typed formula as the objective.
 #include "minimizer/method_context.h"

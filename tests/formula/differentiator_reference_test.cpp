@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The differentiator against its plain form, which always writes the raw
 // derivative in full before parsing it: the same text or the same error,
 // also where the fast path stops writing early.

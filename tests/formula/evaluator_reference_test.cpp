@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compiled evaluator against its plain form, on random formulas and
 // values: the same bits or the same fault, whichever fast path the program
 // takes (leaf operands folded into their operations, fused squares, power

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random formulas for the differential tests of the formula engine, with the
 // leaves and exponents that pick the engine's special cases: squares and
 // other small integer powers, zero and one, literals beyond the extended

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The margins of the continuous loop: against loops known in closed form,
 // against dense sweeps of the frequency response computed here, and the
 // stability verdict against Routh's criterion where the loop has no delay.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Further responses on the transient plot's axes (a tuning rule's beside
 // the two): sampled at the drawing's columns as the two are, and the value
 // axis fitted to them only when there are any.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transient plot's arithmetic: axes, sampling, ticks and read-out,
 // checked against the worked examples and against a simulation of the two
 // loops written out here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The task the transient plot tests draw: the input page's defaults, read
 // as the window reads them, with a found setting that differs from the
 // typed one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings table: its rows, the best of each column, its text and CSV.
 #include "looptuner/setting_comparison.h"
 

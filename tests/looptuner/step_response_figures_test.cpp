@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures of a simulated step response: against the criterion, against
 // closed-form responses and against a simulation of the loop written here.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loop model against its plain form on random tasks, faults and
 // capacity errors included: the criterion of a search (its unchecked run and
 // the checked run that names a fault) and the loop stepped by hand (as the

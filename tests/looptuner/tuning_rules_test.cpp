@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tuning rules on textbook plants, worked out by hand.
 #include <gtest/gtest.h>
 

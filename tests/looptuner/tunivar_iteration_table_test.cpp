@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real runs of both methods through the iteration table and back: the CSV
 // read as a spreadsheet reads it holds every stored setting and criterion to
 // 17 digits and the I the run logged; a failed run's last row holds the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tunivar's runs record each iteration over (Kp, Tp) through the same host
 // call as Optimor's, and the log stays as it is.
 #include <gtest/gtest.h>

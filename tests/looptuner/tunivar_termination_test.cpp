@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both methods end within their iteration limit on tasks whose best setting
 // lies far from the origin: time constants of 1E15 or 1E300 units push Tp
 // that far, a plant gain of 1E-15 or 1E-300 pushes Kp.

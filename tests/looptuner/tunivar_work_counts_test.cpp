@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work Tunivar's methods report in a run's outcome, held against the
 // loop's own count of its criterion runs (each a whole simulation).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gradient methods' cheap fault checks against their plain form, in
 // which every check reads the status flags and every discard clears them:
 // both log the same lines and end the same way, on formulas whose steps

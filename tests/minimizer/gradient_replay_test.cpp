@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay record of the gradient methods, held against the stored path
 // and the lines the log shows.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluators, settings, store and buffer log of one Optimor run.
 #pragma once
 

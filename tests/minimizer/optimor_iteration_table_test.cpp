@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real runs of each method through the iteration table and back: the CSV
 // read as a spreadsheet reads it holds every stored point to 17 digits, and
 // the F the run logged, also where the run failed.

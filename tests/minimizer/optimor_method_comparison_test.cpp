@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Optimor's series of runs: each run's log is that of the single run of the
 // same inputs, its row says how it ended, and a fault ends only its own row.
 #include "minimizer/optimor_method_comparison.h"

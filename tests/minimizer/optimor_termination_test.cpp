@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every method ends within its iteration limit, however far from the origin
 // the minimum lies: the loops that let no events run (the simplex's
 // reductions, the blind search's trials, the line search) end on their own.

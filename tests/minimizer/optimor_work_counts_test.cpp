@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work Optimor's four methods report, held against the evaluators'
 // own counts of their calls: the objective's for F, and every other
 // evaluation on the thread (the derivatives the method makes for itself,

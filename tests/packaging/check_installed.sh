@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks an installed tree as a desktop would use it: the menu entries, the
 # metainfo, the MIME types, the icons and the manual pages through their own
 # validators, then starts every tool and every window from the tree.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks a manual page: man reads it without a warning, and every example in
 # its EXAMPLES section prints what the page shows, so the page cannot drift
 # from the tool.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check_man_page.sh on a small page: the page as written passes, and each
 # change in the table below, one at a time, must pass or fail as it says.
 set -u

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks which programs load Qt: the command-line tools run where no Qt is
 # installed, and a binary built on the computing cores alone shows that they
 # need none either.

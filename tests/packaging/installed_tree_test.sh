@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch root as the package would and checks the
 # tree; with a component, only that component (the desktop data of both
 # programs is `desktop_data`, checked without programs). The whole build is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each command-line tool's manual page names, in its --method entry, every
 // word the tool takes for a method, the item's number and its name from the
 // program's method table, and no other word, and gives every method's name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A locale whose decimal mark is a comma (German), for tests that a number
 // text does not follow the process locale. A system without it installed
 // gets one built once per test binary from the `locales` package's sources

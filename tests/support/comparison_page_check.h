@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison page as the user meets it in a window after a series: the
 // last page, its rows the kept runs' with what each started from; the
 // export writes the page's table while it shows and the iteration table

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A series of four runs for the comparison page, one of each verdict: the
 // fault left no value, the steepest descent reads no step.
 #pragma once

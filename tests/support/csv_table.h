@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The iteration table's CSV read back as a spreadsheet reads it, the value
 // a 17-digit text of a stored number stands for, both worked out apart from
 // the writer, and the values a run's log shows. The tests run in the C

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a window's file dialogs open, the same in both programs' windows:
 // each kind of file (data, result, export, picture) in the folder of the
 // file last chosen for it, the data files' folder for a kind not used yet,

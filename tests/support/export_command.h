@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window's export command as the user gives it: the path chosen in its
 // save dialog, then the file it wrote.
 #pragma once

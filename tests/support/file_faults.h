@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of failure a window's table of file errors speaks of, each as
 // the stores report it: made for real where a test can make it (tests run
 // as root, whom permission bits do not stop, so a refused access is real

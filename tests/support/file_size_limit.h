@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A child process started as under `ulimit -f`: its files may grow to a
 // given size, and SIGXFSZ is at its default action, which kills. (A test
 // runner may have left the signal ignored, and an ignored signal stays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One guarded QApplication for the whole test binary, as the programs run:
 // an exception that a handler lets through is reported, not fatal.
 #include "shell/frame/guarded_application.h"

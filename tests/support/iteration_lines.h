@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a method's log says of its iterations, read from its lines.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waiting for the level lines a trajectory plot's picture awaits.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How one run of a search method ended, to compare two runs whole: its
 // lines, its end and its last iteration.
 #pragma once

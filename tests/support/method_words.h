@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words --method takes, as a program's method table gives them and as a
 // tool's usage text lists them, so that a test can hold the tool and its
 // manual page against the table.

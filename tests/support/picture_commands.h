@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's picture commands as a user meets them: "miSaveGraph" in the
 // File menu (its state as the menu opens) and Ctrl+C, for the plot of the
 // page shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program's real window, shown on the offscreen platform, with scripted
 // dialogs and its settings in a temporary folder: what both programs' window
 // fixtures share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay under a trajectory plot against the runs it stands for: at
 // iteration i, with the bounds fixed and its highlight off, the picture is
 // the one of the same run stopped by an iteration limit of i.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resizing a window while its trajectory plot draws, as a user dragging a
 // window's corner does: each resize arrives at an event pass of a drawing.
 #pragma once

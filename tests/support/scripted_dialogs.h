@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test side of the dialog interface: every message box and file dialog
 // is recorded and answered from a script, so no test blocks on a modal
 // window. One QApplication (the guarded one) serves the whole binary.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run host that keeps each run's log apart, a run beginning where its log
 // is cleared, and measures no time: a series' logs can be compared whole
 // with those of single runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An SVG picture as the tests read it: its polylines and texts with their
 // colours (parsed as XML), and its rendering by Qt's SVG renderer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A comparison table's text as a reader takes it in: words in columns.
 #pragma once
 

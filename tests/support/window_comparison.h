@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the windows' comparison tests read: a log whose run times are left
 // out (no two runs share them), the methods of a comparison table's rows,
 // and the logs of single runs of each method one after another.

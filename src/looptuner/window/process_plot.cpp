@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "looptuner/window/process_plot.h"
 
 #include <QContextMenuEvent>

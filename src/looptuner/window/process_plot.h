@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ProcessPlot: Tunivar's transient-response page. It draws, after every
 // run and on every resize, how the plant output answers a unit step with the
 // typed controller setting (blue) and with the one the last search found

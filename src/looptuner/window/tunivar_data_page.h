@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DataPage: Tunivar's input page tsData: the plant, the controller, the
 // criterion and the search settings. Its exit checks convert one field into
 // the task record; the step and accuracy boxes set the run's settings; the

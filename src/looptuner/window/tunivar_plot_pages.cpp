@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of its two plots: the trajectory page and the transient
 // page with what each reads of the window, the stale notices, and the
 // keyboard zoom the window sees before its controls; and the settings

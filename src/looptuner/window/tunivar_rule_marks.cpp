@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "looptuner/window/tunivar_rule_marks.h"
 
 #include <QAction>

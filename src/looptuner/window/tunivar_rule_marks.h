@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How Tunivar's window shows the tuning rules beside the two specified
 // curves and on the criterion's landscape: each rule's colour, its short
 // label, its marker on the trajectory plot and its response on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings comparison page «Правила» of Tunivar's
 // window: the start setting, the optimum of the last search that found one
 // and every tuning rule, each with its step response's figures and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TfrmOptimor: Tunivar's main window. It holds its pages (the input page
 // tsData, a DataPage with the plant, the controller, the criterion and the
 // search settings; the transient-response page), the menus, the run and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sgInitX: the start-point grid of the input page. Column 0 holds the
 // variable labels, column 1 an always-open editor per variable; rows are
 // 18 pixels high with a one-pixel gap, Tab moves from cell to cell.

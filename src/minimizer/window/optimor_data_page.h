@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DataPage: Optimor's input page tsData. It holds every input of a run and
 // turns them, as they are left or chosen, into the run's settings (step,
 // accuracy, number format) and into the formula evaluator's formula and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Optimor's window says of a file it could not read or write.
 #pragma once
 

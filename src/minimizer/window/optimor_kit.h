@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Optimor hands the window kit, in Russian.
 #pragma once
 

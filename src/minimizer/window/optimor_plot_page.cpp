@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the trajectory plot: the page with its options menu
 // and the comparison's items, and the plot's part of a run's start (the
 // frame does the rest).

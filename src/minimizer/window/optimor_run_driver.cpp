@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // btnCalcClick and what a run needs of the window: the host whose hooks are
 // the window's part of each step, the series of every method, the runs kept
 // for the comparison, the progress display's tick, the copy of the final

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's host of a run, for the window's own sources.
 #pragma once
 

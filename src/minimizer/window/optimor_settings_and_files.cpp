@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's start, show and close handlers with the settings they read
 // and write, the data-file commands and the run options.
 #include <QAction>

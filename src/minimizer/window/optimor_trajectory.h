@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot's view of Optimor's store: x1 and x2 of the entries
 // 0 .. currentIteration.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TfrmOptimor: Optimor's main window. It holds its pages (the input page
 // tsData, a DataPage; the result log; the plot page), the menus, the run and
 // the settings; the parts both programs' windows share come from the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several methods run on the same inputs, side by side, so that a student
 // sees which one reaches the minimum, in how many iterations and at what
 // cost: for each run of a series its method, how it ended, the work it did,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runs of one task that a window keeps to compare them: for each its
 // row of the comparison table and its path as the plot draws it, the oldest
 // first, at most kMaxRuns of them. A run of another task (another

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Error classes shared by every part of both programs.
 //
 // The search methods catch EAppError and log its message; anything more

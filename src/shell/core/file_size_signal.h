@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one process-wide setting every executable makes first thing in main.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Floating-point faults as exceptions, read from the FPU status flags.
 //
 // Hardware traps stay off: a computation runs with the flags cleared, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number text: the two written forms of numbers and their parsing.
 //
 // Every number the programs print or read uses "." as decimal separator,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide pseudo-random generator of the zero-order searches.
 //
 // A 32-bit linear congruential generator: the state advances as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: the program's name and version, a line on what it
 // does, and an OK button that is both default and cancel (Enter and Escape
 // close it). A new window is made for every request.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of a comparison table as a Qt model, for the window's comparison
 // page: a column for each thing a run started from and for each part of how
 // it ended, the words in the program's language (ComparisonPageTexts), the

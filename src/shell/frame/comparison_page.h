@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison page: the runs of a series side by side in a table the
 // user sorts by any column (a header click, or the context menu's "sort by"
 // items from the keyboard), copies as text (Ctrl+C) and exports as CSV

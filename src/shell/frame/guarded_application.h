@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object of both programs: whatever exception gets past
 // the guarded handlers (shell/ui/guarded.h) is caught here and shown in the
 // standard error report while the window keeps running.

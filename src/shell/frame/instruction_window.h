@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instruction window: the program's text on how to use it, in a
 // read-only, word-wrapping text box. A new window is made for every request.
 #pragma once

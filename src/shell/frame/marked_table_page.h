@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A page of a table a program computes (its captions, cells and copy text
 // handed in as data), each column's best cell marked in bold on a pale
 // green ground, with a note over it that says what the figures mean; or,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window program run for a picture (--picture): the data file's task run
 // in the window as the calculate button runs it, and a plot page's picture
 // written as the window's picture save writes it, with no window on any

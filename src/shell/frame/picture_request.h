@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What --picture asks of a window program: the plot page to write, at what
 // size, into which file. Each program names its plot pages; the options'
 // values are read here, their order and company in program_arguments.h.

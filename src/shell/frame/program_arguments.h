@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of both window programs: at most one data file, which
 // is opened as the load command opens it (a file manager passes it on a
 // double click), --help and --version, for scripted checks a time after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a window program hands the window kit: who it is, and the texts and
 // differences of the kit's parts in its window. Each program has a function
 // of its own that makes it; a value made anew by each call, so that it can

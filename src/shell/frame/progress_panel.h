@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress display of a run: pbProgress with lbl0 ("0") at its left
 // end and lblMax (the iteration limit's caption) at its right, lblSpeed
 // under it ("N итераций/сек" or "N ітерацій/сек", the suffix being the

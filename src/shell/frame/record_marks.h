@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay's marks of a run's record: what the method did at the
 // iteration shown, drawn over the path (ReplayLayer). Colours, chosen to
 // read on the light blue-grey level lines and the red path:

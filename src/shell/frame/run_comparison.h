@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison of runs in a window: the settings menu's items
 // "miCompareRuns" (checkable: while it is checked, the plot keeps the paths
 // of the last runs of the same task), "miClearComparison" (on while runs

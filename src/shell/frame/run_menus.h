@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu items both programs carry around a run, fed by a table of each
 // program's captions: saving the result and exporting its iterations,
 // automatic saving, the priority and iteration-limit submenus, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menus around a run that both programs carry: the iteration limit and
 // the process priority. The handlers' effects on the program's own data
 // (the limit, the progress label, the stored priority) are the caller's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a window program's session, as the end of a desktop session
 // ends it, whatever is open at that moment (--quit-after asks for it):
 //   1. every box, dialog and menu closes as if cancelled;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a window keeps its settings, chosen by whoever makes the window:
 // the user's store of the program, as the programs run, or a file of its
 // own (tests, the screenshot tool), so that nothing but the program itself

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a table page does with its view's keys and its context menu: Ctrl+C
 // copies the whole table (not the current cell, as the view has it) and is
 // taken before the window's shortcuts see it; Shift+F10 opens the page's

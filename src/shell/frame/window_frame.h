@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WindowFrame: what both main windows are assembled in, as their central
 // widget "pnlClient": the page control above the bottom panel pnlBottom,
 // which holds the calculate button at its right end, the trajectory plot's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole of a window program: the command line read before any window
 // exists, the application object, the window and the event loop.
 #pragma once

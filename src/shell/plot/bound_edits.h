@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bounds of a trajectory plot as the user types them, and the focus
 // target that makes typed bounds take effect.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CursorReadout: the values under the mouse cursor in lblX1 and lblX2, and
 // HideXTimer, which hides them once the cursor has left every panel they
 // read out (the plot's own and any other plot's that shares them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a program hands its trajectory plot (TrajectoryPlot): GraphConfig,
 // the captions, texts and behaviours in which the programs' plots differ,
 // a part of it for each part of the plot; GraphHooks, what the plot reads of

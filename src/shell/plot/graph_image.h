@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GraphImage: the widget that shows a plot's picture. It paints the
 // picture as it stands (repainting never redraws the plot) and, over it, the
 // rubber band of a zoom as a dotted rectangle of inverted pixels, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runs a comparison keeps (compare::KeptRuns), in a trajectory plot's
 // picture: the paths of the earlier runs under the current one, each in a
 // colour of its own, and over everything a legend of all of them (method,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Points a program marks on its trajectory plot, each with a short label
 // beside it (the settings a few textbook rules give, say): a cross in the
 // point's colour and the label in a white box, over the path. A point

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture never waits for its lines. When they are at hand (the same
 // bounds, size and objective as a picture before) they go in first, under
 // the grid; otherwise the picture is drawn at once and a pass makes them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LevelLinesLayer: the level lines of an objective as the bottom layer of a
 // plot's picture, made by passes on worker threads, and their option item.
 //

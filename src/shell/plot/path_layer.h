@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PathLayer: the path of a search in a plot's picture, red segments from
 // point to point with a blue marker and the number of each point as its
 // style says; points on the pixel of the one before are drawn once. A long

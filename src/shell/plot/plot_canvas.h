@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a plot's picture with the conventions of the plots: lines one
 // pixel wide that leave out their end pixel (a polyline thus paints every
 // vertex once), outlined shapes with a white interior, and text in a white

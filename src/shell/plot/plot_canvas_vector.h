@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vector canvas behind PlotCanvas's painter constructor: the picture's
 // lines, shapes and texts through a QPainter, each at the pixel centres the
 // image canvas paints, so that the two pictures agree within a pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of a plot picture around its data: grid lines with their ticks,
 // the frame of the plot area, the axes through the origin with their
 // arrowheads, and the number labels. The trajectory plot draws all of them

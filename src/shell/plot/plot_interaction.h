@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PlotInteraction: the mouse and the keys on a trajectory plot. A left drag
 // pans (one drawing per move); a right drag shows a rubber band and zooms
 // to it at the release; a right click that zooms nothing opens the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plot's picture as a stack of layers: the level lines, the grid with
 // its frame, axes and labels, a path, whatever goes over them. Each layer
 // draws its part of a new picture into the image shown (a long one letting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level lines of an objective behind a plot's path, in one muted colour
 // that no other element of a picture uses: under the grid and the path, so
 // that every other colour keeps its pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plot's picture saved to a file or copied to the clipboard: PNG, the
 // picture as shown, or SVG, the same picture drawn once more through the
 // vector canvas (its lines, markers, labels and level lines as elements of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PointOptions: the check boxes cbShowPoints and cbShowNumbers under a
 // trajectory plot, with the program's rules for them and its big-points
 // option: together the style its path is drawn in.

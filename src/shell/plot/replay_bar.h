@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReplayBar: the bar under a trajectory plot that replays the last run
 // iteration by iteration: Home, a step back, play/pause, a step forward,
 // End, the slider over 0 .. k with its speed, and under them the log line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay of a run under its plot: the path drawn up to iteration i, the
 // point of i highlighted, and over it what the method did there (its
 // ReplayMarks). With no iteration chosen (the slider at the end) the layer

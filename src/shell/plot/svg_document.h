@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An SVG document made by Qt's SVG generator with some parts written by the
 // vector canvas itself: a long path and its markers. The generator formats
 // every number through the locale and gives each marker an element of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TrajectoryPlot: the trajectory plot page of the programs. It lays out the
 // plot's controls, draws the path of the last search from a
 // TrajectorySource, and answers the page's events and the window's calls;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The levels, marching squares and label places of the level lines.
 #include "shell/plot_math/level_lines.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level lines of an objective F(x, y) behind the trajectory: values on a grid
 // over the plot's bounds, levels chosen so that a valley shows, marching
 // squares joined into polylines, and places for a few labels. Plain C++.

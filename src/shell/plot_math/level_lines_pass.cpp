@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level-line pass on its worker threads.
 //
 // The pass is five phases, each a set of tasks that go to whichever worker

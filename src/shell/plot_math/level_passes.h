@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level-line passes of one plot: the pass for the lines wanted now, the
 // older ones winding down after their cancel, and the last complete lines,
 // kept for the next picture of the same bounds, size and objective. Plain

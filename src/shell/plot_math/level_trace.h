@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces of the level-line pass that its parallel form shares with the
 // single-threaded functions of level_lines.h. Internal to the module.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/plot_math/level_workers.h"
 
 #include <system_error>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Worker threads that stay alive from one level-line pass to the next, and
 // the storage of the passes' grids, kept for the next pass: making threads
 // and faulting in fresh pages took a good part of a cheap objective's pass.

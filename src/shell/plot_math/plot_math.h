@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic of the plots, free of any widget: readable bounds, pixel
 // mapping, the fit of a trajectory, grid steps and the tick passes.
 //

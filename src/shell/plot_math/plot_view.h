@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PlotView: the view state of a trajectory plot, the bounds, grid steps
 // and scales of its picture, and the arithmetic that moves them: the bounds
 // a drawing takes (fitted or typed), the scales of its image, a pan, a zoom

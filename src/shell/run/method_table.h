@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program's method list as one table, in the order its method box shows
 // it: each item's caption, the name the command line knows it by, what the
 // method reads and the function that runs it. The window fills its list and

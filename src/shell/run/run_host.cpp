@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/run/run_host.h"
 
 #include "shell/core/rng.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a run reaches of its program beyond what a method reaches: the
 // window's (or the command line's) part of each step of the run. The
 // sequence of the steps is written once, in RunSequence; a host only says

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run of either program, from the moment its inputs were read to its
 // time line: the steps of the calculate button around the method, in their
 // order, with the program's part of each step left to its RunHost.

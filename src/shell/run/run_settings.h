@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings every run takes the same way in both programs: the step typed
 // as text, the item chosen in the accuracy list, and the iteration limit.
 // What differs, the lists themselves, is each program's data.

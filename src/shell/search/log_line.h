@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the iteration lines of the result log, and the pieces of a
 // method's contract that every method shares.
 #pragma once

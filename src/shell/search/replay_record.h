@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a method of two variables did at each iteration, kept for a replay
 // that steps through the run: the simplex it held, the trials of the blind
 // search, the line of steepest descent, the step of the simplest gradient.

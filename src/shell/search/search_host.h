@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a search method may reach outside its data: the result log, the
 // event loop, the criterion choice of the gradient methods, and the report
 // of the work it did.

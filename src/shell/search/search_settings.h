@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run data shared by the zero-order searches of both programs: the search
 // settings, the run flags and counters, and the size of the trajectory
 // store. Each program keeps one instance of each for the whole process.

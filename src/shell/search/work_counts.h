@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work one run of a method did, counted as SciPy's OptimizeResult counts
 // it (nit, nfev, njev), so that methods can be set side by side.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zero-order searches the programs share: blind random search with step
 // halving, and the regular-simplex search.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1251, the 8-bit code page of the data files and the result log.
 //
 // Our own table instead of Qt's codec: that one exists only in builds with

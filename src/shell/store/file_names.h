@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names the save dialogs propose: a prefix and the local date and time.
 #pragma once
 

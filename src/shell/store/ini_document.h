@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a sectioned data file, read and edited as the Windows
 // profile-string service reads and edits it, so that files made here and
 // there stay interchangeable byte for byte.

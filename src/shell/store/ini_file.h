@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TdIniFile: one data file, read and written a value at a time.
 //
 // Holds no cache: every read reads the file, every write replaces it, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The iterations of a run as a table that a spreadsheet opens as it is: a
 // CSV file in UTF-8 with a header row ("k,x1,x2,F"), one row per stored
 // point, fields separated by ",", lines ended by CR LF, and every number in

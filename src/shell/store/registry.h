@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TdRegistry: the per-user settings of one program.
 //
 // Kept by QSettings in its native format under the organisation "Veltrane":

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the result log as a text file, as both programs' "save result"
 // command does.
 #pragma once

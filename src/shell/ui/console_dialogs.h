@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs of a window that runs without its user (a picture made from
 // the command line): a message box is a line on standard error and is
 // answered at once, Ok or No, as a user who declines; a file dialog is

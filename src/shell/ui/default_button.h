@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enter presses a window's calculate button wherever it is typed in that
 // window, as a dialog's default button does (Qt gives a main window none).
 // A window that wants this makes one; one that does not, does not.

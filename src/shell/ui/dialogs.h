@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes, file dialogs and the beep, behind one replaceable interface.
 //
 // Every modal question the windows ask goes through Dialogs(), so that tests

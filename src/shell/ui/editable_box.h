@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An editable combo box whose text is exactly what the user typed, and the
 // input pages' other boxes of a list.
 //

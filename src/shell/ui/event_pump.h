@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the window alive from inside a long computation without paying for
 // an event-loop pass on every iteration.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exit check of an input box: a handler that runs when the user leaves
 // the box for another control of the same window. A popup of the box (its
 // list, a context menu), the menu bar or another window taking the focus for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a window says when a file could not be read or written: the step
 // that failed and the reason (store::FileFault) in the program's language,
 // from a table of texts the program installs. Without one, the stores' own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folders a window's file dialogs open in: one per kind of file, the
 // folder of the file last chosen for that kind, kept in the window's
 // settings store so that the next start opens there too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A formula drawn as rich text (Qt's subset of HTML: sub- and superscripts,
 // Greek letters, fractions set as "a / b") in place of a picture. It may act
 // as the label of a control: a left click on it, while it is enabled, emits

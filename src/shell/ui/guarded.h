@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // No exception crosses the event loop: a handler's body runs guarded, and
 // what it raises goes to the standard error report owned by its window,
 // which keeps running.

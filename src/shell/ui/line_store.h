@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of the result log in one growing block of memory.
 //
 // Appending copies the bytes and nothing else. The block grows with realloc,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's host as far as both windows share it: the lines go to the
 // result log, the events run through the window's EventPump, and the log's
 // update batch of a run opens, shows what it gathered on every progress

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result log: a read-only plain-text view for hundreds of thousands of
 // lines that are appended one per search iteration.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Controls carry their names from the window's description as object
 // names: tests find them by those names, and so can anyone reading the
 // widget tree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts in the program's language, whatever the user's locale: the
 // file dialogs (their words, dates and file types) and their overwrite
 // question, the buttons of the message boxes, the context menus of the edit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Column arithmetic on UTF-8 lines: the log counts positions in code points
 // (a column is a code point, whatever its width on screen).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the programs' windows open: centred on their screen (the position
 // the desktop gives otherwise depends on its window manager).
 #pragma once

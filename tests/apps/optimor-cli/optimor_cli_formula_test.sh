@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # optimor-cli diff and eval: output, error text and exit status.
 cli=$1
 failures=0

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // optimor-cli run as a script uses it: output, messages and exit status.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

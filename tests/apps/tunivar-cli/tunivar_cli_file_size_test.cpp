@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tunivar-cli with its output going to a file under `ulimit -f`.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tunivar-cli as a script sees it: output, messages and exit statuses.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transient picture saved as SVG: each response one polyline through
 // its samples, drawn where the PNG has it; nothing to save without one.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A transient plot on a shown window, with the window's side played by the
 // test: the task, the result flag, the settings, the run flag, the read-out
 // labels, HideXTimer and the error report, all recorded.

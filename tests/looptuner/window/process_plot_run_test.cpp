@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transient plot beside a real run: a resize in the middle of a search
 // redraws with the plot's own column period and leaves the search as it was.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transient plot's picture, checked on its pixels, and its behaviour on
 // the page: resizes, failures, the read-out, a hidden page.
 #include <QFont>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One guarded QApplication for the whole test binary, named as the program
 // is: the standard error report's caption is "Tunivar".
 #include "shell/frame/guarded_application.h"

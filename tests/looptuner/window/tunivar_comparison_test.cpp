@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison of runs in Tunivar's window: a series' log that of the
 // single runs one after another, its table, one save offer, the copy and
 // the transient curve of the last run, the check item stored and another

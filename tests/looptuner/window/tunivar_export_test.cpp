@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The iteration table exported from Tunivar's window: offered only after a
 // run and never during one, the last run's settings and criterion, a failed
 // run's setting without a criterion, nothing written on a cancel.

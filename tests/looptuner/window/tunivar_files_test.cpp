@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tunivar's files as the user meets them: names as long as the file system
 // allows are saved by every command, and a save, a load or a settings write
 // that fails says why, in Ukrainian.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tunivar_fixture.h"
 
 #include "shell/core/rng.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where Tunivar's file dialogs open: the suite both windows share.
 #include "shell/core/rng.h"
 #include "support/dialog_folders_tests.h"

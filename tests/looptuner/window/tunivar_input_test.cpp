@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input page and the window around it: captions, defaults and menus,
 // the exit checks (one box per action), the engineering rule's button, the
 // plot buttons across 760 pixels, the keyboard zoom and the transient

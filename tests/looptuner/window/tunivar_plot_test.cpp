@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot pages' additions in Tunivar's window: the level lines of the
 // last run's criterion and their option.
 #include <QDeadlineTimer>

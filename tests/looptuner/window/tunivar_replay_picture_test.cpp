@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tunivar's replay against its runs stopped by an iteration limit.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resizing Tunivar's window while its trajectory plot draws a long search
 // path and its level lines are being made.
 #include <QAction>

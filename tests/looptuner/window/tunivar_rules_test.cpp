@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tuning rules in Tunivar's window: the settings comparison page (its
 // rows and marks for the default task, the copy, a rule's row written into
 // the start fields, the optimum after a run, the message of inputs it cannot

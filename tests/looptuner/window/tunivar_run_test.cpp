@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs from the window: the logs of both methods against tunivar-cli's,
 // both plots on their pixels, the stop press, a first run whose search
 // fails, the copy of the found setting, what a run disables, and a press

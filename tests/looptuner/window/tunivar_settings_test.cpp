@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window keeps: the settings across a restart, the values written
 // at every close request (a refused one too), a broken settings file, the
 // data files and the saved result log.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison of runs in Optimor's window: the check item stored, the
 // runs it keeps, the series of every method (its log that of the single
 // runs one after another, one save offer, a stop ending the whole series,

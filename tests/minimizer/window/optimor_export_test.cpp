@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The iteration table exported from Optimor's window: offered only after a
 // run and never during one, the last run's points and F whatever the page
 // holds afterwards, nothing written on a cancel, a failed write reported.

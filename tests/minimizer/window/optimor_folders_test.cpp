@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where Optimor's file dialogs open: the suite both windows share.
 #include "support/dialog_folders_tests.h"
 #include "window_fixture.h"

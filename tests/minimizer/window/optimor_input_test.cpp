@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input page: the method list and its headers, the variable count and
 // the grid, the grid's character filter, the criterion pictures, the
 // accuracy list; and the window's caption, size and menu.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot page's additions in Optimor's window: the level lines of the
 // last run's formula and their option.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs from the window: the logs of the four methods against the core's,
 // the input checks before a run, the stop press, the iteration limit, the
 // progress display and the copy of the final point.

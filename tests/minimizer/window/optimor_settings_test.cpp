@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window keeps: the settings across a restart of the window, the
 // values written at every close request, the priority, the data files and
 // the saved result log.

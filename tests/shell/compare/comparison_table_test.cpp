@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison table: the verdicts from a run's outcome, the row of a
 // finished run, the gap to the best value, and the table as aligned text
 // and as CSV.

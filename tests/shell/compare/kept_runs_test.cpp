@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runs kept to compare them: one task's runs accumulate up to the
 // limit, the oldest going first, a run of another task starts anew, and a
 // path keeps what the plot draws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/core/file_size_signal.h"
 
 #include <fcntl.h>

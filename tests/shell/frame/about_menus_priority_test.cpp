@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared information windows, run-option menus, the priority layer and
 // the guarded application.
 #include <gtest/gtest.h>

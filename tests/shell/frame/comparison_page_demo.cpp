@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison page on its own, in a window as Optimor's would show it:
 // a look at the page without a series to run. With a file name it writes
 // the window's picture there (PNG) and ends.

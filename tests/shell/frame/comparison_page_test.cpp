@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison page: its cells in the program's words, the sort by each
 // column, the copy as text, the keyboard, the export through the run menus,
 // and the page coming and going in the window's frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The marked table page: the cells and the best ones marked, a short row's
 // last cell spanning the rest, Ctrl+C copying the program's text over a
 // shortcut of the window's own, a double click and Enter handing a row on,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both window programs run for a picture (--picture) as real processes, on
 // no display: the picture they write is the one the window's own save
 // command writes after the same run (the same pixels as PNG, the same

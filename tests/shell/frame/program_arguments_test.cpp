@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window programs' command line: one data file, --quit-after,
 // --picture, and wrong usage named before any window exists.
 #include "shell/frame/program_arguments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon, found file by file where its package installs it,
 // against the icon theme's own lookup (QIcon::fromTheme) on the same tree.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress display of a run.
 #include "shell/frame/progress_panel.h"
 

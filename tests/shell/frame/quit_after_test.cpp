@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --quit-after ends the real programs whatever their data file made them
 // show: the box about a file that cannot be used is closed, the settings are
 // written as a close writes them, and the process ends with status 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run menus both programs carry, from each program's table of captions.
 #include "shell/frame/run_menus.h"
 

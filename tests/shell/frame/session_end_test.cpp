@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a session, whatever is open: Qt's real boxes and dialogs, one
 // inside another, closed as if cancelled; a run or a drawing under way
 // stopped; then

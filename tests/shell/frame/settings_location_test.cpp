@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a window keeps its settings.
 #include "shell/frame/settings_location.h"
 

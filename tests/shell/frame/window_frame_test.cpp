@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame both main windows are built in: the bottom panel's layout from
 // the right, the page changes, the close checks' order and the steps after a
 // run, on a shown window with Tunivar's plot (whose buttons follow the width).

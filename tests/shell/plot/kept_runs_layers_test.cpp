@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kept runs of a comparison in the trajectory plot: the earlier paths
 // under the current one in their colours, their markers only with the
 // points shown, the bounds fitted to all paths, the legend inside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Labelled markers over a trajectory plot's path: a cross at each point in
 // its colour with its label beside it, none outside the plot area, labels
 // kept apart, fitted bounds holding the markers, and a plot without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two programs' objectives for the level lines: Optimor's formula and
 // Tunivar's criterion, each worker with evaluators or loops of its own.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A trajectory plot in a shown window, with the program's side played by
 // the test: settings, run flags, event passes, the widget under the cursor
 // and every message box and beep recorded instead of shown.

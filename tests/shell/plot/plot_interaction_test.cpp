@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interaction's parts alone: the gestures on a view with a plot played
 // by the test, the bound edits and the focus catcher, the read-out, and the
 // style the point options give.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture of layers alone: its order in the image and in the vector
 // picture, what covers the level lines, the event passes and a stop; the
 // path layer's styles through a drawing; the level lines under a layer of

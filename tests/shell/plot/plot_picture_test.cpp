@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trajectory's picture saved and copied: the SVG holds the same lines
 // as the PNG (the path one polyline), the files are written all or nothing,
 // and there is nothing to save before a picture exists.

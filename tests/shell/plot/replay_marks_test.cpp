@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay's marks of a run's record over the path: what the method did
 // at the iteration shown, in its colours, and nothing at the end or with
 // the bar hidden.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level lines behind the trajectory: made after the path, added under
 // it, stale passes ignored, and with the option off the picture of before.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's side of the trajectory plot: mouse, read-out, keys, options,
 // pages and layout.
 #include <QCheckBox>

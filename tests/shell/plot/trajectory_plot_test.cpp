@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing of the trajectory plot, checked through the picture's pixels.
 #include <QCheckBox>
 #include <QLineEdit>

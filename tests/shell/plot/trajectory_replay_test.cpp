@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay bar's clicks on the picture: a click without movement on a
 // marker of the path drawn jumps there; a drag still pans.
 #include <QAction>

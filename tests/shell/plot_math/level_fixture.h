@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small grids and objectives for the level-line tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The passes of one plot: which lines are kept, which pass goes on, which
 // end is stale.
 #include "shell/plot_math/level_passes.h"

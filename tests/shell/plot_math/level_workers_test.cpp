@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Workers kept from one level-line pass to the next: each piece of work on
 // every worker in order, the passes on them the same as on threads of their
 // own, their grids' storage used again, and a new pass that does not wait

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trajectory plot's view state alone: the bounds a drawing takes, the
 // scales of its image, and what a pan, a band, the keyboard zoom and the
 // read-out make of them.

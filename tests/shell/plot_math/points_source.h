@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A trajectory held in a vector, for the plot tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay record of the zero-order searches, held against the points the
 // objective saw and the lines the log shows.
 #include "shell/search/replay_record.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small trajectory store and a buffer log for the zero-order searches.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work the zero-order searches report, held against an objective that
 // counts its own calls, however the run ends.
 #include <gtest/gtest.h>

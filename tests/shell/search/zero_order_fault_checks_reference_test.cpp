@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zero-order methods' cheap fault checks (a finite value needs no look
 // at the status flags; stray flags are cleared only when some are set)
 // against their plain form, in which every check reads the flags and every

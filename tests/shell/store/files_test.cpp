@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Default file names and the saved result log.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile-string rules on files as Windows writes them: Windows-1251
 // bytes, CR LF, comments, other sections, quoted values, names in any case.
 #include "shell/store/ini_document.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file side: no cache, defaults for files that cannot be read, and
 // writes that replace the file completely or not at all.
 #include "shell/store/ini_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The iteration table as a CSV file: its header per program, its rows, its
 // numbers, whatever the locale, and the file written all or nothing.
 #include "shell/store/iteration_csv.h"

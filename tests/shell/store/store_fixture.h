@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the store tests (and the windows' tests of their files): a
 // private temporary folder per test, whole-file bytes, the two section names
 // in Windows-1251 as a Windows machine writes them (spelt out byte by byte,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enter presses a window's calculate button: where it does, where it does
 // not, and that the box being left applies its text first.
 #include "shell/ui/default_button.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An editable box keeps what was typed: typed through the window as a user
 // types (the keys reach the completion popup when it shows), then left with
 // Tab or confirmed with Enter, which presses the window's button.

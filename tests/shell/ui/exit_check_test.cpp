@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exit check of an input box, and the formula pictures that label
 // controls.
 #include "shell/ui/exit_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both programs' tables of file errors side by side: each reason in Russian
 // (Optimor) and Ukrainian (Tunivar), inside the message of the step that
 // failed, and the system's words for a reason the tables lack.

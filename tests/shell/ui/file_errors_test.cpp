@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the windows say of files they cannot read or write, from the table a
 // program installs: the step's message, the reason from the table or in the
 // system's words, and the standard error report in the table's language.

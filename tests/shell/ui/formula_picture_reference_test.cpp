@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The formula picture against a rich-text QLabel of the same text: the same
 // size hints and the same pixels, for the kinds of formula the windows show,
 // enabled and disabled, at its own size and in a taller, wider place, in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Guarded handlers and their connections, and the object-naming helpers.
 #include "shell/ui/guarded.h"
 

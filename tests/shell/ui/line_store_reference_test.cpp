@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LineStore, which grows one block with realloc, against its plain form on a
 // std::string: random lines (empty, short, longer than any growth step, and
 // lines taken from the store itself while it moves) and clears.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run host both windows share: the log, the event passes and the log's
 // update batch of a run.
 #include "shell/ui/log_host.h"

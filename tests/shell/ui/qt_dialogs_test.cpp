@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's implementation of the dialog interface, driven as a user would from
 // inside its modal loops: the program's language in Qt's own texts, the
 // buttons of the message boxes, the file dialogs' default suffix and their

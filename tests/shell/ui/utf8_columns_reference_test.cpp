@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CountColumns, which takes eight ASCII bytes at a time, against its plain
 // form, sequence by sequence: random mixes of ASCII runs, well-formed
 // sequences of every length and malformed bytes, and every prefix of each,

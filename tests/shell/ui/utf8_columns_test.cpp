@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/ui/utf8_columns.h"
 
 #include <gtest/gtest.h>
