@@ -50,10 +50,16 @@ namespace detail {
 // first vertex absolute, each next one a whole step from the one before.
 QByteArray SvgPathPart(QRgb colour, const std::vector<int>& xs, const std::vector<int>& ys);
 
-// The markers drawn in this order, each a <use> of its shape's definition.
-// Every one is kept, also one that later ones cover: the round corners of
-// the outlines blend, so each layer changes their pixels.
-QByteArray SvgMarkerPart(const std::vector<SvgMarker>& markers, SvgDocument& document);
+// Which of the markers drawn in this order leave no trace: every pixel one
+// could change is later painted whole and opaque by the inside or an edge of
+// a later rectangle. A marker that later ones only partly cover is kept: the
+// round corners of the outlines blend, so each layer changes their pixels.
+std::vector<bool> HiddenMarkers(const std::vector<SvgMarker>& markers);
+
+// The markers drawn in this order but the hidden ones: each run of
+// `wordMarkers` a <use> of one word, a definition that draws the run's
+// markers as <use>s of their shapes; a word that recurs is defined once.
+QByteArray SvgMarkerPart(const std::vector<SvgMarker>& markers, SvgDocument& document, int wordMarkers = 4);
 
 }  // namespace detail
 }  // namespace veltrane::plot
