@@ -196,29 +196,44 @@ QByteArray SvgMarkerPart(const std::vector<SvgMarker>& markers, SvgDocument& doc
   // A word is a run of markers placed about its first one: each next marker
   // a use inside it, whose offset adds to the word's own in whole pixels, so
   // that every marker is drawn under the very transform it would have alone.
-  QHash<QByteArray, int> words;
-  QByteArray word;
+  // 1. Each run's word, and how often each word comes.
+  // 2. A word that comes more than once is defined at its first use and
+  //    each of its runs drawn as one use of it; the markers of a run whose
+  //    word comes once are each their own use, no longer than without words.
   const std::size_t length = static_cast<std::size_t>(std::max(wordMarkers, 1));
-  for (std::size_t from = 0; from < kept.size(); from += length) {
-    const std::size_t to = std::min(from + length, kept.size());
+  const auto runMarkers = [&](std::size_t run) {
+    return std::pair(run * length, std::min(run * length + length, kept.size()));
+  };
+  std::vector<QByteArray> runs((kept.size() + length - 1) / length);
+  QHash<QByteArray, int> comes;
+  for (std::size_t run = 0; run < runs.size(); ++run) {
+    const auto [from, to] = runMarkers(run);
     const SvgMarker& first = markers[kept[from]];
-    int id = shapeOf(first);
-    if (to - from > 1) {
-      word.clear();
+    for (std::size_t k = from; k < to; ++k) {
+      const SvgMarker& m = markers[kept[k]];
+      AppendUse(runs[run], shapeOf(m), m.left - first.left, m.top - first.top);
+    }
+    ++comes[runs[run]];
+  }
+  QHash<QByteArray, int> words;
+  for (std::size_t run = 0; run < runs.size(); ++run) {
+    const auto [from, to] = runMarkers(run);
+    const SvgMarker& first = markers[kept[from]];
+    if (to - from < 2 || comes.value(runs[run]) < 2) {
       for (std::size_t k = from; k < to; ++k) {
         const SvgMarker& m = markers[kept[k]];
-        AppendUse(word, shapeOf(m), m.left - first.left, m.top - first.top);
+        AppendUse(out, shapeOf(m), m.left, m.top);
       }
-      auto it = words.find(word);
-      if (it == words.end()) {
-        it = words.insert(word, document.NextShapeId());
-        out.append("<defs><g id=\"m");
-        Append(out, *it);
-        out.append("\">").append(word).append("</g></defs>\n");
-      }
-      id = *it;
+      continue;
     }
-    AppendUse(out, id, first.left, first.top);
+    auto it = words.find(runs[run]);
+    if (it == words.end()) {
+      it = words.insert(runs[run], document.NextShapeId());
+      out.append("<defs><g id=\"m");
+      Append(out, *it);
+      out.append("\">").append(runs[run]).append("</g></defs>\n");
+    }
+    AppendUse(out, *it, first.left, first.top);
   }
   out.append('\n');
   return out;

@@ -3,8 +3,9 @@
 // vector canvas itself: a long path and its markers. The generator formats
 // every number through the locale and gives each marker an element of
 // several numbers, some 60 bytes a point of a long path; the parts written
-// here hold a path as one element of whole-pixel steps and each marker as a
-// <use> of one shape (some 38 bytes a point with markers, 4 without).
+// here hold a path as one element of whole-pixel steps and the markers as
+// <use>s of one shape, a recurring run of them as one <use> of a word that
+// draws the run (some 13 bytes a point with markers, 4 without).
 //
 // The generator keeps the whole body until it ends, so a part cannot be
 // written between its elements: the canvas draws a placeholder text in its
@@ -56,10 +57,10 @@ QByteArray SvgPathPart(QRgb colour, const std::vector<int>& xs, const std::vecto
 // round corners of the outlines blend, so each layer changes their pixels.
 std::vector<bool> HiddenMarkers(const std::vector<SvgMarker>& markers);
 
-// The markers drawn in this order but the hidden ones: each run of
-// `wordMarkers` a <use> of one word, a definition that draws the run's
-// markers as <use>s of their shapes; a word that recurs is defined once.
-QByteArray SvgMarkerPart(const std::vector<SvgMarker>& markers, SvgDocument& document, int wordMarkers = 4);
+// The markers drawn in this order but the hidden ones, each a <use> of its
+// shape's definition; a run of `wordMarkers` whose steps and shapes recur
+// is instead one <use> of a word, a definition that draws the run.
+QByteArray SvgMarkerPart(const std::vector<SvgMarker>& markers, SvgDocument& document, int wordMarkers = 6);
 
 }  // namespace detail
 }  // namespace veltrane::plot

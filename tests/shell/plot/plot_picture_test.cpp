@@ -296,11 +296,12 @@ struct HiddenMarkersCase {
 };
 
 // The markers as the part draws them and as each drawn alone, rendered.
-std::pair<QImage, QImage> MarkersAsPartAndAlone(const std::vector<SvgMarker>& markers, QByteArray* part = nullptr) {
+std::pair<QImage, QImage> MarkersAsPartAndAlone(const std::vector<SvgMarker>& markers, QByteArray* part = nullptr,
+                                                int wordMarkers = 6) {
   SvgDocument document;
   QByteArray each;
   for (const SvgMarker& m : markers) each += detail::SvgMarkerPart({m}, document);
-  const QByteArray whole = detail::SvgMarkerPart(markers, document);
+  const QByteArray whole = detail::SvgMarkerPart(markers, document, wordMarkers);
   if (part) *part = whole;
   const QByteArray head =
       "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
@@ -340,14 +341,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Runs of markers with the same steps and shapes are one word, defined
-// once; a last, shorter run is a word of its own.
+// once; a run that does not recur, here the last and shorter one, is drawn
+// marker by marker.
 TEST(SvgMarkerPartTest, DrawsRecurringRunsAsOneWordLikeEachMarkerAlone) {
   std::vector<SvgMarker> markers;
   for (int i = 0; i < 14; ++i) markers.push_back(Square(3 + 2 * i, 10 + i % 2, i % 4 == 3 ? kBlue : kRed));
   QByteArray part;
-  const auto [drawn, reference] = MarkersAsPartAndAlone(markers, &part);
+  const auto [drawn, reference] = MarkersAsPartAndAlone(markers, &part, 4);
   EXPECT_EQ(drawn, reference);
-  EXPECT_EQ(part.count("<g id"), 2);
+  EXPECT_EQ(part.count("<g id"), 1);
+  EXPECT_EQ(part.count("<use"), 4 + 3 + 2);
   EXPECT_EQ(part.count("<rect id"), 2);
 }
 
