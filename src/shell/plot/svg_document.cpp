@@ -133,7 +133,7 @@ std::vector<bool> HiddenMarkers(const std::vector<SvgMarker>& markers) {
   // 3. Else its own whole pixels join them: a rectangle's inside (white) and
   //    edges (its colour) but not its four round corners, which blend. A
   //    circle blends nearly everywhere and adds none.
-  std::vector<bool> painted(static_cast<std::size_t>(area.width()) * area.height(), false);
+  std::vector<unsigned char> painted(static_cast<std::size_t>(area.width()) * area.height(), 0);
   const auto at = [&](int x, int y) {
     return static_cast<std::size_t>(y - area.top()) * area.width() + static_cast<std::size_t>(x - area.left());
   };
@@ -142,7 +142,7 @@ std::vector<bool> HiddenMarkers(const std::vector<SvgMarker>& markers) {
     const QRect r = reach(m);
     bool covered = true;
     for (int y = r.top(); covered && y <= r.bottom(); ++y)
-      for (int x = r.left(); covered && x <= r.right(); ++x) covered = painted[at(x, y)];
+      for (int x = r.left(); covered && x <= r.right(); ++x) covered = painted[at(x, y)] != 0;
     if (covered) {
       hidden[n] = true;
       continue;
@@ -151,7 +151,7 @@ std::vector<bool> HiddenMarkers(const std::vector<SvgMarker>& markers) {
     for (int y = r.top(); y <= r.bottom(); ++y)
       for (int x = r.left(); x <= r.right(); ++x) {
         const bool corner = (x == r.left() || x == r.right()) && (y == r.top() || y == r.bottom());
-        if (!corner) painted[at(x, y)] = true;
+        if (!corner) painted[at(x, y)] = 1;
       }
   }
   return hidden;
@@ -206,13 +206,16 @@ QByteArray SvgMarkerPart(const std::vector<SvgMarker>& markers, SvgDocument& doc
   };
   std::vector<QByteArray> runs((kept.size() + length - 1) / length);
   QHash<QByteArray, int> comes;
+  QByteArray word;  // written here, then copied at its size
   for (std::size_t run = 0; run < runs.size(); ++run) {
     const auto [from, to] = runMarkers(run);
     const SvgMarker& first = markers[kept[from]];
+    word.resize(0);
     for (std::size_t k = from; k < to; ++k) {
       const SvgMarker& m = markers[kept[k]];
-      AppendUse(runs[run], shapeOf(m), m.left - first.left, m.top - first.top);
+      AppendUse(word, shapeOf(m), m.left - first.left, m.top - first.top);
     }
+    runs[run] = QByteArray(word.constData(), word.size());
     ++comes[runs[run]];
   }
   QHash<QByteArray, int> words;
