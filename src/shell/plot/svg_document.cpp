@@ -160,7 +160,7 @@ std::vector<bool> HiddenMarkers(const std::vector<SvgMarker>& markers) {
 QByteArray SvgMarkerPart(const std::vector<SvgMarker>& markers, SvgDocument& document, int wordMarkers) {
   QByteArray out;
   out.reserve(static_cast<qsizetype>(markers.size()) * 16 + 256);
-  // Each shape and each word is defined at its first use.
+  // Each shape is defined before its first use, each word at its first use.
   std::map<std::tuple<bool, QRgb, int, int>, int> shapes;
   const auto shapeOf = [&](const SvgMarker& m) {
     const int w = m.right - m.left - 1, h = m.bottom - m.top - 1;
