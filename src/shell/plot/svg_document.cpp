@@ -2,6 +2,9 @@
 #include "shell/plot/svg_document.h"
 
 #include <QColor>
+#include <QHash>
+#include <QRect>
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <tuple>
@@ -34,6 +37,24 @@ void AppendCentre(QByteArray& out, int value) {
 void AppendStroke(QByteArray& out, QRgb colour) {
   out.append(" stroke=\"").append(QColor::fromRgb(colour).name().toLatin1()).append("\" stroke-width=\"1\"");
   out.append(" stroke-linecap=\"round\" stroke-linejoin=\"round\"");
+}
+
+// A use of definition `id` at (x, y), the offsets left out where zero.
+void AppendUse(QByteArray& out, int id, int x, int y) {
+  out.append("<use xlink:href=\"#m");
+  Append(out, id);
+  out.append('"');
+  if (x != 0) {
+    out.append(" x=\"");
+    Append(out, x);
+    out.append('"');
+  }
+  if (y != 0) {
+    out.append(" y=\"");
+    Append(out, y);
+    out.append('"');
+  }
+  out.append("/>");
 }
 
 }  // namespace
@@ -90,15 +111,60 @@ QByteArray SvgPathPart(QRgb colour, const std::vector<int>& xs, const std::vecto
   return out;
 }
 
-QByteArray SvgMarkerPart(const std::vector<SvgMarker>& markers, SvgDocument& document) {
-  // Each shape is defined at its first use.
+std::vector<bool> HiddenMarkers(const std::vector<SvgMarker>& markers) {
+  std::vector<bool> hidden(markers.size(), false);
+  if (markers.empty()) return hidden;
+  // The pixels a marker may change at all. A circle's outline is made of
+  // curves whose approximation may reach a hair beyond its 5 pixels: one
+  // pixel more on each side.
+  const auto reach = [](const SvgMarker& m) {
+    return m.circle ? QRect(QPoint(m.left - 3, m.top - 3), QPoint(m.left + 3, m.top + 3))
+                    : QRect(QPoint(m.left, m.top), QPoint(m.right - 1, m.bottom - 1));
+  };
+  QRect area;
+  for (const SvgMarker& m : markers) area |= reach(m);
+  // A picture's markers lie about its pixels; far beyond them every one is
+  // kept rather than a huge map made.
+  constexpr long long kMostPixels = 1LL << 26;
+  if (static_cast<long long>(area.width()) * area.height() > kMostPixels) return hidden;
+  // 1. From the last marker back, `painted` holds the pixels a later marker
+  //    paints whole and opaque, whatever was there before.
+  // 2. A marker all of whose pixels are painted so is hidden.
+  // 3. Else its own whole pixels join them: a rectangle's inside (white) and
+  //    edges (its colour) but not its four round corners, which blend. A
+  //    circle blends nearly everywhere and adds none.
+  std::vector<unsigned char> painted(static_cast<std::size_t>(area.width()) * area.height(), 0);
+  const auto at = [&](int x, int y) {
+    return static_cast<std::size_t>(y - area.top()) * area.width() + static_cast<std::size_t>(x - area.left());
+  };
+  for (std::size_t n = markers.size(); n-- > 0;) {
+    const SvgMarker& m = markers[n];
+    const QRect r = reach(m);
+    bool covered = true;
+    for (int y = r.top(); covered && y <= r.bottom(); ++y)
+      for (int x = r.left(); covered && x <= r.right(); ++x) covered = painted[at(x, y)] != 0;
+    if (covered) {
+      hidden[n] = true;
+      continue;
+    }
+    if (m.circle || r.width() < 3 || r.height() < 3) continue;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const bool corner = (x == r.left() || x == r.right()) && (y == r.top() || y == r.bottom());
+        if (!corner) painted[at(x, y)] = 1;
+      }
+  }
+  return hidden;
+}
+
+QByteArray SvgMarkerPart(const std::vector<SvgMarker>& markers, SvgDocument& document, int wordMarkers) {
   QByteArray out;
-  out.reserve(static_cast<qsizetype>(markers.size()) * 36 + 256);
-  std::map<std::tuple<bool, QRgb, int, int>, int> ids;
-  for (const SvgMarker& m : markers) {
+  out.reserve(static_cast<qsizetype>(markers.size()) * 16 + 256);
+  // Each shape is defined before its first use, each word at its first use.
+  std::map<std::tuple<bool, QRgb, int, int>, int> shapes;
+  const auto shapeOf = [&](const SvgMarker& m) {
     const int w = m.right - m.left - 1, h = m.bottom - m.top - 1;
-    const auto key = std::make_tuple(m.circle, m.colour, m.circle ? 0 : w, m.circle ? 0 : h);
-    auto [it, added] = ids.try_emplace(key, 0);
+    auto [it, added] = shapes.try_emplace(std::make_tuple(m.circle, m.colour, m.circle ? 0 : w, m.circle ? 0 : h), 0);
     if (added) {
       it->second = document.NextShapeId();
       out.append("<defs>");
@@ -120,13 +186,57 @@ QByteArray SvgMarkerPart(const std::vector<SvgMarker>& markers, SvgDocument& doc
       AppendStroke(out, m.colour);
       out.append("/></defs>\n");
     }
-    out.append("<use xlink:href=\"#m");
-    Append(out, it->second);
-    out.append("\" x=\"");
-    Append(out, m.left);
-    out.append("\" y=\"");
-    Append(out, m.top);
-    out.append("\"/>");
+    return it->second;
+  };
+  const std::vector<bool> hidden = HiddenMarkers(markers);
+  std::vector<std::size_t> kept;
+  kept.reserve(markers.size());
+  for (std::size_t n = 0; n < markers.size(); ++n)
+    if (!hidden[n]) kept.push_back(n);
+  // A word is a run of markers placed about its first one: each next marker
+  // a use inside it, whose offset adds to the word's own in whole pixels, so
+  // that every marker is drawn under the very transform it would have alone.
+  // 1. Each run's word, and how often each word comes.
+  // 2. A word that comes more than once is defined at its first use and
+  //    each of its runs drawn as one use of it; the markers of a run whose
+  //    word comes once are each their own use, no longer than without words.
+  const std::size_t length = static_cast<std::size_t>(std::max(wordMarkers, 1));
+  const auto runMarkers = [&](std::size_t run) {
+    return std::pair(run * length, std::min(run * length + length, kept.size()));
+  };
+  std::vector<QByteArray> runs((kept.size() + length - 1) / length);
+  QHash<QByteArray, int> comes;
+  QByteArray word;  // written here, then copied at its size
+  for (std::size_t run = 0; run < runs.size(); ++run) {
+    const auto [from, to] = runMarkers(run);
+    const SvgMarker& first = markers[kept[from]];
+    word.resize(0);
+    for (std::size_t k = from; k < to; ++k) {
+      const SvgMarker& m = markers[kept[k]];
+      AppendUse(word, shapeOf(m), m.left - first.left, m.top - first.top);
+    }
+    runs[run] = QByteArray(word.constData(), word.size());
+    ++comes[runs[run]];
+  }
+  QHash<QByteArray, int> words;
+  for (std::size_t run = 0; run < runs.size(); ++run) {
+    const auto [from, to] = runMarkers(run);
+    const SvgMarker& first = markers[kept[from]];
+    if (to - from < 2 || comes.value(runs[run]) < 2) {
+      for (std::size_t k = from; k < to; ++k) {
+        const SvgMarker& m = markers[kept[k]];
+        AppendUse(out, shapeOf(m), m.left, m.top);
+      }
+      continue;
+    }
+    auto it = words.find(runs[run]);
+    if (it == words.end()) {
+      it = words.insert(runs[run], document.NextShapeId());
+      out.append("<defs><g id=\"m");
+      Append(out, *it);
+      out.append("\">").append(runs[run]).append("</g></defs>\n");
+    }
+    AppendUse(out, *it, first.left, first.top);
   }
   out.append('\n');
   return out;

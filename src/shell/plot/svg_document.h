@@ -3,8 +3,9 @@
 // vector canvas itself: a long path and its markers. The generator formats
 // every number through the locale and gives each marker an element of
 // several numbers, some 60 bytes a point of a long path; the parts written
-// here hold a path as one element of whole-pixel steps and each marker as a
-// <use> of one shape (some 38 bytes a point with markers, 4 without).
+// here hold a path as one element of whole-pixel steps and the markers as
+// <use>s of one shape, a recurring run of them as one <use> of a word that
+// draws the run (some 13 bytes a point with markers, 4 without).
 //
 // The generator keeps the whole body until it ends, so a part cannot be
 // written between its elements: the canvas draws a placeholder text in its
@@ -50,10 +51,16 @@ namespace detail {
 // first vertex absolute, each next one a whole step from the one before.
 QByteArray SvgPathPart(QRgb colour, const std::vector<int>& xs, const std::vector<int>& ys);
 
-// The markers drawn in this order, each a <use> of its shape's definition.
-// Every one is kept, also one that later ones cover: the round corners of
-// the outlines blend, so each layer changes their pixels.
-QByteArray SvgMarkerPart(const std::vector<SvgMarker>& markers, SvgDocument& document);
+// Which of the markers drawn in this order leave no trace: every pixel one
+// could change is later painted whole and opaque by the inside or an edge of
+// a later rectangle. A marker that later ones only partly cover is kept: the
+// round corners of the outlines blend, so each layer changes their pixels.
+std::vector<bool> HiddenMarkers(const std::vector<SvgMarker>& markers);
+
+// The markers drawn in this order but the hidden ones, each a <use> of its
+// shape's definition; a run of `wordMarkers` whose steps and shapes recur
+// is instead one <use> of a word, a definition that draws the run.
+QByteArray SvgMarkerPart(const std::vector<SvgMarker>& markers, SvgDocument& document, int wordMarkers = 6);
 
 }  // namespace detail
 }  // namespace veltrane::plot

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
@@ -285,6 +286,74 @@ TEST(SvgPathPartTest, HoldsEveryVertexAtItsPixelsCentre) {
   }
 }
 
+// Which markers leave no trace: those a later rectangle's inside or edges
+// paint over whole; a round corner, a circle or a partly covered one
+// leaves its blend. The part without them renders as every marker drawn.
+struct HiddenMarkersCase {
+  const char* name;
+  std::vector<SvgMarker> markers;
+  std::vector<bool> hidden;
+};
+
+// The markers as the part draws them and as each drawn alone, rendered.
+std::pair<QImage, QImage> MarkersAsPartAndAlone(const std::vector<SvgMarker>& markers, QByteArray* part = nullptr,
+                                                int wordMarkers = 6) {
+  SvgDocument document;
+  QByteArray each;
+  for (const SvgMarker& m : markers) each += detail::SvgMarkerPart({m}, document);
+  const QByteArray whole = detail::SvgMarkerPart(markers, document, wordMarkers);
+  if (part) *part = whole;
+  const QByteArray head =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+      "width=\"40\" height=\"30\" viewBox=\"0 0 40 30\">";
+  const QSize size(40, 30);
+  return {Rendered(head + whole + "</svg>", size), Rendered(head + each + "</svg>", size)};
+}
+
+class HiddenMarkersTest : public ::testing::TestWithParam<HiddenMarkersCase> {};
+
+TEST_P(HiddenMarkersTest, LeavesOutOnlyWhatLaterOnesPaintOverWhole) {
+  const HiddenMarkersCase& c = GetParam();
+  EXPECT_EQ(detail::HiddenMarkers(c.markers), c.hidden);
+  const auto [drawn, reference] = MarkersAsPartAndAlone(c.markers);
+  EXPECT_EQ(drawn, reference);
+}
+
+constexpr QRgb kBlue = 0xff0000ff;
+SvgMarker Square(int x, int y, QRgb colour = kRed) { return {false, colour, x - 2, y - 2, x + 3, y + 3}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HiddenMarkersTest,
+    ::testing::Values(
+        HiddenMarkersCase{"UnderALaterBoxsInside", {Square(10, 10), {false, kBlue, 4, 4, 20, 18}}, {true, false}},
+        HiddenMarkersCase{"UnderALaterBoxsEdgeAndInside", {Square(10, 6), {false, kBlue, 4, 4, 20, 18}}, {true, false}},
+        HiddenMarkersCase{"PartlyOutsideALaterBox", {Square(5, 10), {false, kBlue, 4, 4, 20, 18}}, {false, false}},
+        HiddenMarkersCase{"OverALaterBoxsCorner", {Square(6, 6), {false, kBlue, 4, 4, 20, 18}}, {false, false}},
+        HiddenMarkersCase{"BesideALaterSquare", {Square(10, 10), Square(11, 10, kBlue)}, {false, false}},
+        HiddenMarkersCase{"UnderSquaresOnEveryCorner",
+                          {Square(10, 10), Square(9, 9), Square(11, 11, kBlue), Square(9, 11), Square(11, 9)},
+                          {true, false, false, false, false}},
+        HiddenMarkersCase{
+            "ACircleUnderABox", {{true, kRed, 12, 12, 13, 13}, {false, kBlue, 4, 4, 22, 20}}, {true, false}},
+        HiddenMarkersCase{
+            "ACircleNearABoxsEdge", {{true, kRed, 12, 6, 13, 7}, {false, kBlue, 4, 4, 22, 20}}, {false, false}},
+        HiddenMarkersCase{"ASquareUnderACircle", {Square(10, 10), {true, kBlue, 10, 10, 11, 11}}, {false, false}}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// Runs of markers with the same steps and shapes are one word, defined
+// once; a run that does not recur, here the last and shorter one, is drawn
+// marker by marker.
+TEST(SvgMarkerPartTest, DrawsRecurringRunsAsOneWordLikeEachMarkerAlone) {
+  std::vector<SvgMarker> markers;
+  for (int i = 0; i < 14; ++i) markers.push_back(Square(3 + 2 * i, 10 + i % 2, i % 4 == 3 ? kBlue : kRed));
+  QByteArray part;
+  const auto [drawn, reference] = MarkersAsPartAndAlone(markers, &part, 4);
+  EXPECT_EQ(drawn, reference);
+  EXPECT_EQ(part.count("<g id"), 1);
+  EXPECT_EQ(part.count("<use"), 4 + 3 + 2);
+  EXPECT_EQ(part.count("<rect id"), 2);
+}
+
 // The SVG's own paths and markers against the plain form, in which Qt's
 // generator writes every segment and marker itself: both render to the same
 // pixels, also for a dense spiral whose markers overlap one another and for
@@ -296,6 +365,34 @@ struct SvgFormCase {
   bool dense;
   bool levelLines;
 };
+
+// The markers a document draws: each <use> outside the definitions counts
+// the shapes its definition draws, a word's through its own uses.
+qsizetype DrawnMarkers(const QByteArray& svg) {
+  QHash<QString, qsizetype> drawnBy;
+  QXmlStreamReader xml(svg);
+  int defs = 0;
+  QString word;
+  qsizetype drawn = 0;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isEndElement() && xml.name() == u"defs") --defs;
+    if (xml.isEndElement() && xml.name() == u"g" && defs > 0) word.clear();
+    if (!xml.isStartElement()) continue;
+    const QString id = xml.attributes().value("id").toString();
+    if (xml.name() == u"defs") {
+      ++defs;
+    } else if ((xml.name() == u"rect" || xml.name() == u"circle") && defs > 0) {
+      drawnBy[id] = 1;
+    } else if (xml.name() == u"g" && defs > 0) {
+      word = id;
+    } else if (xml.name() == u"use") {
+      const qsizetype n = drawnBy.value(xml.attributes().value("xlink:href").toString().mid(1));
+      (defs > 0 ? drawnBy[word] : drawn) += n;
+    }
+  }
+  return drawn;
+}
 
 class SvgFormTest : public PlotPictureTest, public ::testing::WithParamInterface<SvgFormCase> {};
 
@@ -333,12 +430,17 @@ TEST_P(SvgFormTest, RendersToThePixelsOfThePlainForm) {
                       << reference.pixel(x, y);
   EXPECT_EQ(differing, 0);
   EXPECT_LT(svg.size(), plain.size());
-  // Every marker drawn (a point on the pixel of the one before gets none),
-  // as a use of its shape.
+  // Every marker drawn (a point on the pixel of the one before gets none)
+  // as a use of its shape; on the dense spiral the squares that later ones
+  // paint over whole are left out, the circles, which blend, never.
   const std::vector<QPoint> pixels = PointPixels();
   qsizetype markers = 0;
   for (std::size_t i = 0; i < pixels.size(); ++i) markers += i == 0 || pixels[i] != pixels[i - 1] ? 1 : 0;
-  EXPECT_EQ(svg.count("<use"), c.showPoints ? markers : 0);
+  if (c.dense && !c.bigPoints) {
+    EXPECT_LE(DrawnMarkers(svg), markers);
+  } else {
+    EXPECT_EQ(DrawnMarkers(svg), c.showPoints ? markers : 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, SvgFormTest,
