@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include "shell/ui/object_names.h"
 
@@ -37,6 +38,45 @@ class UnpickedEnterForwarder : public QObject {
   QAbstractItemView* popup_;
 };
 
+// Making a completer's popup costs about as much as the box itself, and a
+// window has several boxes that may never be typed into: the popup and its
+// forwarder are made on the first event that can reach the box's text (the
+// keys, an input method, the focus), ahead of the box and its line edit,
+// which would make the popup there themselves.
+class PopupOnFirstUse : public QObject {
+ public:
+  PopupOnFirstUse(QComboBox* box, QCompleter* completer) : QObject(completer), box_(box), completer_(completer) {
+    box->installEventFilter(this);
+    if (box->lineEdit() != nullptr) box->lineEdit()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::FocusIn:
+      case QEvent::KeyPress:
+      case QEvent::ShortcutOverride:
+      case QEvent::InputMethod:
+        MakePopup();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void MakePopup() {
+    box_->removeEventFilter(this);
+    if (box_->lineEdit() != nullptr) box_->lineEdit()->removeEventFilter(this);
+    new UnpickedEnterForwarder(box_, completer_->popup());
+    deleteLater();
+  }
+
+  QComboBox* box_;
+  QCompleter* completer_;
+};
+
 }  // namespace
 
 void KeepTypedText(QComboBox* box) {
@@ -45,7 +85,7 @@ void KeepTypedText(QComboBox* box) {
   completer->setCompletionMode(QCompleter::PopupCompletion);
   // The box's own match on Enter follows the completer's letter case.
   completer->setCaseSensitivity(Qt::CaseSensitive);
-  new UnpickedEnterForwarder(box, completer->popup());
+  new PopupOnFirstUse(box, completer);
 }
 
 QComboBox* EditableBox(const char* name, std::span<const std::string_view> items, const std::string& text,
