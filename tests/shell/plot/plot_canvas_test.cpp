@@ -178,6 +178,38 @@ TEST(PlotCanvasShapes, MarkersAtTheEdgeOrFarOutsideStayInside) {
   EXPECT_EQ(PixelsOf(image, kBlue).size(), 3u);
 }
 
+TEST(PlotCanvasShapes, RectanglesAgreeWithThePixelByPixelForm) {
+  // Boxes inside, across each edge and corner, wider and taller than the
+  // image, one pixel thin, over a picture that is not white; each drawn in
+  // turn onto both, so that later boxes also cover earlier ones.
+  const int w = 23, h = 17;
+  QImage fast = WhiteImage(w, h), plain = WhiteImage(w, h);
+  fast.fill(kLime);
+  plain.fill(kLime);
+  PlotCanvas canvas(fast, QFont());
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> corner(-6, 28), size(1, 9);
+  for (int i = 0; i < 4000; ++i) {
+    const int left = corner(random), top = corner(random);
+    const int right = i % 50 == 0 ? left + 40 : left + size(random);
+    const int bottom = i % 70 == 0 ? top + 30 : top + size(random);
+    const QRgb colour = i % 2 == 0 ? kBlue : kMaroon;
+    const QImage before = fast.copy();
+    canvas.SetPen(colour);
+    canvas.Rectangle(left, top, right, bottom);
+    detail::PlainRectangle(plain, colour, left, top, right, bottom);
+    ASSERT_EQ(fast, plain) << left << "," << top << " .. " << right << "," << bottom;
+    const QRect dirty = canvas.TakeDirty();
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (fast.pixel(x, y) != before.pixel(x, y)) {
+          ASSERT_TRUE(dirty.contains(x, y)) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(PlotCanvasText, OpaqueWhiteBoxAndDirtyArea) {
   QImage image = WhiteImage(80, 40);
   image.fill(kLime);
