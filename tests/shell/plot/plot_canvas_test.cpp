@@ -29,6 +29,15 @@ std::set<Pixel> PixelsOf(const QImage& image, QRgb colour) {
   return pixels;
 }
 
+// Every pixel that differs between `before` and `after` lies in `dirty`.
+::testing::AssertionResult ChangedOnlyInside(const QImage& before, const QImage& after, const QRect& dirty) {
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x)
+      if (after.pixel(x, y) != before.pixel(x, y) && !dirty.contains(x, y))
+        return ::testing::AssertionFailure() << x << "," << y << " changed outside the dirty area";
+  return ::testing::AssertionSuccess();
+}
+
 // The line as an unbounded plane would hold it, cut to the image: the
 // reference for what clipping must keep.
 std::set<Pixel> ReferenceLine(int x0, int y0, int x1, int y1, int w, int h) {
@@ -130,14 +139,7 @@ TEST(PlotCanvasLine, AgreesWithThePlainWalkOnRandomPolylines) {
       canvas.LineTo(nextX, nextY);
       detail::PlainLine(plain, colour, x, y, nextX, nextY);
       ASSERT_EQ(fast, plain) << x << "," << y << " -> " << nextX << "," << nextY;
-      const QRect dirty = canvas.TakeDirty();
-      for (int py = 0; py < h; ++py) {
-        for (int px = 0; px < w; ++px) {
-          if (fast.pixel(px, py) != before.pixel(px, py)) {
-            ASSERT_TRUE(dirty.contains(px, py)) << px << "," << py;
-          }
-        }
-      }
+      ASSERT_TRUE(ChangedOnlyInside(before, fast, canvas.TakeDirty()));
       x = nextX;
       y = nextY;
     }
@@ -199,14 +201,7 @@ TEST(PlotCanvasShapes, RectanglesAgreeWithThePixelByPixelForm) {
     canvas.Rectangle(left, top, right, bottom);
     detail::PlainRectangle(plain, colour, left, top, right, bottom);
     ASSERT_EQ(fast, plain) << left << "," << top << " .. " << right << "," << bottom;
-    const QRect dirty = canvas.TakeDirty();
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        if (fast.pixel(x, y) != before.pixel(x, y)) {
-          ASSERT_TRUE(dirty.contains(x, y)) << x << "," << y;
-        }
-      }
-    }
+    ASSERT_TRUE(ChangedOnlyInside(before, fast, canvas.TakeDirty()));
   }
 }
 
