@@ -35,11 +35,6 @@ void CoverPathOver(PlotCanvas& canvas, int count, PixelOf&& pixelOf, const PathS
   }
 }
 
-bool SameAxes(const PlotAxes& a, const PlotAxes& b) {
-  return a.minX == b.minX && a.maxX == b.maxX && a.minY == b.minY && a.maxY == b.maxY && a.scaleX == b.scaleX &&
-         a.scaleY == b.scaleY && a.stepX == b.stepX && a.stepY == b.stepY;
-}
-
 }  // namespace
 
 void MapPath(const PlotAxes& axes, const TrajectorySource& source, int count, std::vector<PathPixel>& pixels) {
@@ -80,7 +75,7 @@ void PathLayer::Draw(PlotCanvas& canvas, const PictureFrame& frame, DrawingPass&
   // Mapped before the pass: level lines that come in the middle of it find
   // the whole path for their labels' cover.
   MapPath(frame.axes, source_, source_.PointCount(), pixels_);
-  pixelsAxes_ = frame.axes;
+  pixelsDrawing_ = frame.drawing;
   pixelsOf_ = source_.PointCount();
   points_ = TrajectoryPass(canvas, pixels_, style, {}, [&](int i) {
     // A stop request ends the pass.
@@ -110,7 +105,9 @@ void PathLayer::Redraw(PlotCanvas& canvas, const PictureFrame& frame) const {
 }
 
 void PathLayer::Cover(PlotCanvas& canvas, const PictureFrame& frame) const {
-  if (pixelsOf_ == source_.PointCount() && SameAxes(pixelsAxes_, frame.axes)) {
+  // Before this drawing's path (lines at hand go in first) the pixels are
+  // an older drawing's, whose path may have been another.
+  if (pixelsOf_ == source_.PointCount() && pixelsDrawing_ == frame.drawing) {
     CoverPath(canvas, pixels_, style_(), {});
   } else {
     CoverPath(canvas, frame.axes, source_, style_(), {});

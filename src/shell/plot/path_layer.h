@@ -146,7 +146,8 @@ class PathLayer final : public PlotLayer {
   void Redraw(PlotCanvas& canvas, const PictureFrame& frame) const override;
   // The whole path in the style of now, its markers and numbers as the
   // outlines of their boxes (the larger marker's); from the pixels the
-  // drawing mapped when they are of this frame and as many entries.
+  // drawing mapped when they are of this frame's drawing and as many
+  // entries.
   void Cover(PlotCanvas& canvas, const PictureFrame& frame) const override;
 
   // How far the last drawing went: entries 0 .. DrawnPoints() - 1.
@@ -159,9 +160,10 @@ class PathLayer final : public PlotLayer {
   std::vector<std::pair<int, PathStyle>> styles_;  // the style from each entry on, the first from 0
   // The whole path's pixels, mapped once at the start of a drawing for the
   // drawing and the level labels' cover alike (storage kept between
-  // drawings); of pixelsAxes_ and pixelsOf_ entries, -1 before any.
+  // drawings); of drawing pixelsDrawing_ and pixelsOf_ entries, -1 before
+  // any.
   std::vector<PathPixel> pixels_;
-  PlotAxes pixelsAxes_;
+  std::uint64_t pixelsDrawing_ = 0;
   int pixelsOf_ = -1;
 };
 

@@ -207,9 +207,12 @@ TEST_F(LayeredPictureTest, APathMappedOnceDrawsAndCoversAsItsEntriesDo) {
   }
   source.points.push_back({1e30L, 5});  // maps to no pixel: the pass ends here
   source.points.push_back({5, 5});
-  struct Nothing final : PlotLayer {
-    void Draw(PlotCanvas&, const PictureFrame&, DrawingPass&) override {}
+  struct Bottom final : PlotLayer {
+    void Draw(PlotCanvas&, const PictureFrame&, DrawingPass&) override {
+      if (drawn) drawn();
+    }
     void Redraw(PlotCanvas&, const PictureFrame&) const override {}
+    std::function<void()> drawn;  // as the level lines at hand take their cover
   } bottom;
   const QSize size(300, 200);
   for (const PathStyle style : {PathStyle{false, false, false}, PathStyle{true, false, false},
@@ -244,6 +247,19 @@ TEST_F(LayeredPictureTest, APathMappedOnceDrawsAndCoversAsItsEntriesDo) {
     source.points.insert(source.points.begin(), {9, 9});
     EXPECT_EQ(picture.CoverOver(bottom), plainCover()) << style.showPoints << style.showNumbers << style.bigPoints;
     source.points.erase(source.points.begin());
+    // So is another path of as many entries in the same frame, under the
+    // next drawing's path before that is drawn.
+    for (auto& point : source.points) point.first += 0.5L;
+    bool comparedFirst = false;
+    bottom.drawn = [&] {
+      comparedFirst = true;
+      EXPECT_EQ(picture.CoverOver(bottom), plainCover()) << style.showPoints << style.showNumbers << style.bigPoints;
+    };
+    duringEvents = nullptr;
+    Draw({&bottom, &path}, size);
+    EXPECT_TRUE(comparedFirst);
+    bottom.drawn = nullptr;
+    for (auto& point : source.points) point.first -= 0.5L;
   }
 }
 
