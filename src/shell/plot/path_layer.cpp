@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/plot/path_layer.h"
 
+#include <algorithm>
+
 namespace veltrane::plot {
 
-void CoverPath(PlotCanvas& canvas, const PlotAxes& axes, const TrajectorySource& source, const PathStyle& style,
-               PathColours colours) {
+namespace {
+
+// CoverPath with entry i's pixel from `pixelOf(i, x, y)` (false: none).
+template <class PixelOf>
+void CoverPathOver(PlotCanvas& canvas, int count, PixelOf&& pixelOf, const PathStyle& style, PathColours colours) {
   bool anyDrawn = false;
   std::int64_t lastX = 0, lastY = 0;
-  for (int i = 0; i < source.PointCount(); ++i) {
-    const std::optional<std::int64_t> gx = GraphX(axes, source.Horizontal(i));
-    const std::optional<std::int64_t> gy = GraphY(axes, source.Vertical(i));
-    if (!gx || !gy) return;
-    if (anyDrawn && *gx == lastX && *gy == lastY) continue;
-    const int px = ClampPixel(*gx), py = ClampPixel(*gy);
+  for (int i = 0; i < count; ++i) {
+    std::int64_t gx = 0, gy = 0;
+    if (!pixelOf(i, gx, gy)) return;
+    if (anyDrawn && gx == lastX && gy == lastY) continue;
+    const int px = ClampPixel(gx), py = ClampPixel(gy);
     canvas.SetPen(colours.line);
     canvas.MoveTo(anyDrawn ? ClampPixel(lastX) : px, anyDrawn ? ClampPixel(lastY) : py);
     canvas.LineTo(px, py);
@@ -25,10 +29,38 @@ void CoverPath(PlotCanvas& canvas, const PlotAxes& axes, const TrajectorySource&
       canvas.Rectangle(left, top, ShiftPixel(left, canvas.TextWidth(QString::number(i))),
                        ShiftPixel(top, canvas.TextHeight()));
     }
-    lastX = *gx;
-    lastY = *gy;
+    lastX = gx;
+    lastY = gy;
     anyDrawn = true;
   }
+}
+
+}  // namespace
+
+void MapPath(const PlotAxes& axes, const TrajectorySource& source, int count, std::vector<PathPixel>& pixels) {
+  pixels.clear();
+  pixels.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  PathPixel pixel;
+  for (int i = 0; i < count && detail::EntryPixel(axes, source, i, pixel.x, pixel.y); ++i) pixels.push_back(pixel);
+}
+
+void CoverPath(PlotCanvas& canvas, const PlotAxes& axes, const TrajectorySource& source, const PathStyle& style,
+               PathColours colours) {
+  CoverPathOver(
+      canvas, source.PointCount(),
+      [&](int i, std::int64_t& x, std::int64_t& y) { return detail::EntryPixel(axes, source, i, x, y); }, style,
+      colours);
+}
+
+void CoverPath(PlotCanvas& canvas, const std::vector<PathPixel>& pixels, const PathStyle& style, PathColours colours) {
+  CoverPathOver(
+      canvas, static_cast<int>(pixels.size()),
+      [&](int i, std::int64_t& x, std::int64_t& y) {
+        x = pixels[i].x;
+        y = pixels[i].y;
+        return true;
+      },
+      style, colours);
 }
 
 void PathLayer::Draw(PlotCanvas& canvas, const PictureFrame& frame, DrawingPass& pass) {
@@ -40,7 +72,12 @@ void PathLayer::Draw(PlotCanvas& canvas, const PictureFrame& frame, DrawingPass&
   PathStyle style = style_();
   styles_ = {{0, style}};
   int lastYield = 0;
-  points_ = TrajectoryPass(canvas, frame.axes, source_, source_.PointCount(), style, {}, [&](int i) {
+  // Mapped before the pass: level lines that come in the middle of it find
+  // the whole path for their labels' cover.
+  MapPath(frame.axes, source_, source_.PointCount(), pixels_);
+  pixelsDrawing_ = frame.drawing;
+  pixelsOf_ = source_.PointCount();
+  points_ = TrajectoryPass(canvas, pixels_, style, {}, [&](int i) {
     // A stop request ends the pass.
     if (pass.StopRequested()) return false;
     // Events, and the options they may have changed.
@@ -68,7 +105,13 @@ void PathLayer::Redraw(PlotCanvas& canvas, const PictureFrame& frame) const {
 }
 
 void PathLayer::Cover(PlotCanvas& canvas, const PictureFrame& frame) const {
-  CoverPath(canvas, frame.axes, source_, style_(), {});
+  // Before this drawing's path (lines at hand go in first) the pixels are
+  // an older drawing's, whose path may have been another.
+  if (pixelsOf_ == source_.PointCount() && pixelsDrawing_ == frame.drawing) {
+    CoverPath(canvas, pixels_, style_(), {});
+  } else {
+    CoverPath(canvas, frame.axes, source_, style_(), {});
+  }
 }
 
 }  // namespace veltrane::plot

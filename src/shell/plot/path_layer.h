@@ -40,23 +40,40 @@ struct PathColours {
   QRgb marker = kBlue;
 };
 
-// The trajectory pass over entries 0 .. count - 1, drawn in `style` and
-// `colours`: each point's number, the segment to it and its marker. After
-// each drawn point `afterPoint(i)` runs: false ends the pass; it may change
-// the style. Returns how many entries the pass went through.
-template <class AfterPoint>
-int TrajectoryPass(PlotCanvas& canvas, const PlotAxes& axes, const TrajectorySource& source, int count,
-                   const PathStyle& style, PathColours colours, AfterPoint&& afterPoint) {
+// A point's pixel as GraphX and GraphY give it.
+struct PathPixel {
+  std::int64_t x = 0, y = 0;
+};
+
+// The pixels of entries 0 .. count - 1 of `source`, into `pixels`, up to
+// the first entry that maps to none (a value beyond the 64-bit range).
+void MapPath(const PlotAxes& axes, const TrajectorySource& source, int count, std::vector<PathPixel>& pixels);
+
+namespace detail {
+// Entry i's pixel into (x, y); false where it maps to none.
+inline bool EntryPixel(const PlotAxes& axes, const TrajectorySource& source, int i, std::int64_t& x, std::int64_t& y) {
+  const std::optional<std::int64_t> gx = GraphX(axes, source.Horizontal(i));
+  const std::optional<std::int64_t> gy = GraphY(axes, source.Vertical(i));
+  if (!gx || !gy) return false;
+  x = *gx;
+  y = *gy;
+  return true;
+}
+
+// The trajectory pass with entry i's pixel from `pixelOf(i, x, y)`, which
+// says false where the entry maps to none.
+template <class PixelOf, class AfterPoint>
+int TrajectoryPassOver(PlotCanvas& canvas, int count, PixelOf&& pixelOf, const PathStyle& style, PathColours colours,
+                       AfterPoint&& afterPoint) {
   bool anyDrawn = false;  // the last drawn pixel starts where no point maps
   std::int64_t lastX = 0, lastY = 0;
   for (int i = 0; i < count; ++i) {
     // A value beyond the 64-bit pixel range ends the pass.
-    const std::optional<std::int64_t> gx = GraphX(axes, source.Horizontal(i));
-    const std::optional<std::int64_t> gy = GraphY(axes, source.Vertical(i));
-    if (!gx || !gy) return i;
+    std::int64_t gx = 0, gy = 0;
+    if (!pixelOf(i, gx, gy)) return i;
     // Same pixel as the last drawn point: nothing at all.
-    if (anyDrawn && *gx == lastX && *gy == lastY) continue;
-    const int px = ClampPixel(*gx), py = ClampPixel(*gy);
+    if (anyDrawn && gx == lastX && gy == lastY) continue;
+    const int px = ClampPixel(gx), py = ClampPixel(gy);
     // The number.
     if (style.showNumbers) canvas.TextOut(ShiftPixel(px, 4), ShiftPixel(py, -14), QString::number(i));
     // The segment from the previous point (none for the first).
@@ -74,11 +91,38 @@ int TrajectoryPass(PlotCanvas& canvas, const PlotAxes& axes, const TrajectorySou
     }
     if (!afterPoint(i)) return i + 1;
     // The next segment starts here.
-    lastX = *gx;
-    lastY = *gy;
+    lastX = gx;
+    lastY = gy;
     anyDrawn = true;
   }
   return count;
+}
+}  // namespace detail
+
+// The trajectory pass over entries 0 .. count - 1, drawn in `style` and
+// `colours`: each point's number, the segment to it and its marker. After
+// each drawn point `afterPoint(i)` runs: false ends the pass; it may change
+// the style. Returns how many entries the pass went through.
+template <class AfterPoint>
+int TrajectoryPass(PlotCanvas& canvas, const PlotAxes& axes, const TrajectorySource& source, int count,
+                   const PathStyle& style, PathColours colours, AfterPoint&& afterPoint) {
+  return detail::TrajectoryPassOver(
+      canvas, count, [&](int i, std::int64_t& x, std::int64_t& y) { return detail::EntryPixel(axes, source, i, x, y); },
+      style, colours, afterPoint);
+}
+// The same pass over pixels mapped before (MapPath), entries 0 ..
+// pixels.size() - 1: the same pixels as the pass over their source.
+template <class AfterPoint>
+int TrajectoryPass(PlotCanvas& canvas, const std::vector<PathPixel>& pixels, const PathStyle& style,
+                   PathColours colours, AfterPoint&& afterPoint) {
+  return detail::TrajectoryPassOver(
+      canvas, static_cast<int>(pixels.size()),
+      [&](int i, std::int64_t& x, std::int64_t& y) {
+        x = pixels[i].x;
+        y = pixels[i].y;
+        return true;
+      },
+      style, colours, afterPoint);
 }
 
 // What a whole path puts over the layers under it in `style`: its
@@ -88,6 +132,8 @@ int TrajectoryPass(PlotCanvas& canvas, const PlotAxes& axes, const TrajectorySou
 // reached them yet.
 void CoverPath(PlotCanvas& canvas, const PlotAxes& axes, const TrajectorySource& source, const PathStyle& style,
                PathColours colours);
+// The same over the path's pixels mapped before (MapPath), all of them.
+void CoverPath(PlotCanvas& canvas, const std::vector<PathPixel>& pixels, const PathStyle& style, PathColours colours);
 
 class PathLayer final : public PlotLayer {
  public:
@@ -99,7 +145,9 @@ class PathLayer final : public PlotLayer {
   void Draw(PlotCanvas& canvas, const PictureFrame& frame, DrawingPass& pass) override;
   void Redraw(PlotCanvas& canvas, const PictureFrame& frame) const override;
   // The whole path in the style of now, its markers and numbers as the
-  // outlines of their boxes (the larger marker's).
+  // outlines of their boxes (the larger marker's); from the pixels the
+  // drawing mapped when they are of this frame's drawing and as many
+  // entries.
   void Cover(PlotCanvas& canvas, const PictureFrame& frame) const override;
 
   // How far the last drawing went: entries 0 .. DrawnPoints() - 1.
@@ -110,6 +158,13 @@ class PathLayer final : public PlotLayer {
   std::function<PathStyle()> style_;
   int points_ = 0;
   std::vector<std::pair<int, PathStyle>> styles_;  // the style from each entry on, the first from 0
+  // The whole path's pixels, mapped once at the start of a drawing for the
+  // drawing and the level labels' cover alike (storage kept between
+  // drawings); of drawing pixelsDrawing_ and pixelsOf_ entries, -1 before
+  // any.
+  std::vector<PathPixel> pixels_;
+  std::uint64_t pixelsDrawing_ = 0;
+  int pixelsOf_ = -1;
 };
 
 }  // namespace veltrane::plot

@@ -34,6 +34,15 @@ void PlainLine(QImage& image, QRgb colour, int x0, int y0, int x1, int y1) {
       image.setPixel(static_cast<int>(x), static_cast<int>(y), colour);
   }
 }
+
+void PlainRectangle(QImage& image, QRgb colour, int left, int top, int right, int bottom) {
+  for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y) {
+    for (int x = std::max(left, 0); x < std::min(right, image.width()); ++x) {
+      const bool edge = y == top || y == bottom - 1 || x == left || x == right - 1;
+      image.setPixel(x, y, edge ? colour : kWhite);
+    }
+  }
+}
 }  // namespace detail
 
 PlotCanvas::PlotCanvas(QImage& image, const QFont& font)
@@ -194,10 +203,19 @@ void PlotCanvas::Rectangle(int left, int top, int right, int bottom) {
   const int x0 = std::max(left, 0), x1 = std::min(right - 1, width_ - 1);
   const int y0 = std::max(top, 0), y1 = std::min(bottom - 1, height_ - 1);
   if (x0 > x1 || y0 > y1) return;
+  // Row by row: an edge row is all pen, any other white between its two
+  // edge pixels (those of them inside the image).
+  const QRgb pen = pen_;
+  const bool leftInside = left == x0, rightInside = right - 1 == x1;
   for (int y = y0; y <= y1; ++y) {
     QRgb* row = Row(y);
-    const bool edgeRow = y == top || y == bottom - 1;
-    for (int x = x0; x <= x1; ++x) row[x] = (edgeRow || x == left || x == right - 1) ? pen_ : kWhite;
+    if (y == top || y == bottom - 1) {
+      std::fill(row + x0, row + x1 + 1, pen);
+      continue;
+    }
+    std::fill(row + x0, row + x1 + 1, kWhite);
+    if (leftInside) row[x0] = pen;
+    if (rightInside) row[x1] = pen;
   }
   Touch(x0, y0, x1, y1);
   if (keepWhite_ == nullptr) return;

@@ -45,6 +45,10 @@ namespace detail {
 // from (x0, y0) to (x1, y1), end excluded, walked and kept where it lies in
 // the image. Costs the whole length, however little of it is visible.
 void PlainLine(QImage& image, QRgb colour, int x0, int y0, int x1, int y1);
+// Rectangle's plain form, for its differential test: each pixel of
+// [left, right) x [top, bottom) inside the image set on its own, the
+// outline in `colour`, the interior white.
+void PlainRectangle(QImage& image, QRgb colour, int left, int top, int right, int bottom);
 }  // namespace detail
 
 class PlotCanvas {

@@ -49,6 +49,7 @@ void LayeredPicture::Draw(const PictureFrame& frame, QSize size, const std::func
   NewImage(size);
   exists_ = true;
   frame_ = frame;
+  frame_.drawing = ++drawings_;
   PlotCanvas canvas(image_, Font());
   // A layer that comes late (from another thread) goes in at an event pass.
   drawingCanvas_ = &canvas;

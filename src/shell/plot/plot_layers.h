@@ -33,6 +33,7 @@ struct PictureFrame {
   PlotAxes axes;                       // bounds, scales and grid steps
   long double rangeX = 0, rangeY = 0;  // |max - min| of each pair
   long double epsilon = 0;             // how far the labels may overshoot the far bounds
+  std::uint64_t drawing = 0;           // the picture's drawing that the frame is of, counted from 1
 };
 
 // The live drawing, as a layer that takes long sees it.
@@ -127,6 +128,7 @@ class LayeredPicture {
   QImage image_;
   bool exists_ = false;
   PictureFrame frame_;
+  std::uint64_t drawings_ = 0;
   PlotCanvas* drawingCanvas_ = nullptr;
 };
 

@@ -78,14 +78,6 @@ int Saturate(long double v, std::optional<std::int64_t> exact) {
 
 }  // namespace
 
-int ClampPixel(std::int64_t v) {
-  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
-
-int ShiftPixel(int v, int delta) { return ClampPixel(std::int64_t{v} + delta); }
-
 int GraphXClamped(const PlotAxes& axes, long double x) {
   return Saturate((x - axes.minX) * axes.scaleX, GraphX(axes, x));
 }

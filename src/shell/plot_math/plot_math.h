@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -132,9 +133,14 @@ inline std::optional<std::int64_t> GraphY(const PlotAxes& axes, long double y) {
 
 // A 64-bit coordinate brought into the 32-bit range that drawing takes. The
 // loss of direction only affects points billions of pixels away.
-int ClampPixel(std::int64_t v);
+// Inline: a long path calls both several times per point.
+inline int ClampPixel(std::int64_t v) {
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
 // v + delta, saturated to the 32-bit range.
-int ShiftPixel(int v, int delta);
+inline int ShiftPixel(int v, int delta) { return ClampPixel(std::int64_t{v} + delta); }
 // GraphX / GraphY for grid, frame and axes: saturated, never overflowed.
 int GraphXClamped(const PlotAxes& axes, long double x);
 int GraphYClamped(const PlotAxes& axes, long double y);

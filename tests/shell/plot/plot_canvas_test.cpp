@@ -29,6 +29,15 @@ std::set<Pixel> PixelsOf(const QImage& image, QRgb colour) {
   return pixels;
 }
 
+// Every pixel that differs between `before` and `after` lies in `dirty`.
+::testing::AssertionResult ChangedOnlyInside(const QImage& before, const QImage& after, const QRect& dirty) {
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x)
+      if (after.pixel(x, y) != before.pixel(x, y) && !dirty.contains(x, y))
+        return ::testing::AssertionFailure() << x << "," << y << " changed outside the dirty area";
+  return ::testing::AssertionSuccess();
+}
+
 // The line as an unbounded plane would hold it, cut to the image: the
 // reference for what clipping must keep.
 std::set<Pixel> ReferenceLine(int x0, int y0, int x1, int y1, int w, int h) {
@@ -130,14 +139,7 @@ TEST(PlotCanvasLine, AgreesWithThePlainWalkOnRandomPolylines) {
       canvas.LineTo(nextX, nextY);
       detail::PlainLine(plain, colour, x, y, nextX, nextY);
       ASSERT_EQ(fast, plain) << x << "," << y << " -> " << nextX << "," << nextY;
-      const QRect dirty = canvas.TakeDirty();
-      for (int py = 0; py < h; ++py) {
-        for (int px = 0; px < w; ++px) {
-          if (fast.pixel(px, py) != before.pixel(px, py)) {
-            ASSERT_TRUE(dirty.contains(px, py)) << px << "," << py;
-          }
-        }
-      }
+      ASSERT_TRUE(ChangedOnlyInside(before, fast, canvas.TakeDirty()));
       x = nextX;
       y = nextY;
     }
@@ -176,6 +178,31 @@ TEST(PlotCanvasShapes, MarkersAtTheEdgeOrFarOutsideStayInside) {
   EXPECT_EQ(image.pixel(0, 1), kBlue);
   EXPECT_EQ(image.pixel(0, 0), kWhite);
   EXPECT_EQ(PixelsOf(image, kBlue).size(), 3u);
+}
+
+TEST(PlotCanvasShapes, RectanglesAgreeWithThePixelByPixelForm) {
+  // Boxes inside, across each edge and corner, wider and taller than the
+  // image, one pixel thin, over a picture that is not white; each drawn in
+  // turn onto both, so that later boxes also cover earlier ones.
+  const int w = 23, h = 17;
+  QImage fast = WhiteImage(w, h), plain = WhiteImage(w, h);
+  fast.fill(kLime);
+  plain.fill(kLime);
+  PlotCanvas canvas(fast, QFont());
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> corner(-6, 28), size(1, 9);
+  for (int i = 0; i < 4000; ++i) {
+    const int left = corner(random), top = corner(random);
+    const int right = i % 50 == 0 ? left + 40 : left + size(random);
+    const int bottom = i % 70 == 0 ? top + 30 : top + size(random);
+    const QRgb colour = i % 2 == 0 ? kBlue : kMaroon;
+    const QImage before = fast.copy();
+    canvas.SetPen(colour);
+    canvas.Rectangle(left, top, right, bottom);
+    detail::PlainRectangle(plain, colour, left, top, right, bottom);
+    ASSERT_EQ(fast, plain) << left << "," << top << " .. " << right << "," << bottom;
+    ASSERT_TRUE(ChangedOnlyInside(before, fast, canvas.TakeDirty()));
+  }
 }
 
 TEST(PlotCanvasText, OpaqueWhiteBoxAndDirtyArea) {

@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QObject>
 #include <QRegularExpression>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -190,6 +191,76 @@ TEST_F(LayeredPictureTest, APathsStylesThroughADrawingAreTheVectorPicturesToo) {
   ASSERT_EQ(numbers.size(), 201u);
   EXPECT_EQ(numbers.front(), QStringLiteral("202"));
   EXPECT_EQ(numbers.back(), QStringLiteral("402"));
+}
+
+// The path drawn from its pixels mapped once, and its cover from the same
+// pixels in the middle of a drawing and after it: the pixels of the pass
+// and of the cover over the entries themselves, for each style, on a path
+// with repeated pixels, stretches outside the picture and an entry beyond
+// the 64-bit pixel range, which ends both.
+TEST_F(LayeredPictureTest, APathMappedOnceDrawsAndCoversAsItsEntriesDo) {
+  PointsSource source;
+  for (int i = 0; i < 700; ++i) {
+    const long double t = i / 40.0L;
+    source.points.push_back({5 + t * std::cos(t) / 2, 5 + t * std::sin(t) / 3});
+    if (i % 7 == 0) source.points.push_back(source.points.back());  // the same pixel again
+  }
+  source.points.push_back({1e30L, 5});  // maps to no pixel: the pass ends here
+  source.points.push_back({5, 5});
+  struct Bottom final : PlotLayer {
+    void Draw(PlotCanvas&, const PictureFrame&, DrawingPass&) override {
+      if (drawn) drawn();
+    }
+    void Redraw(PlotCanvas&, const PictureFrame&) const override {}
+    std::function<void()> drawn;  // as the level lines at hand take their cover
+  } bottom;
+  const QSize size(300, 200);
+  for (const PathStyle style : {PathStyle{false, false, false}, PathStyle{true, false, false},
+                                PathStyle{true, true, false}, PathStyle{true, false, true}}) {
+    PathLayer path(source, [&style] { return style; });
+    auto plainCover = [&] {
+      QImage cover = NewPlotPicture(image, size.width(), size.height());
+      PlotCanvas canvas(cover, picture.Font());
+      CoverPath(canvas, frame.axes, source, style, {});
+      return cover;
+    };
+    bool comparedDuring = false;
+    duringEvents = [&] {
+      if (eventPasses != 2) return;
+      comparedDuring = true;
+      EXPECT_EQ(picture.CoverOver(bottom), plainCover()) << style.showPoints << style.showNumbers << style.bigPoints;
+    };
+    eventPasses = 0;
+    Draw({&bottom, &path}, size);
+    EXPECT_TRUE(comparedDuring);
+    EXPECT_EQ(picture.CoverOver(bottom), plainCover()) << style.showPoints << style.showNumbers << style.bigPoints;
+    QImage plain = NewPlotPicture(image, size.width(), size.height());
+    int passed = 0;
+    {
+      PlotCanvas canvas(plain, picture.Font());
+      passed = TrajectoryPass(canvas, frame.axes, source, source.PointCount(), style, {}, [](int) { return true; });
+    }
+    EXPECT_EQ(path.DrawnPoints(), passed);
+    EXPECT_EQ(passed, source.PointCount() - 2);
+    EXPECT_EQ(picture.Image(), plain) << style.showPoints << style.showNumbers << style.bigPoints;
+    // A path that has changed since the drawing is covered as it is now.
+    source.points.insert(source.points.begin(), {9, 9});
+    EXPECT_EQ(picture.CoverOver(bottom), plainCover()) << style.showPoints << style.showNumbers << style.bigPoints;
+    source.points.erase(source.points.begin());
+    // So is another path of as many entries in the same frame, under the
+    // next drawing's path before that is drawn.
+    for (auto& point : source.points) point.first += 0.5L;
+    bool comparedFirst = false;
+    bottom.drawn = [&] {
+      comparedFirst = true;
+      EXPECT_EQ(picture.CoverOver(bottom), plainCover()) << style.showPoints << style.showNumbers << style.bigPoints;
+    };
+    duringEvents = nullptr;
+    Draw({&bottom, &path}, size);
+    EXPECT_TRUE(comparedFirst);
+    bottom.drawn = nullptr;
+    for (auto& point : source.points) point.first -= 0.5L;
+  }
 }
 
 // The level lines under a layer that a plot adds: made on the workers,
