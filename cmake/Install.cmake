@@ -9,14 +9,15 @@ include(GNUInstallDirs)
 find_program(VELTRANE_RSVG_CONVERT rsvg-convert REQUIRED DOC "renders the SVG icons to PNG (librsvg2-bin)")
 find_program(VELTRANE_GZIP gzip REQUIRED)
 
-# The project's web home. The metainfo names it as the homepage, its issues
-# as the bug tracker, and its files as checked out from main (raw) as the
+# The project's web home. The metainfo names it as the homepage, the
+# hosting's page under it where users report faults as the bug tracker,
+# and its files as checked out from main (raw) as the
 # screenshots, since AppStream wants the README's docs/*.png by a web URL:
 # docs/optimor.png is ${VELTRANE_PROJECT_URL}/raw/main/docs/optimor.png.
 set(VELTRANE_PROJECT_URL "https://veltrane.example/optimor-tunivar"
     CACHE STRING "Web URL of the project's home, without a trailing slash")
 set(VELTRANE_RAW_URL ${VELTRANE_PROJECT_URL}/raw/main)
-set(VELTRANE_BUGS_URL ${VELTRANE_PROJECT_URL}/issues)
+set(VELTRANE_BUG_TRACKER_URL ${VELTRANE_PROJECT_URL}/issues)
 
 set(VELTRANE_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(VELTRANE_DATA_SOURCE ${PROJECT_SOURCE_DIR}/data)
